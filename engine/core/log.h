@@ -1,0 +1,36 @@
+// The engine's log: plain lines at three levels, delivered to every registered sink in order.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// Returns "info", "warning" or "error".
+std::string_view LogLevelName(LogLevel level);
+
+struct LogRecord {
+  LogLevel level = LogLevel::Info;
+  std::string text;
+};
+
+/// Process-wide log. Main-thread only; other threads hand their lines to the main thread first.
+class Log {
+ public:
+  using Sink = std::function<void(const LogRecord&)>;
+  using SinkId = int;
+
+  static void Info(std::string text);
+  static void Warning(std::string text);
+  static void Error(std::string text);
+  static void Write(LogLevel level, std::string text);
+
+  /// Adds a sink; returns an id for RemoveSink. Sinks added while writing see the next line.
+  static SinkId AddSink(Sink sink);
+  static void RemoveSink(SinkId id);
+};
+
+}  // namespace engine
