@@ -1,0 +1,50 @@
+// Waits for AsyncOp coroutines. Each fails with OperationCanceled when its token is cancelled
+// (checked when the wait starts and once per frame); a wait on an already cancelled token fails
+// at once without suspending.
+#pragma once
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/async/cancel.h"
+#include "engine/async/scheduler.h"
+
+namespace engine {
+
+class WaitAwaiter {
+ public:
+  explicit WaitAwaiter(PendingWait spec, const char* origin) : spec_(std::move(spec)), origin_(origin) {}
+  WaitAwaiter(WaitAwaiter&&) = default;
+  WaitAwaiter(const WaitAwaiter&) = delete;
+  ~WaitAwaiter() {
+    if (wait_) wait_->alive = false;
+  }
+
+  bool await_ready();
+  template <class P>
+  void await_suspend(std::coroutine_handle<P> h) {
+    Suspend(h, &h.promise());
+  }
+  void await_resume();
+
+ private:
+  void Suspend(std::coroutine_handle<> h, detail::PromiseBase* p);
+  PendingWait spec_;
+  const char* origin_;
+  std::shared_ptr<PendingWait> wait_;
+  bool readyCanceled_ = false;
+};
+
+/// Waits `seconds` of game time (scaled: stands still while the time scale is 0). A wait of zero
+/// or less ends next frame.
+WaitAwaiter Delay(double seconds, CancelToken token = {});
+/// Waits `seconds` of unscaled time.
+WaitAwaiter DelayUnscaled(double seconds, CancelToken token = {});
+/// Ends as soon as `predicate` is true: at once if it already is, else tested once per frame.
+WaitAwaiter WaitUntil(std::function<bool()> predicate, CancelToken token = {});
+/// Ends in the next frame's update phase.
+WaitAwaiter NextFrame(CancelToken token = {});
+
+}  // namespace engine

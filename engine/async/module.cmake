@@ -1,0 +1,1 @@
+# The async layer stands alone: the engine core builds on it, not the other way round.

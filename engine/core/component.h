@@ -1,0 +1,89 @@
+// Component: the base of every behaviour attached to a scene object.
+//
+// Hooks, called by the engine on the main thread:
+//   Awake     once, when the component exists and its object is first active in the hierarchy
+//             (for objects built by a scene or template: after the whole hierarchy exists);
+//   OnEnable  each time it becomes enabled and active;
+//   Start     once, before its first Update;
+//   Update    once per frame while enabled and active;
+//   OnDisable each time it stops being enabled and active (also before OnDestroy);
+//   OnDestroy once, when it or its object is destroyed (only if Awake ran).
+// Destroying cancels DestroyToken() and turns every Ref to the component null at once; the memory
+// is freed at the end of the next frame, so code still running meanwhile never touches freed
+// memory. Routines are stopped when the component is disabled or destroyed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/async/async_op.h"
+#include "engine/async/cancel.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class Engine;
+
+class Component : public Lifetime {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  SceneObject& Object() const { return *object_; }
+  Transform& GetTransform() const;
+  /// The engine this component lives in.
+  Engine& GetEngine() const;
+
+  /// The enabled flag of this component alone.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  /// Enabled and its object active in the hierarchy.
+  bool IsActiveAndEnabled() const { return running_; }
+
+  /// Cancelled when the component is destroyed.
+  CancelToken DestroyToken() const { return destroySource_.Token(); }
+
+  /// Starts a routine under `name`: the component owns `op` and stops it when the component is
+  /// disabled or destroyed, or on StopRoutine(name). Several routines may share a name.
+  /// A routine that fails with an error other than cancellation is logged as an error.
+  void StartRoutine(const std::string& name, AsyncOp<> op);
+  /// Stops every running routine of that name; their frames are destroyed without resuming.
+  void StopRoutine(const std::string& name);
+  void StopAllRoutines();
+  /// True while a routine of that name has not finished.
+  bool IsRoutineRunning(const std::string& name) const;
+
+  /// Shortcuts for components on the same object.
+  template <class T>
+  T* GetComponent() const;
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  struct Routine {
+    std::string name;
+    AsyncOp<> op;
+  };
+
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool running_ = false;  // between OnEnable and OnDisable
+  bool destroyed_ = false;
+  int updateSlot_ = -1;
+  CancelSource destroySource_;
+  std::vector<Routine> routines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+// Engine: the clock, the random generator, the scheduler, the scenes, the services of the other
+// engine modules and one frame of the main loop. One engine exists at a time; Engine::Current()
+// reaches it from code that has no component at hand (static records, stores).
+#pragma once
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/async/scheduler.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class Component;
+
+/// When a frame hook runs within the frame.
+enum class FramePhase {
+  Input,   ///< before Start and Update: input is turned into events
+  Late,    ///< after the scheduler resumed waits: tweens, animation, audio
+  Render,  ///< after scene loads: drawing
+};
+
+struct EngineConfig {
+  std::uint64_t seed = 1;  ///< seed of the random generator
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine in use; aborts with a message when there is none.
+  static Engine& Current();
+  static bool Exists();
+
+  Time& GetTime() { return time_; }
+  Random& GetRandom() { return random_; }
+  Scheduler& GetScheduler() { return scheduler_; }
+  SceneManager& Scenes() { return scenes_; }
+  ApplicationSettings& Settings() { return settings_; }
+
+  /// Runs one frame that lasted `unscaledSeconds`.
+  void Frame(double unscaledSeconds);
+
+  /// Asks the main loop to stop after this frame.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+  /// True once shutdown has begun (the application is quitting).
+  bool IsQuitting() const { return quitting_; }
+  /// Runs `fn` once when the application begins to quit, before scenes are destroyed.
+  void OnQuit(std::function<void()> fn) { quitHandlers_.push_back(std::move(fn)); }
+  /// Destroys every scene and frees everything; the destructor calls it too.
+  void Shutdown();
+
+  int AddFrameHook(FramePhase phase, std::function<void()> hook);
+  void RemoveFrameHook(int id);
+
+  /// Services of other modules (the prefs store, the event system, audio ...), one per type.
+  template <class T>
+  T* Service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : std::any_cast<std::shared_ptr<T>>(it->second).get();
+  }
+  template <class T>
+  T& Provide(std::shared_ptr<T> service) {
+    T& ref = *service;
+    services_[std::type_index(typeid(T))] = std::move(service);
+    return ref;
+  }
+  template <class T>
+  void Withdraw() {
+    services_.erase(std::type_index(typeid(T)));
+  }
+
+  // Used by SceneObject and Component.
+  bool Building() const { return buildDepth_ > 0; }
+  void BeginBuild() { ++buildDepth_; }
+  void EndBuild();
+  void Activate(Component& c);    // Awake (once) then OnEnable, if due
+  void Deactivate(Component& c);  // OnDisable, if running
+  void Bury(std::unique_ptr<SceneObject> object);
+  void Bury(std::unique_ptr<Component> component);
+
+ private:
+  void RunStarts();
+  void RunUpdates();
+  void RunHooks(FramePhase phase);
+
+  Time time_;
+  Random random_;
+  ApplicationSettings settings_;
+  Scheduler scheduler_;
+  SceneManager scenes_;
+  std::unordered_map<std::type_index, std::any> services_;
+  struct Hook {
+    int id;
+    FramePhase phase;
+    std::function<void()> fn;
+  };
+  std::vector<Hook> hooks_;
+  int nextHookId_ = 1;
+  std::vector<Component*> updates_;  // slots; null when freed
+  std::vector<Ref<Component>> pendingStarts_;
+  std::vector<Ref<Component>> pendingActivation_;
+  int buildDepth_ = 0;
+  std::vector<std::unique_ptr<SceneObject>> graveObjects_[2];
+  std::vector<std::unique_ptr<Component>> graveComponents_[2];
+  std::vector<std::function<void()>> quitHandlers_;
+  bool quitRequested_ = false;
+  bool quitting_ = false;
+  bool shutDown_ = false;
+  Engine* previous_ = nullptr;
+
+  friend class Component;
+};
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+// SceneObject: a named node of a scene with an active flag, children, a transform and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Scene;
+class Engine;
+
+class SceneObject : public Lifetime {
+ public:
+  SceneObject(std::string name, Scene* scene);
+  ~SceneObject() override;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  Scene* GetScene() const { return scene_; }
+  Transform& GetTransform() { return transform_; }
+  const Transform& GetTransform() const { return transform_; }
+
+  /// The object's own active flag.
+  bool ActiveSelf() const { return activeSelf_; }
+  /// Active itself and every parent active.
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active);
+
+  SceneObject* Parent() const { return parent_; }
+  /// Children in order; the vector may change while components run, so copy before iterating
+  /// when the loop body can create or destroy objects.
+  const std::vector<std::unique_ptr<SceneObject>>& Children() const { return children_; }
+  std::size_t ChildCount() const { return children_.size(); }
+  SceneObject* Child(std::size_t i) const { return children_.at(i).get(); }
+  /// The child at a relative path ("Board/Slot_1"), or null.
+  SceneObject* Find(std::string_view path) const;
+  /// Path from the scene root, names joined by '/'.
+  std::string Path() const;
+  /// Index among the parent's children (or the scene's roots).
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+
+  /// Creates a child object (active).
+  SceneObject& CreateChild(std::string name);
+  /// Moves this object under `parent` (null: to the root of its scene). With `keepWorld`, the
+  /// world position, rotation and scale stay as they were.
+  void SetParent(SceneObject* parent, bool keepWorld = true);
+
+  /// Adds a component; Awake and OnEnable run now if the object is active (and no scene or
+  /// template is being built), else when it first becomes active.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    Attach(std::move(c));
+    return ref;
+  }
+
+  /// First component of type T on this object (including disabled ones), or null.
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  /// First T on this object or its descendants, depth first; inactive objects only if asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (const auto& ch : children_)
+      if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  /// First T on this object or its parents; inactive objects only if asked.
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+      if (!includeInactive && !o->ActiveInHierarchy()) continue;
+      if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  /// Destroys the object, its children and their components now (see Component).
+  static void Destroy(SceneObject* object);
+  /// Destroys one component.
+  static void Destroy(Component* component);
+  /// Keeps this root object (and its children) alive across scene loads.
+  void DontDestroyOnLoad();
+
+ private:
+  friend class Scene;
+  friend class Engine;
+  friend class Component;
+
+  void Attach(std::unique_ptr<Component> c);
+  void ActivateComponents();    // runs Awake/OnEnable where due in this subtree
+  void DeactivateComponents();  // runs OnDisable in this subtree
+  void DestroyTree();
+  void SetScene(Scene* scene);
+  std::unique_ptr<SceneObject> DetachFromParent();
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (const auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+  }
+
+  std::string name_;
+  Scene* scene_;
+  SceneObject* parent_ = nullptr;
+  bool activeSelf_ = true;
+  bool destroyed_ = false;
+  Transform transform_;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return object_->GetComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "tests/common/engine_fixture.h"
+
+#include <cmath>
+
+namespace testing_support {
+
+EngineTest::EngineTest() { LoadScene("Test"); }
+
+EngineTest::~EngineTest() { engine_.Shutdown(); }
+
+void EngineTest::LoadScene(const std::string& name, std::function<void(engine::Scene&)> builder) {
+  engine_.Scenes().Register(name, [builder](engine::Scene& s) {
+    if (builder) builder(s);
+  });
+  auto op = engine_.Scenes().LoadSceneAsync(name);
+  Step();
+}
+
+void EngineTest::Step(int frames) {
+  for (int i = 0; i < frames; ++i) engine_.Frame(kStep);
+}
+
+void EngineTest::StepSeconds(double seconds) {
+  const int frames = static_cast<int>(std::llround(seconds / kStep));
+  Step(frames);
+}
+
+}  // namespace testing_support
