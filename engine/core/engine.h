@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/async/scheduler.h"
+#include "engine/core/input.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
@@ -46,6 +47,8 @@ class Engine {
   Scheduler& GetScheduler() { return scheduler_; }
   SceneManager& Scenes() { return scenes_; }
   ApplicationSettings& Settings() { return settings_; }
+  /// Pointer records from the backend and the automation driver, consumed by the event system.
+  InputQueue& Input() { return input_; }
 
   /// Runs one frame that lasted `unscaledSeconds`.
   void Frame(double unscaledSeconds);
@@ -97,6 +100,7 @@ class Engine {
   Time time_;
   Random random_;
   ApplicationSettings settings_;
+  InputQueue input_;
   Scheduler scheduler_;
   SceneManager scenes_;
   std::unordered_map<std::type_index, std::any> services_;

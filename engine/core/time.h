@@ -41,6 +41,8 @@ class Time {
 struct ApplicationSettings {
   int targetFrameRate = 60;  ///< frames per second; <= 0 means as fast as the backend allows
   int sleepTimeout = -2;     ///< -1: the screen never sleeps; -2: the system's setting
+  int screenWidth = 1920;    ///< drawable size in pixels, set by the backend
+  int screenHeight = 1080;
 };
 
 }  // namespace engine

@@ -1,0 +1,39 @@
+// The draw list: what one frame shows, as textured quads in back-to-front order. The UI builds it;
+// the software renderer and the window backend draw it and must give the same picture.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/sprite.h"
+
+namespace engine {
+
+/// How a quad's colour comes from its texture.
+enum class Material : std::uint8_t {
+  Default,     ///< texture colour times tint
+  Silhouette,  ///< flat black (times tint's alpha) from the texture's alpha
+  WhiteFill,   ///< flat white (times tint) from the texture's alpha
+};
+
+struct DrawQuad {
+  const Texture* texture = nullptr;  ///< null: a flat quad of `tint`
+  Rect uv;                           ///< source region in texture pixels, from the top-left
+  /// Screen pixels (origin bottom-left, y up): the quad's corners bottom-left, top-left,
+  /// top-right, bottom-right, which map to the region's corners in the same order.
+  Vec2 corners[4];
+  Color tint;
+  Material material = Material::Default;
+};
+
+struct DrawList {
+  int width = 0;   ///< screen pixels
+  int height = 0;
+  Color clear{0.f, 0.f, 0.f, 1.f};
+  std::vector<DrawQuad> quads;
+  /// Textures referenced by quads stay alive while the list exists.
+  std::vector<std::shared_ptr<const Texture>> keepAlive;
+};
+
+}  // namespace engine
