@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
+#include "tests/common/engine_fixture.h"
+
+namespace {
+
+using engine::Component;
+using engine::Ref;
+using engine::SceneObject;
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string tag = "r") : tag_(std::move(tag)) {}
+  void Awake() override { g_calls.push_back(tag_ + ".Awake"); }
+  void OnEnable() override { g_calls.push_back(tag_ + ".OnEnable"); }
+  void Start() override { g_calls.push_back(tag_ + ".Start"); }
+  void Update() override { ++updates; }
+  void OnDisable() override { g_calls.push_back(tag_ + ".OnDisable"); }
+  void OnDestroy() override { g_calls.push_back(tag_ + ".OnDestroy"); }
+  int updates = 0;
+
+ private:
+  std::string tag_;
+};
+
+class Lifecycle : public testing_support::EngineTest {
+ protected:
+  Lifecycle() { g_calls.clear(); }
+};
+
+TEST_F(Lifecycle, HooksRunInOrderAcrossFrames) {
+  SceneObject& o = CurrentScene().CreateObject("o");
+  auto& r = o.AddComponent<Recorder>();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  Step();
+  EXPECT_EQ(g_calls.back(), "r.Start");
+  EXPECT_EQ(r.updates, 1);
+  o.SetActive(false);
+  Step();
+  EXPECT_EQ(r.updates, 1) << "an inactive object's components do not update";
+  o.SetActive(true);
+  SceneObject::Destroy(&o);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.OnDisable",
+                                               "r.OnEnable", "r.OnDisable", "r.OnDestroy"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectDefersAwakeUntilActivated) {
+  SceneObject& parent = CurrentScene().CreateObject("p");
+  parent.SetActive(false);
+  SceneObject& child = parent.CreateChild("c");
+  child.AddComponent<Recorder>();
+  EXPECT_TRUE(g_calls.empty());
+  parent.SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(Lifecycle, TemplateRunsAwakeAfterTheWholeHierarchyExists) {
+  struct Finder : Component {
+    bool sawSibling = false;
+    void Awake() override { sawSibling = Object().Find("child") != nullptr; }
+  };
+  engine::Template<Finder> t("T", [](SceneObject& root) {
+    root.AddComponent<Finder>();
+    root.CreateChild("child");
+  });
+  Finder* f = t.Instantiate(CurrentScene().CreateObject("parent"));
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->sawSibling);
+  EXPECT_EQ(f->Object().Path(), "parent/T");
+}
+
+TEST_F(Lifecycle, RefTurnsNullAtDestroyAndMemoryLivesUntilNextFrameEnds) {
+  SceneObject& o = CurrentScene().CreateObject("o");
+  auto& r = o.AddComponent<Recorder>();
+  Ref<Recorder> ref(&r);
+  Ref<SceneObject> objRef(&o);
+  std::weak_ptr<engine::LifeBlock> block = r.LifeBlockPtr();
+  EXPECT_TRUE(ref);
+  SceneObject::Destroy(&o);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(objRef);
+  EXPECT_EQ(ref.Get(), nullptr);
+  EXPECT_TRUE(r.DestroyToken().IsCancellationRequested());
+  Step(2);
+  EXPECT_FALSE(ref) << "a dead handle never comes back, even after the memory is freed";
+  EXPECT_TRUE(block.expired() || !block.lock()->alive);
+}
+
+TEST_F(Lifecycle, ReparentKeepsWorldPosition) {
+  SceneObject& a = CurrentScene().CreateObject("a");
+  a.GetTransform().SetLocalPosition({100, 50});
+  a.GetTransform().SetLocalScale(2.f);
+  a.GetTransform().SetLocalRotation(90.f);
+  SceneObject& b = CurrentScene().CreateObject("b");
+  b.GetTransform().SetPosition({30, 40});
+  b.SetParent(&a);
+  EXPECT_NEAR(b.GetTransform().Position().x, 30.f, 1e-3);
+  EXPECT_NEAR(b.GetTransform().Position().y, 40.f, 1e-3);
+  EXPECT_NEAR(b.GetTransform().LossyScale().x, 1.f, 1e-4);
+  const engine::Vec2 local = a.GetTransform().InverseTransformPoint({30, 40});
+  EXPECT_NEAR(b.GetTransform().LocalPosition().x, local.x, 1e-3);
+  EXPECT_NEAR(b.GetTransform().LocalPosition().y, local.y, 1e-3);
+}
+
+TEST_F(Lifecycle, AnchorsFollowTheParentRectangle) {
+  SceneObject& parent = CurrentScene().CreateObject("p");
+  parent.GetTransform().SetSizeDelta({200, 100});
+  SceneObject& child = parent.CreateChild("c");
+  auto& t = child.GetTransform();
+  t.SetAnchors({1, 1}, {1, 1});  // top-right corner
+  t.SetPivot({1, 1});
+  t.SetSizeDelta({20, 10});
+  t.SetAnchoredPosition({0, 0});
+  EXPECT_EQ(t.LocalPosition(), (engine::Vec2{100, 50}));
+  parent.GetTransform().SetSizeDelta({400, 100});
+  EXPECT_EQ(t.LocalPosition(), (engine::Vec2{200, 50}));
+  t.SetAnchors({0, 0}, {1, 1});  // stretch
+  t.SetSizeDelta({-20, -20});
+  EXPECT_EQ(t.Size(), (engine::Vec2{380, 80}));
+}
+
+TEST_F(Lifecycle, SceneLoadReplacesObjectsButKeepsPersistentOnes) {
+  SceneObject& keep = CurrentScene().CreateObject("keep");
+  keep.DontDestroyOnLoad();
+  CurrentScene().CreateObject("gone");
+  Ref<SceneObject> keepRef(&keep);
+  LoadScene("Second", [](engine::Scene& s) { s.CreateObject("fresh").AddComponent<Recorder>("f"); });
+  EXPECT_EQ(engine_.Scenes().ActiveSceneName(), "Second");
+  EXPECT_TRUE(keepRef);
+  EXPECT_NE(engine_.Scenes().Find("keep"), nullptr);
+  EXPECT_EQ(engine_.Scenes().Find("gone"), nullptr);
+  EXPECT_NE(engine_.Scenes().FindComponent<Recorder>(), nullptr);
+  EXPECT_NEAR(engine_.GetTime().TimeSinceLevelLoad(), 0.0, 1e-9);
+}
+
+TEST_F(Lifecycle, FindComponentSkipsInactiveUnlessAsked) {
+  SceneObject& o = CurrentScene().CreateObject("o");
+  SceneObject& c = o.CreateChild("c");
+  c.AddComponent<Recorder>();
+  c.SetActive(false);
+  EXPECT_EQ(o.GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_NE(o.GetComponentInChildren<Recorder>(true), nullptr);
+  EXPECT_EQ(engine_.Scenes().FindComponent<Recorder>(), nullptr);
+  EXPECT_NE(engine_.Scenes().FindComponent<Recorder>(true), nullptr);
+  EXPECT_EQ(c.GetComponentInParent<Recorder>(), nullptr);
+  EXPECT_NE(c.GetComponentInParent<Recorder>(true), nullptr);
+}
+
+TEST_F(Lifecycle, UnknownSceneNameIsRejected) {
+  EXPECT_THROW(engine_.Scenes().LoadSceneAsync("Nope"), std::invalid_argument);
+}
+
+TEST(Time, DeltaIsClampedAndScaled) {
+  engine::Time t;
+  t.SetTimeScale(0.5);
+  t.Advance(5.0);
+  EXPECT_DOUBLE_EQ(t.UnscaledDeltaTime(), engine::Time::kMaxDelta);
+  EXPECT_DOUBLE_EQ(t.DeltaTime(), engine::Time::kMaxDelta * 0.5);
+  t.SetTimeScale(0);
+  t.Advance(0.01);
+  EXPECT_DOUBLE_EQ(t.DeltaTime(), 0.0);
+  EXPECT_EQ(t.FrameCount(), 2);
+}
+
+}  // namespace
