@@ -1,0 +1,247 @@
+#include "engine/tween/tween.h"
+
+#include <algorithm>
+
+#include "engine/async/awaitables.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+namespace detail {
+
+struct TweenState {
+  struct Step {
+    float at = 0.f;  // start time within the sequence
+    std::shared_ptr<TweenState> tween;
+    std::function<void()> callback;
+    bool fired = false;
+  };
+
+  std::shared_ptr<LifeBlock> target;  // null: no target to outlive
+  std::function<void()> begin;
+  std::function<void(float)> apply;
+  float duration = 0.f;
+  float delay = 0.f;
+  float elapsed = 0.f;  // including the delay
+  Ease ease = kDefaultEase;
+  bool unscaled = false;
+  bool begun = false;
+  bool active = true;
+  bool complete = false;
+  bool owned = false;  // stepped by a sequence
+  std::function<void()> onComplete;
+
+  bool isSequence = false;
+  std::vector<Step> steps;
+  float sequenceEnd = 0.f;
+  float lastStart = 0.f;
+
+  bool TargetAlive() const { return !target || target->alive; }
+  float TotalTime() const { return delay + (isSequence ? sequenceEnd : duration); }
+
+  // Moves the playhead to `time` (seconds since the tween began, delay included). Returns false
+  // when the tween was dropped because its target died.
+  bool SeekTo(float time) {
+    if (!active) return false;
+    elapsed = std::min(time, TotalTime());
+    if (elapsed < delay) return true;
+    const float local = elapsed - delay;
+    if (isSequence) {
+      for (std::size_t i = 0; i < steps.size() && active; ++i) {
+        Step& s = steps[i];
+        if (local < s.at) continue;
+        if (s.tween) {
+          if (s.tween->active) {
+            s.tween->SeekTo(local - s.at);
+            if (s.tween->active && s.tween->elapsed >= s.tween->TotalTime()) s.tween->Finish();
+          }
+        } else if (!s.fired) {
+          s.fired = true;
+          if (s.callback) s.callback();
+        }
+      }
+      return active;
+    }
+    if (!TargetAlive()) {
+      active = false;
+      return false;
+    }
+    if (!begun) {
+      begun = true;
+      if (begin) begin();
+    }
+    const float p = duration <= 0.f ? 1.f : local / duration;
+    if (apply && TargetAlive()) apply(Evaluate(ease, p));
+    return active;
+  }
+
+  void Finish() {
+    if (!active) return;
+    active = false;
+    complete = true;
+    if (onComplete) {
+      auto cb = std::move(onComplete);
+      cb();
+    }
+  }
+
+  void KillTree() {
+    active = false;
+    for (auto& s : steps)
+      if (s.tween) s.tween->KillTree();
+  }
+};
+
+}  // namespace detail
+
+using detail::TweenState;
+
+TweenRunner& TweenRunner::Of(Engine& engine) {
+  if (auto* r = engine.Service<TweenRunner>()) return *r;
+  return engine.Provide(std::make_shared<TweenRunner>(engine));
+}
+
+TweenRunner::TweenRunner(Engine& engine) : engine_(engine) {
+  hook_ = engine_.AddFrameHook(FramePhase::Late, [this] {
+    Step(engine_.GetTime().DeltaTime(), engine_.GetTime().UnscaledDeltaTime());
+  });
+}
+
+TweenRunner::~TweenRunner() { engine_.RemoveFrameHook(hook_); }
+
+void TweenRunner::Add(std::shared_ptr<TweenState> s) { tweens_.push_back(std::move(s)); }
+
+void TweenRunner::Step(double gameDelta, double unscaledDelta) {
+  std::vector<std::shared_ptr<TweenState>> current;
+  current.swap(tweens_);
+  for (auto& s : current) {
+    if (!s->active || s->owned) continue;
+    const float dt = static_cast<float>(s->unscaled ? unscaledDelta : gameDelta);
+    s->SeekTo(s->elapsed + dt);
+    if (s->active && s->elapsed >= s->TotalTime()) s->Finish();
+    if (s->active) tweens_.push_back(std::move(s));
+  }
+  // Tweens created by callbacks during this step were added to tweens_ already, after the kept
+  // ones, so their order stays the order of creation.
+}
+
+Tween Tween::Custom(const Lifetime* target, std::function<void()> begin,
+                    std::function<void(float)> apply, float seconds) {
+  auto s = std::make_shared<TweenState>();
+  if (target) s->target = target->LifeBlockPtr();
+  s->begin = std::move(begin);
+  s->apply = std::move(apply);
+  s->duration = seconds;
+  TweenRunner::Of(Engine::Current()).Add(s);
+  return Tween(s);
+}
+
+Tween Tween::Move(SceneObject& object, Vec2 target, float seconds) {
+  auto from = std::make_shared<Vec2>();
+  SceneObject* o = &object;
+  return Custom(
+      o, [o, from] { *from = o->GetTransform().Position(); },
+      [o, from, target](float t) { o->GetTransform().SetPosition(Vec2::Lerp(*from, target, t)); },
+      seconds);
+}
+
+Tween Tween::MoveAnchored(SceneObject& object, Vec2 target, float seconds) {
+  auto from = std::make_shared<Vec2>();
+  SceneObject* o = &object;
+  return Custom(
+      o, [o, from] { *from = o->GetTransform().AnchoredPosition(); },
+      [o, from, target](float t) {
+        o->GetTransform().SetAnchoredPosition(Vec2::Lerp(*from, target, t));
+      },
+      seconds);
+}
+
+Tween Tween::Scale(SceneObject& object, Vec2 target, float seconds) {
+  auto from = std::make_shared<Vec2>();
+  SceneObject* o = &object;
+  return Custom(
+      o, [o, from] { *from = o->GetTransform().LocalScale(); },
+      [o, from, target](float t) { o->GetTransform().SetLocalScale(Vec2::Lerp(*from, target, t)); },
+      seconds);
+}
+
+Tween& Tween::SetEase(Ease ease) {
+  if (state_) state_->ease = ease;
+  return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+  if (state_) state_->delay = std::max(0.f, seconds);
+  return *this;
+}
+
+Tween& Tween::SetUnscaled(bool unscaled) {
+  if (state_) state_->unscaled = unscaled;
+  return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> callback) {
+  if (state_) state_->onComplete = std::move(callback);
+  return *this;
+}
+
+void Tween::Kill(bool complete) {
+  if (!state_ || !state_->active) return;
+  if (complete) {
+    state_->SeekTo(state_->TotalTime());
+    state_->Finish();
+    return;
+  }
+  state_->KillTree();
+}
+
+bool Tween::IsActive() const { return state_ && state_->active; }
+bool Tween::IsComplete() const { return state_ && state_->complete; }
+
+AsyncOp<> Tween::Wait(CancelToken token) const {
+  auto s = state_;
+  co_await WaitUntil([s] { return !s || !s->active; }, token);
+}
+
+Sequence Sequence::Create() {
+  Sequence seq;
+  seq.state_ = std::make_shared<TweenState>();
+  seq.state_->isSequence = true;
+  TweenRunner::Of(Engine::Current()).Add(seq.state_);
+  return seq;
+}
+
+Sequence& Sequence::Append(Tween tween) {
+  if (!tween.state_) return *this;
+  tween.state_->owned = true;
+  state_->lastStart = state_->sequenceEnd;
+  state_->steps.push_back({state_->sequenceEnd, tween.state_, nullptr, false});
+  state_->sequenceEnd += tween.state_->TotalTime();
+  return *this;
+}
+
+Sequence& Sequence::Join(Tween tween) {
+  if (!tween.state_) return *this;
+  tween.state_->owned = true;
+  state_->steps.push_back({state_->lastStart, tween.state_, nullptr, false});
+  state_->sequenceEnd = std::max(state_->sequenceEnd, state_->lastStart + tween.state_->TotalTime());
+  return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+  state_->lastStart = state_->sequenceEnd;
+  state_->sequenceEnd += std::max(0.f, seconds);
+  return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+  state_->steps.push_back({state_->sequenceEnd, nullptr, std::move(callback), false});
+  return *this;
+}
+
+Sequence& Sequence::OnComplete(std::function<void()> callback) {
+  state_->onComplete = std::move(callback);
+  return *this;
+}
+
+}  // namespace engine
