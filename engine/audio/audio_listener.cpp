@@ -1,0 +1,28 @@
+#include "engine/audio/audio_listener.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+namespace {
+// Read by the audio thread on every block, written by the main thread.
+std::atomic<float> g_volume{1.f};
+}  // namespace
+
+void AudioListener::SetVolume(float volume) {
+  g_volume.store(std::clamp(volume, 0.f, 1.f), std::memory_order_relaxed);
+}
+
+float AudioListener::Volume() { return g_volume.load(std::memory_order_relaxed); }
+
+Vec2 AudioListener::HearingPoint() {
+  if (!Engine::Exists()) return {};
+  if (auto* l = Engine::Current().Scenes().FindComponent<AudioListener>())
+    return l->GetTransform().Position();
+  return {};
+}
+
+}  // namespace engine

@@ -1,0 +1,215 @@
+#include "engine/audio/audio_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+
+AudioMixer::AudioMixer(bool hasDevice) : hasDevice_(hasDevice) {}
+
+AudioMixer::~AudioMixer() = default;
+
+std::shared_ptr<AudioMixer> AudioMixer::Install(Engine& engine, bool hasDevice) {
+  std::shared_ptr<AudioMixer> mixer;
+  if (AudioMixer* existing = engine.Service<AudioMixer>()) {
+    mixer = existing->shared_from_this();
+  } else {
+    mixer = std::make_shared<AudioMixer>(hasDevice);
+    engine.Provide(mixer);
+  }
+  mixer->SetHasDevice(hasDevice);
+  if (mixer->frameHook_ != 0) {
+    engine.RemoveFrameHook(mixer->frameHook_);
+    mixer->frameHook_ = 0;
+  }
+  if (!hasDevice) {
+    // The raw pointer is safe: the hook runs only while the engine (and so its services) lives.
+    AudioMixer* raw = mixer.get();
+    mixer->frameHook_ = engine.AddFrameHook(FramePhase::Late, [raw, &engine] {
+      raw->AdvanceHeadless(engine.GetTime().UnscaledDeltaTime());
+    });
+  }
+  return mixer;
+}
+
+AudioMixer& AudioMixer::Of(Engine& engine) {
+  if (AudioMixer* m = engine.Service<AudioMixer>()) return *m;
+  return *Install(engine, false);
+}
+
+AudioMixer* AudioMixer::Find() {
+  return Engine::Exists() ? Engine::Current().Service<AudioMixer>() : nullptr;
+}
+
+AudioMixer::Voice* AudioMixer::Lookup(VoiceHandle h) {
+  if (!h || h.slot >= voices_.size()) return nullptr;
+  Voice& v = voices_[h.slot];
+  return v.generation == h.generation ? &v : nullptr;
+}
+
+const AudioMixer::Voice* AudioMixer::Lookup(VoiceHandle h) const {
+  return const_cast<AudioMixer*>(this)->Lookup(h);
+}
+
+VoiceHandle AudioMixer::Play(AudioClipPtr clip, float gainLeft, float gainRight, bool loop) {
+  if (!clip || clip->Frames() <= 0) return {};
+  AudioClipPtr released;  // freed after the lock, never on the audio thread
+  VoiceHandle handle;
+  {
+    std::lock_guard lock(mutex_);
+    // A free slot, else the oldest one-shot voice, else the oldest voice of all.
+    Voice* slot = nullptr;
+    for (Voice& v : voices_)
+      if (!v.playing) {
+        slot = &v;
+        break;
+      }
+    if (!slot) {
+      for (int pass = 0; pass < 2 && !slot; ++pass) {
+        for (Voice& v : voices_) {
+          if (pass == 0 && v.loop) continue;
+          if (!slot || v.startOrder < slot->startOrder) slot = &v;
+        }
+      }
+    }
+    released = std::move(slot->clip);
+    slot->clip = std::move(clip);
+    slot->data = slot->clip->samples.data();
+    slot->frames = slot->clip->Frames();
+    slot->position = 0;
+    slot->targetLeft = slot->appliedLeft = std::max(0.f, gainLeft);
+    slot->targetRight = slot->appliedRight = std::max(0.f, gainRight);
+    slot->loop = loop;
+    slot->playing = true;
+    slot->startOrder = nextStartOrder_++;
+    slot->generation = nextGeneration_++;
+    if (nextGeneration_ == 0) nextGeneration_ = 1;
+    handle.slot = static_cast<std::uint32_t>(slot - voices_.data());
+    handle.generation = slot->generation;
+  }
+  return handle;
+}
+
+void AudioMixer::Stop(VoiceHandle voice) {
+  AudioClipPtr released;
+  std::lock_guard lock(mutex_);
+  if (Voice* v = Lookup(voice)) {
+    v->playing = false;
+    released = std::move(v->clip);
+    v->data = nullptr;
+  }
+}
+
+void AudioMixer::StopAll() {
+  std::array<AudioClipPtr, kMaxVoices> released;
+  std::lock_guard lock(mutex_);
+  for (std::size_t i = 0; i < voices_.size(); ++i) {
+    voices_[i].playing = false;
+    voices_[i].data = nullptr;
+    released[i] = std::move(voices_[i].clip);
+  }
+}
+
+void AudioMixer::SetGains(VoiceHandle voice, float gainLeft, float gainRight) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = Lookup(voice)) {
+    v->targetLeft = std::max(0.f, gainLeft);
+    v->targetRight = std::max(0.f, gainRight);
+    if (!hasDevice_) {
+      v->appliedLeft = v->targetLeft;
+      v->appliedRight = v->targetRight;
+    }
+  }
+}
+
+void AudioMixer::SetLoop(VoiceHandle voice, bool loop) {
+  std::lock_guard lock(mutex_);
+  if (Voice* v = Lookup(voice)) v->loop = loop;
+}
+
+bool AudioMixer::IsPlaying(VoiceHandle voice) const {
+  std::lock_guard lock(mutex_);
+  const Voice* v = Lookup(voice);
+  return v && v->playing;
+}
+
+double AudioMixer::Position(VoiceHandle voice) const {
+  std::lock_guard lock(mutex_);
+  const Voice* v = Lookup(voice);
+  return v && v->playing ? static_cast<double>(v->position) / kSampleRate : 0.0;
+}
+
+int AudioMixer::ActiveVoices() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(
+      std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.playing; }));
+}
+
+void AudioMixer::Mix(float* out, int frames) {
+  if (frames <= 0) return;
+  std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames) * kChannels);
+  {
+    std::lock_guard lock(mutex_);
+    Render(out, frames);
+  }
+  const float master = AudioListener::Volume();
+  const std::size_t n = static_cast<std::size_t>(frames) * kChannels;
+  for (std::size_t i = 0; i < n; ++i) out[i] = std::clamp(out[i] * master, -1.f, 1.f);
+}
+
+void AudioMixer::AdvanceHeadless(double seconds) {
+  if (seconds <= 0.0) return;
+  const double exact = seconds * kSampleRate + headlessRemainder_;
+  const double whole = std::floor(exact);
+  headlessRemainder_ = exact - whole;
+  long frames = static_cast<long>(whole);
+  std::lock_guard lock(mutex_);
+  // Render takes an int; a long stall is advanced in pieces.
+  while (frames > 0) {
+    const int step = static_cast<int>(std::min<long>(frames, 1 << 20));
+    Render(nullptr, step);
+    frames -= step;
+  }
+}
+
+void AudioMixer::Render(float* out, int frames) {
+  for (Voice& v : voices_) {
+    if (!v.playing) continue;
+    // Gains glide to their targets over this block so a volume change does not click.
+    const float stepL = (v.targetLeft - v.appliedLeft) / static_cast<float>(frames);
+    const float stepR = (v.targetRight - v.appliedRight) / static_cast<float>(frames);
+    float gl = v.appliedLeft, gr = v.appliedRight;
+    int done = 0;
+    while (done < frames && v.playing) {
+      const long left = v.frames - v.position;
+      const int span = static_cast<int>(std::min<long>(left, frames - done));
+      if (out) {
+        const float* src = v.data + v.position * kChannels;
+        float* dst = out + static_cast<std::size_t>(done) * kChannels;
+        for (int i = 0; i < span; ++i) {
+          dst[2 * i] += src[2 * i] * gl;
+          dst[2 * i + 1] += src[2 * i + 1] * gr;
+          gl += stepL;
+          gr += stepR;
+        }
+      }
+      v.position += span;
+      done += span;
+      if (v.position >= v.frames) {
+        if (v.loop) {
+          v.position = 0;
+        } else {
+          v.playing = false;  // the clip stays referenced until the slot is reused
+        }
+      }
+    }
+    v.appliedLeft = v.targetLeft;
+    v.appliedRight = v.targetRight;
+  }
+}
+
+}  // namespace engine

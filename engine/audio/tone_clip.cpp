@@ -1,0 +1,35 @@
+#include "engine/audio/tone_clip.h"
+
+#include <cmath>
+
+#include "engine/core/math.h"
+
+namespace engine {
+namespace {
+long FramesFor(double seconds) {
+  return seconds <= 0.0 ? 0 : std::lround(seconds * AudioClip::kSampleRate);
+}
+}  // namespace
+
+AudioClipPtr MakeToneClip(double seconds, float frequency, float amplitude, std::string name) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::move(name);
+  const long frames = FramesFor(seconds);
+  clip->samples.resize(static_cast<std::size_t>(frames) * AudioClip::kChannels);
+  const double w = 2.0 * kPi * frequency / AudioClip::kSampleRate;
+  for (long i = 0; i < frames; ++i) {
+    const float s = amplitude * static_cast<float>(std::sin(w * static_cast<double>(i)));
+    clip->samples[2 * i] = s;
+    clip->samples[2 * i + 1] = s;
+  }
+  return clip;
+}
+
+AudioClipPtr MakeSilentClip(double seconds, std::string name) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::move(name);
+  clip->samples.assign(static_cast<std::size_t>(FramesFor(seconds)) * AudioClip::kChannels, 0.f);
+  return clip;
+}
+
+}  // namespace engine
