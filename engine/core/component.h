@@ -19,6 +19,8 @@
 #include "engine/async/async_op.h"
 #include "engine/async/cancel.h"
 #include "engine/core/ref.h"
+#include "engine/reactive/subscription.h"
+#include "engine/reactive/subscription_bag.h"
 
 namespace engine {
 
@@ -55,6 +57,9 @@ class Component : public Lifetime {
   /// True while a routine of that name has not finished.
   bool IsRoutineRunning(const std::string& name) const;
 
+  /// Subscriptions disposed when the component is destroyed.
+  SubscriptionBag& Subscriptions() { return subscriptions_; }
+
   /// Shortcuts for components on the same object.
   template <class T>
   T* GetComponent() const;
@@ -84,6 +89,12 @@ class Component : public Lifetime {
   int updateSlot_ = -1;
   CancelSource destroySource_;
   std::vector<Routine> routines_;
+  SubscriptionBag subscriptions_;
 };
+
+/// Binds `subscription` to `owner`'s lifetime: it is disposed when the owner is destroyed.
+inline void AddTo(Subscription subscription, Component& owner) {
+  std::move(subscription).AddTo(owner.Subscriptions());
+}
 
 }  // namespace engine

@@ -89,6 +89,7 @@ void Engine::Frame(double unscaledSeconds) {
   RunHooks(FramePhase::Input);
   RunStarts();
   RunUpdates();
+  everyUpdate_.OnNext(Unit{});
   scheduler_.Tick(time_.DeltaTime(), time_.UnscaledDeltaTime());
   RunHooks(FramePhase::Late);
   if (scenes_.HasPendingLoad()) {

@@ -15,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
+#include "engine/reactive/subject.h"
 
 namespace engine {
 
@@ -49,6 +50,9 @@ class Engine {
   ApplicationSettings& Settings() { return settings_; }
   /// Pointer records from the backend and the automation driver, consumed by the event system.
   InputQueue& Input() { return input_; }
+
+  /// Fires once per frame, after every component's Update.
+  Observable<Unit> EveryUpdate() const { return everyUpdate_.AsObservable(); }
 
   /// Runs one frame that lasted `unscaledSeconds`.
   void Frame(double unscaledSeconds);
@@ -101,6 +105,7 @@ class Engine {
   Random random_;
   ApplicationSettings settings_;
   InputQueue input_;
+  Subject<Unit> everyUpdate_;
   Scheduler scheduler_;
   SceneManager scenes_;
   std::unordered_map<std::type_index, std::any> services_;

@@ -180,6 +180,7 @@ void SceneObject::DestroyTree() {
     c->destroyed_ = true;
     if (c->awoken_) c->OnDestroy();
     c->StopAllRoutines();
+    c->subscriptions_.Dispose();
     c->MarkDead();
     c->destroySource_.Cancel();
   }
@@ -199,6 +200,7 @@ void SceneObject::Destroy(Component* c) {
   c->destroyed_ = true;
   if (c->awoken_) c->OnDestroy();
   c->StopAllRoutines();
+  c->subscriptions_.Dispose();
   c->MarkDead();
   c->destroySource_.Cancel();
   auto& list = c->object_->components_;

@@ -1,1 +1,1 @@
-target_link_libraries(${PZ_MODULE} ${PZ_SCOPE} engine_core)
+# The reactive library stands alone; the engine core builds on it.

@@ -154,6 +154,18 @@ TEST_F(Lifecycle, FindComponentSkipsInactiveUnlessAsked) {
   EXPECT_NE(c.GetComponentInParent<Recorder>(true), nullptr);
 }
 
+TEST_F(Lifecycle, BoundSubscriptionsEndWithTheirComponent) {
+  SceneObject& o = CurrentScene().CreateObject("o");
+  auto& r = o.AddComponent<Recorder>();
+  int frames = 0;
+  engine::AddTo(engine_.EveryUpdate().Subscribe([&](const engine::Unit&) { ++frames; }), r);
+  Step(3);
+  EXPECT_EQ(frames, 3);
+  SceneObject::Destroy(&o);
+  Step(3);
+  EXPECT_EQ(frames, 3);
+}
+
 TEST_F(Lifecycle, UnknownSceneNameIsRejected) {
   EXPECT_THROW(engine_.Scenes().LoadSceneAsync("Nope"), std::invalid_argument);
 }
