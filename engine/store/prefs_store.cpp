@@ -1,0 +1,230 @@
+#include "engine/store/prefs_store.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+// Writes all of `data` to `fd`, retrying short writes and interrupted calls.
+bool WriteAll(int fd, const std::string& data) {
+  const char* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  return buf;
+}
+
+}  // namespace
+
+fs::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/') {
+    return fs::path(xdg) / "puzzlezoo";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return fs::path(home) / ".local" / "share" / "puzzlezoo";
+  }
+  return fs::path("puzzlezoo-data");
+}
+
+std::shared_ptr<PrefsStore> PrefsStore::Open(const fs::path& dataDir) {
+  auto store = std::make_shared<PrefsStore>();
+  std::error_code ec;
+  fs::create_directories(dataDir, ec);
+  if (ec || !fs::is_directory(dataDir)) {
+    Log::Error("Settings folder " + dataDir.string() + " cannot be used (" +
+               (ec ? ec.message() : std::string("not a folder")) +
+               "); settings are kept in memory and will not be saved.");
+    store->failureReported_ = true;  // the line above is the one report
+    return store;
+  }
+  store->file_ = dataDir / kFileName;
+  store->Load();
+  return store;
+}
+
+void PrefsStore::Load() {
+  std::error_code ec;
+  if (!fs::exists(file_, ec)) return;
+  std::ifstream in(file_, std::ios::binary);
+  std::stringstream buffer;
+  if (in) buffer << in.rdbuf();
+  if (!in || in.bad()) {
+    SetAside("it cannot be read");
+    return;
+  }
+  const nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, false);
+  if (doc.is_discarded()) {
+    SetAside("it is not valid JSON");
+    return;
+  }
+  if (!doc.is_object()) {
+    SetAside("it is not a JSON object");
+    return;
+  }
+  std::map<std::string, Value> values;
+  for (const auto& [key, v] : doc.items()) {
+    if (v.is_number_integer()) {
+      const bool fits = v.is_number_unsigned()
+                            ? v.get<std::uint64_t>() <=
+                                  static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                            : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                  v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+      if (!fits) {
+        SetAside("the value of \"" + key + "\" is out of the integer range");
+        return;
+      }
+      values.emplace(key, static_cast<int>(v.get<std::int64_t>()));
+    } else if (v.is_string()) {
+      values.emplace(key, v.get<std::string>());
+    } else {
+      SetAside("the value of \"" + key + "\" is neither an integer nor a string");
+      return;
+    }
+  }
+  values_ = std::move(values);
+}
+
+void PrefsStore::SetAside(const std::string& reason) {
+  values_.clear();
+  const std::string base = file_.string() + ".corrupt-" + UtcStamp();
+  fs::path aside = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(aside, ec) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
+  fs::rename(file_, aside, ec);
+  if (ec) {
+    Log::Warning("Settings file " + file_.string() + " is damaged (" + reason +
+                 ") and could not be moved aside (" + ec.message() +
+                 "); the game starts from default settings.");
+    return;
+  }
+  Log::Warning("Settings file " + file_.string() + " is damaged (" + reason + "); it was kept as " +
+               aside.string() + " and the game starts from default settings.");
+}
+
+int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+void PrefsStore::SetInt(const std::string& key, int value) { values_[key] = value; }
+
+std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+void PrefsStore::SetString(const std::string& key, std::string value) {
+  values_[key] = std::move(value);
+}
+
+bool PrefsStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+
+void PrefsStore::DeleteKey(const std::string& key) { values_.erase(key); }
+
+void PrefsStore::ReportSaveFailure(const std::string& what) {
+  if (failureReported_) return;
+  failureReported_ = true;
+  Log::Error("Settings cannot be saved to " + file_.string() + " (" + what +
+             "); play goes on and settings are kept in memory.");
+}
+
+bool PrefsStore::Save() {
+  if (file_.empty()) return false;
+  nlohmann::json doc = nlohmann::json::object();
+  for (const auto& [key, v] : values_) {
+    if (const int* i = std::get_if<int>(&v)) {
+      doc[key] = *i;
+    } else {
+      doc[key] = std::get<std::string>(v);
+    }
+  }
+  const std::string text = doc.dump(2) + "\n";
+  const std::string tmp = file_.string() + ".tmp";
+
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    ReportSaveFailure("cannot create " + tmp + ": " + ErrnoText(errno));
+    return false;
+  }
+  // The data must be on disk before the rename makes it the settings file; otherwise a crash of
+  // the machine could leave a renamed but empty file.
+  if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+    const int err = errno;
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    ReportSaveFailure("cannot write " + tmp + ": " + ErrnoText(err));
+    return false;
+  }
+  if (::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(tmp.c_str());
+    ReportSaveFailure("cannot write " + tmp + ": " + ErrnoText(err));
+    return false;
+  }
+  if (::rename(tmp.c_str(), file_.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(tmp.c_str());
+    ReportSaveFailure("cannot replace the file: " + ErrnoText(err));
+    return false;
+  }
+  // Flush the folder so the rename itself survives a power loss.
+  const std::string dir = file_.parent_path().empty() ? "." : file_.parent_path().string();
+  const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  failureReported_ = false;
+  return true;
+}
+
+PrefsStore& Prefs() {
+  if (!Engine::Exists()) {
+    static PrefsStore detached;
+    return detached;
+  }
+  Engine& engine = Engine::Current();
+  if (PrefsStore* store = engine.Service<PrefsStore>()) return *store;
+  return engine.Provide(std::make_shared<PrefsStore>());
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+// The persistent settings store: integer and string values under string keys, kept in one JSON
+// file (prefs.json) in the data directory. The format is described in docs/settings.md.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+/// The user's data directory: $XDG_DATA_HOME/puzzlezoo, else ~/.local/share/puzzlezoo (else
+/// ./puzzlezoo-data when neither variable is set). Not created here; PrefsStore::Open creates it.
+std::filesystem::path DefaultDataDir();
+
+/// Key-value settings. Main thread only. Values are read with a default and written to disk only
+/// by Save(); every Save() replaces the file atomically and durably.
+class PrefsStore {
+ public:
+  /// File name inside the data directory.
+  static constexpr const char* kFileName = "prefs.json";
+
+  /// An in-memory store: nothing is read, Save() keeps the values and reports false.
+  PrefsStore() = default;
+
+  /// Opens (creating the folder when missing) `dataDir` and loads its prefs.json. A file that does
+  /// not parse or holds a value that is neither an integer nor a string is renamed aside to
+  /// prefs.json.corrupt-<timestamp> with one warning, and the store starts empty. A folder that
+  /// cannot be created logs one error and the store works in memory. Never returns null.
+  static std::shared_ptr<PrefsStore> Open(const std::filesystem::path& dataDir);
+
+  /// The integer at `key`, or `defaultValue` when absent or when the key holds a string.
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  void SetInt(const std::string& key, int value);
+  /// The string at `key`, or `defaultValue` when absent or when the key holds an integer.
+  std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
+  void SetString(const std::string& key, std::string value);
+  bool HasKey(const std::string& key) const;
+  void DeleteKey(const std::string& key);
+  /// Number of keys.
+  std::size_t Size() const { return values_.size(); }
+
+  /// Writes every value to prefs.json: a temporary file in the same folder is written, flushed to
+  /// disk and renamed over the old file, then the folder is flushed. A process killed at any
+  /// moment leaves the old or the new file. Returns false when nothing could be written (in-memory
+  /// store, unwritable folder); the first failure after a success logs one error line.
+  bool Save();
+
+  /// The file this store saves to; empty for an in-memory store.
+  const std::filesystem::path& FilePath() const { return file_; }
+
+ private:
+  using Value = std::variant<int, std::string>;
+
+  void Load();
+  void SetAside(const std::string& reason);
+  void ReportSaveFailure(const std::string& what);
+
+  std::map<std::string, Value> values_;  // ordered, so the file is stable and diffable
+  std::filesystem::path file_;
+  bool failureReported_ = false;
+};
+
+/// The engine's settings store. When no store was provided (tests, tools) an in-memory one is
+/// provided on first use, so callers never need to check. Without any engine alive, a process-wide
+/// in-memory store is returned.
+PrefsStore& Prefs();
+
+}  // namespace engine

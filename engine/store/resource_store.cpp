@@ -1,0 +1,337 @@
+#include "engine/store/resource_store.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/store/detail/decoders.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A cached outcome: the object, or why there is none (so a failure is reported once).
+template <class T>
+struct Outcome {
+  std::shared_ptr<const T> value;
+  LoadError error;
+};
+
+bool HasExtension(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view leaf = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return leaf.find('.') != std::string_view::npos;
+}
+
+std::string Quote(std::string_view path) {
+  std::string out = "\"";
+  for (char c : path) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') {
+      static const char* hex = "0123456789abcdef";
+      out += "\\x";
+      out += hex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+      out += hex[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+struct ResourceStore::Caches {
+  std::unordered_map<std::string, Outcome<Texture>> textures;
+  std::unordered_map<std::string, Outcome<Sprite>> sprites;  // key: path, or path#x,y,w,h
+  std::unordered_map<std::string, Outcome<AudioClip>> clips;
+  std::unordered_map<std::string, Outcome<nlohmann::json>> json;
+};
+
+fs::path DefaultAssetsDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
+      if (fs::is_directory(dir / "assets", ec)) return dir / "assets";
+      if (dir == dir.root_path()) break;
+    }
+  }
+  return fs::path("assets");
+}
+
+ResourceStore::ResourceStore(fs::path root)
+    : root_(std::move(root)), caches_(std::make_unique<Caches>()) {}
+
+ResourceStore::~ResourceStore() = default;
+
+bool ResourceStore::IsSafePath(std::string_view path, std::string* why) {
+  auto fail = [&](const char* reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  if (path.empty()) return fail("the path is empty");
+  if (path.front() == '/') return fail("the path is absolute");
+  for (char c : path) {
+    if (c == '\0') return fail("the path contains a NUL byte");
+    if (c == '\\') return fail("the path contains a backslash");
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      return fail("the path contains a control character");
+    }
+  }
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view segment = path.substr(start, end - start);
+    if (segment == "..") return fail("the path contains a '..' segment");
+    if (segment == ".") return fail("the path contains a '.' segment");
+    // A trailing slash names a folder, which is a different matter (see Exists/Read): only
+    // empty segments inside the path are refused.
+    if (segment.empty() && end != path.size()) return fail("the path contains an empty segment");
+    start = end + 1;
+  }
+  return true;
+}
+
+std::string ResourceStore::AssetId(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  std::string_view leaf = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = leaf.rfind('.');
+  if (dot != std::string_view::npos && dot > 0) leaf = leaf.substr(0, dot);
+  return std::string(leaf);
+}
+
+bool ResourceStore::CheckPathLogged(const std::string& path) const {
+  std::string why;
+  if (IsSafePath(path, &why)) return true;
+  Log::Warning("Refused resource path " + Quote(path) + ": " + why + "; nothing was loaded.");
+  return false;
+}
+
+void ResourceStore::Report(const LoadError& error) {
+  switch (error.status) {
+    case LoadStatus::Ok:
+      return;
+    case LoadStatus::Missing:
+      Log::Info(error.message);
+      return;
+    case LoadStatus::Refused:
+      Log::Warning(error.message);
+      return;
+    case LoadStatus::Malformed:
+      Log::Error(error.message);
+      return;
+  }
+}
+
+bool ResourceStore::Exists(const std::string& path) const {
+  if (!IsSafePath(path) || path.back() == '/') return false;
+  std::error_code ec;
+  return fs::is_regular_file(Resolve(path), ec);
+}
+
+std::optional<std::string> ResourceStore::LoadText(const std::string& path) {
+  LoadError error;
+  auto text = LoadText(path, error);
+  Report(error);
+  return text;
+}
+
+std::optional<std::string> ResourceStore::LoadText(const std::string& path, LoadError& error) {
+  error = {};
+  std::string why;
+  if (!IsSafePath(path, &why)) {
+    error = {LoadStatus::Refused,
+             "Refused resource path " + Quote(path) + ": " + why + "; nothing was loaded."};
+    return std::nullopt;
+  }
+  std::error_code ec;
+  const fs::path file = Resolve(path);
+  if (path.back() == '/' || !fs::is_regular_file(file, ec)) {
+    error = {LoadStatus::Missing, "No asset at " + Quote(path) + "."};
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (!in) {
+    error = {LoadStatus::Malformed, "Cannot read " + Quote(path) + "."};
+    return std::nullopt;
+  }
+  return std::move(buffer).str();
+}
+
+std::shared_ptr<const nlohmann::json> ResourceStore::LoadJson(const std::string& path) {
+  LoadError error;
+  auto doc = LoadJson(path, error);
+  Report(error);
+  return doc;
+}
+
+std::shared_ptr<const nlohmann::json> ResourceStore::LoadJson(const std::string& path,
+                                                              LoadError& error) {
+  const std::string file =
+      !path.empty() && path.back() != '/' && !HasExtension(path) ? path + ".json" : path;
+  if (auto it = caches_->json.find(file); it != caches_->json.end()) {
+    error = it->second.error;
+    return it->second.value;
+  }
+  auto text = LoadText(file, error);
+  if (error.status == LoadStatus::Refused) return nullptr;  // not cached: refused every time
+  Outcome<nlohmann::json> outcome;
+  if (text) {
+    try {
+      outcome.value = std::make_shared<const nlohmann::json>(nlohmann::json::parse(*text));
+    } catch (const nlohmann::json::parse_error& e) {
+      // e.what() looks like "[json.exception.parse_error.101] parse error at line 3, column 5:
+      // syntax error ..."; keep the part after the tag.
+      std::string what = e.what();
+      if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+      error = {LoadStatus::Malformed, "Content error in " + file + ": bad JSON: " + what};
+    }
+  }
+  outcome.error = error;
+  caches_->json.emplace(file, outcome);
+  return outcome.value;
+}
+
+SpritePtr ResourceStore::LoadSprite(const std::string& path) {
+  LoadError error;
+  auto sprite = LoadSprite(path, error);
+  Report(error);
+  return sprite;
+}
+
+SpritePtr ResourceStore::LoadSprite(const std::string& path, LoadError& error) {
+  error = {};
+  if (auto it = caches_->sprites.find(path); it != caches_->sprites.end()) {
+    error = it->second.error;
+    return it->second.value;
+  }
+  Outcome<Texture> texture;
+  if (auto it = caches_->textures.find(path); it != caches_->textures.end()) {
+    texture = it->second;
+  } else {
+    auto bytes = LoadText(path, error);
+    if (error.status == LoadStatus::Refused) return nullptr;
+    if (bytes) {
+      std::string why;
+      texture.value = detail::DecodePicture(*bytes, path, why);
+      if (!texture.value) {
+        error = {LoadStatus::Malformed, "Cannot load picture " + Quote(path) + ": " + why + "."};
+      }
+    } else if (error.status == LoadStatus::Missing) {
+      error.message = "No picture at " + Quote(path) + ".";
+    }
+    texture.error = error;
+    caches_->textures.emplace(path, texture);
+  }
+  Outcome<Sprite> sprite;
+  sprite.error = texture.error;
+  if (texture.value) sprite.value = Sprite::FromTexture(texture.value, path);
+  caches_->sprites.emplace(path, sprite);
+  error = sprite.error;
+  return sprite.value;
+}
+
+SpritePtr ResourceStore::LoadSpriteRef(const nlohmann::json& ref, LoadError& error) {
+  error = {};
+  if (ref.is_string()) return LoadSprite(ref.get<std::string>(), error);
+  if (!ref.is_object()) {
+    error = {LoadStatus::Malformed, "a sprite must be a picture path or {\"texture\", \"rect\"}"};
+    return nullptr;
+  }
+  const auto tex = ref.find("texture");
+  const auto rect = ref.find("rect");
+  if (tex == ref.end() || !tex->is_string()) {
+    error = {LoadStatus::Malformed, "a sprite region needs \"texture\": a picture path"};
+    return nullptr;
+  }
+  if (rect == ref.end() || !rect->is_array() || rect->size() != 4 ||
+      !std::all_of(rect->begin(), rect->end(), [](const auto& v) { return v.is_number(); })) {
+    error = {LoadStatus::Malformed, "a sprite region needs \"rect\": [x, y, w, h] numbers"};
+    return nullptr;
+  }
+  const std::string path = tex->get<std::string>();
+  const Rect r{(*rect)[0].get<float>(), (*rect)[1].get<float>(), (*rect)[2].get<float>(),
+               (*rect)[3].get<float>()};
+  const std::string key = path + "#" + std::to_string(r.x) + "," + std::to_string(r.y) + "," +
+                          std::to_string(r.width) + "," + std::to_string(r.height);
+  if (auto it = caches_->sprites.find(key); it != caches_->sprites.end()) {
+    error = it->second.error;
+    return it->second.value;
+  }
+  SpritePtr whole = LoadSprite(path, error);
+  if (!whole) return nullptr;  // not cached under the region key: the picture's entry says why
+  Outcome<Sprite> outcome;
+  const auto& t = *whole->texture;
+  if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 || r.x + r.width > t.width ||
+      r.y + r.height > t.height) {
+    outcome.error = {LoadStatus::Malformed, "the region of " + Quote(path) + " lies outside its " +
+                                                std::to_string(t.width) + "x" +
+                                                std::to_string(t.height) + " picture"};
+  } else {
+    auto s = std::make_shared<Sprite>();
+    s->texture = whole->texture;
+    s->region = r;
+    s->name = path;
+    outcome.value = std::move(s);
+  }
+  caches_->sprites.emplace(key, outcome);
+  error = outcome.error;
+  return outcome.value;
+}
+
+AudioClipPtr ResourceStore::LoadClip(const std::string& path) {
+  LoadError error;
+  auto clip = LoadClip(path, error);
+  Report(error);
+  return clip;
+}
+
+AudioClipPtr ResourceStore::LoadClip(const std::string& path, LoadError& error) {
+  error = {};
+  if (auto it = caches_->clips.find(path); it != caches_->clips.end()) {
+    error = it->second.error;
+    return it->second.value;
+  }
+  auto bytes = LoadText(path, error);
+  if (error.status == LoadStatus::Refused) return nullptr;
+  Outcome<AudioClip> outcome;
+  if (bytes) {
+    std::string why;
+    outcome.value = detail::DecodeSound(*bytes, path, why);
+    if (!outcome.value) {
+      error = {LoadStatus::Malformed, "Cannot load sound " + Quote(path) + ": " + why + "."};
+    }
+  } else if (error.status == LoadStatus::Missing) {
+    error.message = "No sound at " + Quote(path) + ".";
+  }
+  outcome.error = error;
+  caches_->clips.emplace(path, outcome);
+  return outcome.value;
+}
+
+void ResourceStore::ClearCache() {
+  assets_.clear();
+  caches_ = std::make_unique<Caches>();
+}
+
+ResourceStore& Resources() {
+  if (!Engine::Exists()) {
+    static ResourceStore detached(DefaultAssetsDir());
+    return detached;
+  }
+  Engine& engine = Engine::Current();
+  if (ResourceStore* store = engine.Service<ResourceStore>()) return *store;
+  return engine.Provide(std::make_shared<ResourceStore>(DefaultAssetsDir()));
+}
+
+}  // namespace engine
