@@ -25,6 +25,9 @@ struct DrawQuad {
   Vec2 corners[4];
   Color tint;
   Material material = Material::Default;
+  /// When set, only the part of the quad inside `clip` (screen pixels, axis-aligned) is drawn.
+  bool clipped = false;
+  Rect clip;
 };
 
 struct DrawList {

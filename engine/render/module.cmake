@@ -1,0 +1,5 @@
+pkg_check_modules(PZ_STB_LIB IMPORTED_TARGET stb)
+target_link_libraries(${PZ_MODULE} ${PZ_SCOPE} engine_core third_party_stb)
+if(PZ_STB_LIB_FOUND)
+  target_link_libraries(${PZ_MODULE} ${PZ_SCOPE} PkgConfig::PZ_STB_LIB)
+endif()

@@ -1,0 +1,135 @@
+#include "engine/ui/event_system.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+namespace {
+
+template <class... I>
+bool HasAny(const SceneObject& o) {
+  for (const auto& c : o.Components())
+    if (c->IsActiveAndEnabled() && ((dynamic_cast<I*>(c.get()) != nullptr) || ...)) return true;
+  return false;
+}
+
+template <class... I>
+SceneObject* FirstReceiver(SceneObject* o) {
+  for (; o; o = o->Parent())
+    if (HasAny<I...>(*o)) return o;
+  return nullptr;
+}
+
+template <class I, class F>
+void Send(SceneObject& o, F&& call) {
+  // Copy first: a receiver may add or destroy components.
+  std::vector<Ref<Component>> receivers;
+  for (const auto& c : o.Components())
+    if (dynamic_cast<I*>(c.get())) receivers.emplace_back(c.get());
+  for (auto& r : receivers) {
+    Component* c = r.Get();
+    if (c && c->IsActiveAndEnabled()) call(*dynamic_cast<I*>(c));
+  }
+}
+
+}  // namespace
+
+EventSystem::EventSystem(Engine& engine) : engine_(engine) {
+  hook_ = engine_.AddFrameHook(FramePhase::Input, [this] { Process(); });
+}
+
+EventSystem::~EventSystem() { engine_.RemoveFrameHook(hook_); }
+
+EventSystem& EventSystem::Ensure(Engine& engine) {
+  if (EventSystem* es = engine.Service<EventSystem>()) return *es;
+  return engine.Provide(std::make_shared<EventSystem>(engine));
+}
+
+SceneObject* EventSystem::PressedObject() const {
+  if (!state_.active || state_.pressTarget < 0) return nullptr;
+  return targets_[static_cast<std::size_t>(state_.pressTarget)].Get();
+}
+
+SceneObject* EventSystem::DraggedObject() const {
+  if (!state_.active || !state_.dragging || state_.dragTarget < 0) return nullptr;
+  return targets_[static_cast<std::size_t>(state_.dragTarget)].Get();
+}
+
+SceneObject* EventSystem::ObjectUnder(Vec2 p) {
+  const auto graphics = CollectGraphics(engine_);
+  const int i = RaycastTopmost(graphics, p);
+  return i < 0 ? nullptr : &graphics[static_cast<std::size_t>(i)].graphic->Object();
+}
+
+int EventSystem::TargetId(SceneObject* o) {
+  if (!o) return kNoPointerTarget;
+  for (std::size_t i = 0; i < targets_.size(); ++i)
+    if (targets_[i].Get() == o) return static_cast<int>(i);
+  targets_.emplace_back(o);
+  return static_cast<int>(targets_.size()) - 1;
+}
+
+void EventSystem::Process() {
+  std::vector<PointerEvent> events = engine_.Input().TakeAll();
+  if (events.empty()) return;
+  std::vector<PlacedGraphic> graphics = CollectGraphics(engine_);
+  for (const PointerEvent& e : events) {
+    PointerSample s;
+    s.pointerId = e.pointerId;
+    s.phase = e.phase;
+    s.device = e.device;
+    s.position = e.position;
+    // Only a record that can start a press needs a threshold; only the owner's need a hit.
+    const bool relevant = !state_.active || state_.pointerId == e.pointerId;
+    if (relevant && e.phase != PointerEvent::Phase::Move) {
+      const int hit = RaycastTopmost(graphics, e.position);
+      if (hit >= 0) {
+        const PlacedGraphic& g = graphics[static_cast<std::size_t>(hit)];
+        SceneObject* o = &g.graphic->Object();
+        s.pressTarget =
+            TargetId(FirstReceiver<PointerDownHandler, PointerUpHandler, PointerClickHandler>(o));
+        s.dragTarget = TargetId(FirstReceiver<BeginDragHandler, DragHandler, EndDragHandler>(o));
+        s.dragThreshold = dragThreshold * (g.canvas ? g.canvas->ScaleFactor() : 1.f);
+      }
+    }
+    actions_.clear();
+    StepPointer(state_, s, actions_);
+    for (const PointerAction& a : actions_) Deliver(a);
+    if (!state_.active) targets_.clear();
+    // Receivers may have moved, created or destroyed graphics.
+    if (!actions_.empty()) graphics = CollectGraphics(engine_);
+  }
+}
+
+void EventSystem::Deliver(const PointerAction& a) {
+  if (a.target < 0 || static_cast<std::size_t>(a.target) >= targets_.size()) return;
+  SceneObject* o = targets_[static_cast<std::size_t>(a.target)].Get();
+  if (!o || !o->ActiveInHierarchy()) return;
+  const PointerEventData& d = a.data;
+  using Kind = PointerAction::Kind;
+  switch (a.kind) {
+    case Kind::Down:
+      Send<PointerDownHandler>(*o, [&](PointerDownHandler& h) { h.OnPointerDown(d); });
+      break;
+    case Kind::Up:
+      Send<PointerUpHandler>(*o, [&](PointerUpHandler& h) { h.OnPointerUp(d); });
+      break;
+    case Kind::Click:
+      Send<PointerClickHandler>(*o, [&](PointerClickHandler& h) { h.OnPointerClick(d); });
+      break;
+    case Kind::BeginDrag:
+      Send<BeginDragHandler>(*o, [&](BeginDragHandler& h) { h.OnBeginDrag(d); });
+      break;
+    case Kind::Drag:
+      Send<DragHandler>(*o, [&](DragHandler& h) { h.OnDrag(d); });
+      break;
+    case Kind::EndDrag:
+      Send<EndDragHandler>(*o, [&](EndDragHandler& h) { h.OnEndDrag(d); });
+      break;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// EventSystem: turns the engine's pointer records into presses, clicks and drags on UI objects.
+//
+// One per engine, held as a service (Engine::Service<EventSystem>()). Once per frame, in the
+// input phase, it takes every record from engine.Input(), hit-tests each against the graphics of
+// all canvases (topmost raycast target first), runs StepPointer (pointer_behavior.h) and
+// delivers the actions to the receivers of pointer_handlers.h. Receivers that were destroyed or
+// deactivated meanwhile are skipped.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/ui/pointer_behavior.h"
+#include "engine/ui/ui_tree.h"
+
+namespace engine {
+
+class Engine;
+class SceneObject;
+
+class EventSystem {
+ public:
+  explicit EventSystem(Engine& engine);
+  ~EventSystem();
+  EventSystem(const EventSystem&) = delete;
+  EventSystem& operator=(const EventSystem&) = delete;
+
+  /// The engine's event system, created and provided if it has none yet.
+  static EventSystem& Ensure(Engine& engine);
+
+  /// Drag threshold in reference pixels (scaled by the pressed canvas's factor). Default 10.
+  float dragThreshold = 10.f;
+
+  /// Consumes the engine's input queue; the engine calls it in FramePhase::Input.
+  void Process();
+
+  /// True while a press is held (a drag included).
+  bool PressActive() const { return state_.active; }
+  bool Dragging() const { return state_.active && state_.dragging; }
+  /// The object receiving the current press or drag, or null.
+  SceneObject* PressedObject() const;
+  SceneObject* DraggedObject() const;
+
+  /// The topmost raycast target's object under `screenPoint`, or null (lays canvases out).
+  SceneObject* ObjectUnder(Vec2 screenPoint);
+
+ private:
+  int TargetId(SceneObject* object);
+  void Deliver(const PointerAction& a);
+
+  Engine& engine_;
+  int hook_ = 0;
+  PointerPressState state_;
+  std::vector<Ref<SceneObject>> targets_;  // target id -> object, kept while a press lasts
+  std::vector<PointerAction> actions_;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// Graphic: the base of everything a canvas draws (images, skeleton views ...).
+//
+// A graphic draws in its object's rectangle. World space is screen pixels (origin bottom-left,
+// y up), so the object's LocalToWorld() maps the rectangle straight onto the screen. Canvases
+// draw their graphics in hierarchy order; the event system hit-tests the raycast targets in the
+// reverse of that order, so the graphic drawn last (on top) receives the pointer.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/render/draw_list.h"
+
+namespace engine {
+
+class Graphic : public Component {
+ public:
+  /// Tint of the graphic; multiplies the picture. Default opaque white.
+  Color GetColor() const { return color_; }
+  void SetColor(Color c) { color_ = c; }
+
+  /// Whether the event system may pick this graphic under a pointer. Default true.
+  bool RaycastTarget() const { return raycastTarget_; }
+  void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+
+  /// Extra multiplier of the tint used by controls for their pressed look; game code leaves it
+  /// alone so that it never fights a colour the game set. Default white (no change).
+  Color StateTint() const { return stateTint_; }
+  void SetStateTint(Color c) { stateTint_ = c; }
+  /// Colour actually drawn: the tint times the state tint.
+  Color DrawColor() const;
+
+  /// Appends this graphic's quads, back to front, to `list`. `world` is the object's
+  /// local-to-world matrix (screen pixels). Called only while the graphic is active and enabled.
+  virtual void AppendQuads(DrawList& list, const Mat2D& world) const = 0;
+
+  /// True when `screenPoint` lies on the graphic, given the object's local-to-world matrix and
+  /// its rectangle in local space. The default tests the rectangle (rotation and scale apply).
+  virtual bool Raycast(Vec2 screenPoint, const Mat2D& world, const Rect& localRect) const;
+  /// Same, with the object's current transform.
+  bool Raycast(Vec2 screenPoint) const;
+
+ protected:
+  /// Appends one quad covering `localRect` of the object, mapped through `world`.
+  static void AppendRectQuad(DrawList& list, const Mat2D& world, Rect localRect,
+                             const Texture* texture, Rect uv, Color tint, Material material);
+
+ private:
+  Color color_ = Color::White();
+  Color stateTint_ = Color::White();
+  bool raycastTarget_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// Image: a graphic that shows a sprite (or a flat rectangle of its colour when it has none).
+#pragma once
+
+#include "engine/core/sprite.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+class Image : public Graphic {
+ public:
+  const SpritePtr& GetSprite() const { return sprite_; }
+  /// The picture shown; null shows a flat rectangle of the colour.
+  void SetSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
+
+  Material GetMaterial() const { return material_; }
+  /// Default, Silhouette (flat black from the alpha) or WhiteFill (flat white from the alpha).
+  void SetMaterial(Material m) { material_ = m; }
+
+  /// When true the sprite keeps its aspect ratio, fitted inside the rectangle and centred.
+  /// Default false (the sprite stretches over the rectangle).
+  bool PreserveAspect() const { return preserveAspect_; }
+  void SetPreserveAspect(bool on) { preserveAspect_ = on; }
+
+  /// Sets the rectangle's size to the sprite's size in pixels; does nothing without a sprite.
+  void SetNativeSize();
+
+  void AppendQuads(DrawList& list, const Mat2D& world) const override;
+
+ private:
+  /// The part of `rect` the sprite covers.
+  Rect DrawRect(Rect rect) const;
+
+  SpritePtr sprite_;
+  Material material_ = Material::Default;
+  bool preserveAspect_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#include "engine/ui/ui_tree.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask.h"
+
+namespace engine {
+
+namespace {
+
+void FindCanvases(SceneObject& o, std::vector<Canvas*>& out) {
+  if (!o.ActiveSelf()) return;
+  if (auto* c = o.GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) {
+    out.push_back(c);
+    return;  // canvases below belong to this one
+  }
+  for (const auto& ch : o.Children()) FindCanvases(*ch, out);
+}
+
+Rect Bounds(const Mat2D& m, const Rect& r) {
+  const Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.height}),
+                     m.Apply({r.x + r.width, r.y + r.height}), m.Apply({r.x + r.width, r.y})};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vec2& v : c) {
+    x0 = std::min(x0, v.x);
+    x1 = std::max(x1, v.x);
+    y0 = std::min(y0, v.y);
+    y1 = std::max(y1, v.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.width, b.x + b.width);
+  const float y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+struct Walker {
+  Canvas* canvas;
+  std::vector<PlacedGraphic>& out;
+
+  // Mirrors Transform's layout rules, carrying the parent's matrix and size down the tree so
+  // that each object costs O(1) instead of a walk to the root.
+  void Visit(SceneObject& o, const Mat2D& world, Vec2 size, Vec2 pivot, bool clipped, Rect clip) {
+    const Rect local{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    if (auto* mask = o.GetComponent<RectMask>(); mask && mask->IsActiveAndEnabled()) {
+      const Rect r = Bounds(world, local);
+      clip = clipped ? Intersect(clip, r) : r;
+      clipped = true;
+    }
+    for (const auto& c : o.Components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (g && g->IsActiveAndEnabled())
+        out.push_back({g, canvas, world, local, clipped, clip});
+    }
+    for (const auto& chp : o.Children()) {
+      SceneObject& ch = *chp;
+      if (!ch.ActiveSelf() || !ch.Alive()) continue;
+      const Transform& t = ch.GetTransform();
+      const Vec2 amin = t.AnchorMin(), amax = t.AnchorMax(), piv = t.Pivot();
+      const Vec2 chSize = size.Scaled(amax - amin) + t.SizeDelta();
+      const Vec2 a{Lerp(amin.x, amax.x, piv.x), Lerp(amin.y, amax.y, piv.y)};
+      const Vec2 pos = local.Min() + size.Scaled(a) + t.AnchoredPosition();
+      const Mat2D chWorld = world * Mat2D::Trs(pos, t.LocalRotation(), t.LocalScale());
+      Visit(ch, chWorld, chSize, piv, clipped, clip);
+    }
+  }
+};
+
+}  // namespace
+
+std::vector<Canvas*> CollectCanvases(Engine& engine) {
+  std::vector<Canvas*> out;
+  SceneManager& sm = engine.Scenes();
+  if (Scene* s = sm.ActiveScene())
+    for (const auto& r : s->Roots()) FindCanvases(*r, out);
+  for (const auto& r : sm.PersistentScene().Roots()) FindCanvases(*r, out);
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  return out;
+}
+
+std::vector<PlacedGraphic> CollectGraphics(Engine& engine) {
+  std::vector<PlacedGraphic> out;
+  for (Canvas* c : CollectCanvases(engine)) {
+    c->ApplyScreen();
+    const Transform& t = c->GetTransform();
+    Walker w{c, out};
+    w.Visit(c->Object(), t.LocalToWorld(), t.Size(), t.Pivot(), false, {});
+  }
+  return out;
+}
+
+DrawList BuildDrawList(Engine& engine) {
+  DrawList list;
+  list.width = engine.Settings().screenWidth;
+  list.height = engine.Settings().screenHeight;
+  for (const PlacedGraphic& p : CollectGraphics(engine)) {
+    const std::size_t first = list.quads.size();
+    p.graphic->AppendQuads(list, p.world);
+    if (p.clipped) {
+      for (std::size_t i = first; i < list.quads.size(); ++i) {
+        DrawQuad& q = list.quads[i];
+        q.clip = q.clipped ? Intersect(q.clip, p.clip) : p.clip;
+        q.clipped = true;
+      }
+    }
+  }
+  return list;
+}
+
+int RaycastTopmost(const std::vector<PlacedGraphic>& graphics, Vec2 p) {
+  for (int i = static_cast<int>(graphics.size()) - 1; i >= 0; --i) {
+    const PlacedGraphic& g = graphics[static_cast<std::size_t>(i)];
+    if (!g.graphic->Alive() || !g.graphic->RaycastTarget()) continue;
+    if (g.clipped && !g.clip.Contains(p)) continue;
+    if (g.graphic->Raycast(p, g.world, g.localRect)) return i;
+  }
+  return -1;
+}
+
+}  // namespace engine

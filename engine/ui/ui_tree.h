@@ -1,0 +1,42 @@
+// The UI tree as one frame sees it: every drawn graphic of every canvas, in draw order, with its
+// world matrix. Drawing and hit-testing both walk this list.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/draw_list.h"
+
+namespace engine {
+
+class Engine;
+class Graphic;
+class Canvas;
+
+struct PlacedGraphic {
+  Graphic* graphic = nullptr;  ///< valid for the frame it was collected in (check Alive())
+  Canvas* canvas = nullptr;    ///< the root canvas it belongs to
+  Mat2D world;                 ///< local-to-world (screen pixels) of the graphic's object
+  Rect localRect;              ///< the object's rectangle in its local space
+  bool clipped = false;        ///< inside a RectMask
+  Rect clip;                   ///< screen rectangle of the innermost RectMask
+};
+
+/// Root canvases of the loaded scenes (active scene first, then objects kept across loads) that
+/// are active and enabled, sorted by sort order, equal orders in hierarchy order.
+std::vector<Canvas*> CollectCanvases(Engine& engine);
+
+/// Lays every canvas out for the screen and lists its active, enabled graphics in draw order
+/// (back to front): canvases by sort order, then depth first in hierarchy order, an object's
+/// own graphics before its children.
+std::vector<PlacedGraphic> CollectGraphics(Engine& engine);
+
+/// The draw list of the current frame: the screen size from the engine's settings, a black clear
+/// colour and every graphic's quads, back to front.
+DrawList BuildDrawList(Engine& engine);
+
+/// Index in `graphics` of the topmost raycast target under `screenPoint` (the last drawn one
+/// that passes its Raycast and its mask), or -1.
+int RaycastTopmost(const std::vector<PlacedGraphic>& graphics, Vec2 screenPoint);
+
+}  // namespace engine
