@@ -164,7 +164,8 @@ void AudioMixer::Mix(float* out, int frames) {
 void AudioMixer::AdvanceHeadless(double seconds) {
   if (seconds <= 0.0) return;
   const double exact = seconds * kSampleRate + headlessRemainder_;
-  const double whole = std::floor(exact);
+  // The tolerance keeps sums like 7 * (1/7 s) from landing one frame short.
+  const double whole = std::floor(exact + 1e-6);
   headlessRemainder_ = exact - whole;
   long frames = static_cast<long>(whole);
   std::lock_guard lock(mutex_);

@@ -1,0 +1,184 @@
+#include "engine/audio/audio_mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/tone_clip.h"
+
+namespace engine {
+namespace {
+
+// A clip whose every frame holds the same left and right value.
+AudioClipPtr ConstantClip(long frames, float left, float right) {
+  auto clip = std::make_shared<AudioClip>();
+  for (long i = 0; i < frames; ++i) {
+    clip->samples.push_back(left);
+    clip->samples.push_back(right);
+  }
+  return clip;
+}
+
+// A clip counting its frames: frame i holds i / 1000 in both channels.
+AudioClipPtr RampClip(long frames) {
+  auto clip = std::make_shared<AudioClip>();
+  for (long i = 0; i < frames; ++i) {
+    clip->samples.push_back(static_cast<float>(i) / 1000.f);
+    clip->samples.push_back(static_cast<float>(i) / 1000.f);
+  }
+  return clip;
+}
+
+class AudioMixerTest : public ::testing::Test {
+ protected:
+  AudioMixerTest() { AudioListener::SetVolume(1.f); }
+  ~AudioMixerTest() override { AudioListener::SetVolume(1.f); }
+
+  std::vector<float> MixFrames(int frames) {
+    std::vector<float> out(static_cast<std::size_t>(frames) * 2, 99.f);
+    mixer_.Mix(out.data(), frames);
+    return out;
+  }
+
+  AudioMixer mixer_{true};
+};
+
+TEST_F(AudioMixerTest, AppliesVoiceGainsPerChannelAndListenerVolume) {
+  mixer_.Play(ConstantClip(100, 0.5f, 0.25f), 0.5f, 2.f, false);
+  auto out = MixFrames(4);
+  EXPECT_FLOAT_EQ(out[0], 0.25f);
+  EXPECT_FLOAT_EQ(out[1], 0.5f);
+
+  AudioListener::SetVolume(0.5f);
+  out = MixFrames(4);
+  EXPECT_FLOAT_EQ(out[6], 0.125f);
+  EXPECT_FLOAT_EQ(out[7], 0.25f);
+
+  AudioListener::SetVolume(0.f);
+  out = MixFrames(4);
+  for (float s : out) EXPECT_EQ(s, 0.f);
+}
+
+TEST_F(AudioMixerTest, SumsVoicesAndClampsTheResult) {
+  mixer_.Play(ConstantClip(10, 0.7f, -0.7f), 1.f, 1.f, false);
+  mixer_.Play(ConstantClip(10, 0.2f, -0.2f), 1.f, 1.f, false);
+  auto out = MixFrames(1);
+  EXPECT_FLOAT_EQ(out[0], 0.9f);
+  EXPECT_FLOAT_EQ(out[1], -0.9f);
+  mixer_.Play(ConstantClip(10, 0.7f, -0.7f), 1.f, 1.f, false);
+  out = MixFrames(1);
+  EXPECT_EQ(out[0], 1.f);
+  EXPECT_EQ(out[1], -1.f);
+}
+
+TEST_F(AudioMixerTest, VoiceEndsExactlyAtTheEndOfItsClipAndSilenceFollows) {
+  const VoiceHandle v = mixer_.Play(RampClip(6), 1.f, 1.f, false);
+  auto out = MixFrames(4);
+  EXPECT_TRUE(mixer_.IsPlaying(v));
+  EXPECT_NEAR(mixer_.Position(v), 4.0 / AudioMixer::kSampleRate, 1e-12);
+  out = MixFrames(4);
+  EXPECT_FLOAT_EQ(out[0], 0.004f);
+  EXPECT_FLOAT_EQ(out[2], 0.005f);
+  EXPECT_EQ(out[4], 0.f);
+  EXPECT_EQ(out[6], 0.f);
+  EXPECT_FALSE(mixer_.IsPlaying(v));
+  EXPECT_EQ(mixer_.ActiveVoices(), 0);
+}
+
+TEST_F(AudioMixerTest, LoopingVoiceWrapsWithoutAGap) {
+  const VoiceHandle v = mixer_.Play(RampClip(3), 1.f, 1.f, true);
+  auto out = MixFrames(7);
+  const float expected[] = {0.f, 0.001f, 0.002f, 0.f, 0.001f, 0.002f, 0.f};
+  for (int i = 0; i < 7; ++i) EXPECT_FLOAT_EQ(out[2 * i], expected[i]) << i;
+  EXPECT_TRUE(mixer_.IsPlaying(v));
+  mixer_.SetLoop(v, false);
+  MixFrames(3);
+  EXPECT_FALSE(mixer_.IsPlaying(v));
+}
+
+TEST_F(AudioMixerTest, StaleHandlesNeverReachANewVoice) {
+  const VoiceHandle first = mixer_.Play(ConstantClip(1, 0.1f, 0.1f), 1.f, 1.f, false);
+  MixFrames(2);
+  const VoiceHandle second = mixer_.Play(ConstantClip(100, 0.1f, 0.1f), 1.f, 1.f, false);
+  EXPECT_EQ(first.slot, second.slot);  // the slot is reused ...
+  mixer_.Stop(first);                  // ... but the old handle no longer names it
+  EXPECT_TRUE(mixer_.IsPlaying(second));
+  EXPECT_FALSE(mixer_.IsPlaying(first));
+  EXPECT_FALSE(mixer_.Play(nullptr, 1.f, 1.f, false));
+  EXPECT_FALSE(mixer_.Play(std::make_shared<AudioClip>(), 1.f, 1.f, false));
+}
+
+TEST_F(AudioMixerTest, AFullMixerTakesTheOldestOneShotAndKeepsLoopingMusic) {
+  const VoiceHandle music = mixer_.Play(ConstantClip(100, 0.f, 0.f), 1.f, 1.f, true);
+  std::vector<VoiceHandle> shots;
+  for (int i = 1; i < AudioMixer::kMaxVoices; ++i)
+    shots.push_back(mixer_.Play(ConstantClip(100, 0.f, 0.f), 1.f, 1.f, false));
+  EXPECT_EQ(mixer_.ActiveVoices(), AudioMixer::kMaxVoices);
+  const VoiceHandle extra = mixer_.Play(ConstantClip(100, 0.f, 0.f), 1.f, 1.f, false);
+  EXPECT_TRUE(mixer_.IsPlaying(extra));
+  EXPECT_TRUE(mixer_.IsPlaying(music));
+  EXPECT_FALSE(mixer_.IsPlaying(shots.front()));
+  EXPECT_TRUE(mixer_.IsPlaying(shots.back()));
+}
+
+TEST_F(AudioMixerTest, HeadlessAdvanceCarriesFractionsOfAFrame) {
+  // 1/60 s is 800 frames; 1/7 s is 6857.14 frames, whose remainders must add up.
+  const long frames = 48000;
+  const VoiceHandle v = mixer_.Play(ConstantClip(frames, 0.f, 0.f), 1.f, 1.f, false);
+  for (int i = 0; i < 6; ++i) mixer_.AdvanceHeadless(1.0 / 7.0);
+  EXPECT_TRUE(mixer_.IsPlaying(v));
+  EXPECT_NEAR(mixer_.Position(v), 6.0 / 7.0, 1.0 / AudioMixer::kSampleRate);
+  mixer_.AdvanceHeadless(1.0 / 7.0);
+  EXPECT_FALSE(mixer_.IsPlaying(v));
+}
+
+TEST_F(AudioMixerTest, VolumeChangeOnADeviceGlidesAcrossOneBlock) {
+  const VoiceHandle v = mixer_.Play(ConstantClip(1000, 1.f, 1.f), 0.f, 0.f, false);
+  MixFrames(4);
+  mixer_.SetGains(v, 1.f, 1.f);
+  auto out = MixFrames(4);
+  EXPECT_FLOAT_EQ(out[0], 0.f);
+  EXPECT_FLOAT_EQ(out[2], 0.25f);
+  EXPECT_FLOAT_EQ(out[6], 0.75f);
+  out = MixFrames(2);
+  EXPECT_FLOAT_EQ(out[0], 1.f);
+}
+
+// The audio thread mixes while the main thread starts and stops voices; run under the sanitizer
+// build this catches races and use-after-free of clips released by the main thread.
+TEST_F(AudioMixerTest, MixOnAnotherThreadWhileVoicesStartAndStop) {
+  std::atomic<bool> stop{false};
+  std::atomic<long> blocks{0};
+  std::atomic<bool> outOfRange{false};
+  std::thread device([&] {
+    std::vector<float> out(256 * 2);
+    while (!stop.load()) {
+      mixer_.Mix(out.data(), 256);
+      for (float s : out)
+        if (s < -1.f || s > 1.f) outOfRange = true;
+      ++blocks;
+    }
+  });
+  std::vector<VoiceHandle> live;
+  for (int i = 0; i < 3000; ++i) {
+    // Each clip is dropped by the main thread right after starting: only the mixer holds it.
+    live.push_back(mixer_.Play(MakeToneClip(0.01 * (i % 5 + 1), 200.f + i, 0.9f), 1.f, 1.f,
+                               i % 7 == 0));
+    if (live.size() > 20) {
+      mixer_.Stop(live.front());
+      live.erase(live.begin());
+    }
+    if (i % 500 == 0) mixer_.StopAll();
+  }
+  while (blocks.load() < 10) std::this_thread::yield();
+  stop = true;
+  device.join();
+  EXPECT_FALSE(outOfRange.load());
+}
+
+}  // namespace
+}  // namespace engine
