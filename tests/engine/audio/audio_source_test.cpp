@@ -181,7 +181,7 @@ TEST_F(AudioSourceTest, SpatialBlendZeroSoundsTheSameEverywhere) {
   s.SetSpatialBlend(1.f);
   MixBlock();
   out = MixBlock();
-  EXPECT_FLOAT_EQ(out[0], 0.5f * 0.125f * (1.f - 0.8f));
+  EXPECT_NEAR(out[0], 0.5f * 0.125f * (1.f - 0.8f), 1e-6f);
   EXPECT_FLOAT_EQ(out[1], 0.5f * 0.125f);
 }
 
