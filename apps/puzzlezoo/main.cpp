@@ -1,1 +1,95 @@
-int main() { return 0; }
+// puzzlezoo: picks a backend, sets up the engine's services, registers the scenes and runs the loop.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/headless_backend.h"
+#include "engine/backend/main_loop.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/scenes/scenes.h"
+#include "options.h"
+
+namespace {
+
+/// Writes every log line to stdout and, when asked, to a TSV file.
+class LogOutput {
+ public:
+  LogOutput(engine::Engine& engine, const std::string& tsvPath) : engine_(engine) {
+    if (!tsvPath.empty()) {
+      tsv_.open(tsvPath, std::ios::trunc);
+      if (!tsv_) std::fprintf(stderr, "puzzlezoo: cannot write the log file '%s'\n", tsvPath.c_str());
+    }
+    id_ = engine::Log::AddSink([this](const engine::LogRecord& r) { Write(r); });
+  }
+  ~LogOutput() { engine::Log::RemoveSink(id_); }
+
+ private:
+  void Write(const engine::LogRecord& r) {
+    if (r.level == engine::LogLevel::Info) {
+      std::printf("%s\n", r.text.c_str());
+    } else {
+      std::printf("[%s] %s\n", std::string(engine::LogLevelName(r.level)).c_str(), r.text.c_str());
+    }
+    std::fflush(stdout);
+    if (tsv_) {
+      std::string text = r.text;
+      for (char& c : text)
+        if (c == '\t' || c == '\n') c = ' ';
+      tsv_ << engine_.GetTime().FrameCount() << '\t' << engine_.GetTime().UnscaledTime() << '\t'
+           << engine::LogLevelName(r.level) << '\t' << text << '\n';
+      tsv_.flush();
+    }
+  }
+
+  engine::Engine& engine_;
+  std::ofstream tsv_;
+  engine::Log::SinkId id_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    std::fprintf(stderr, "puzzlezoo: %s\n%s", error.c_str(), app::Usage().c_str());
+    return 2;
+  }
+  if (options->help) {
+    std::printf("%s", app::Usage().c_str());
+    return 0;
+  }
+
+  engine::Engine engine({.seed = options->seedGiven ? options->seed : 1});
+  LogOutput logOutput(engine, options->logFile);
+  game::scenes::RegisterAll(engine.Scenes());
+
+  const std::string firstScene = options->scene.empty() ? game::scenes::kFirstScene : options->scene;
+  if (!engine.Scenes().IsRegistered(firstScene)) {
+    std::fprintf(stderr, "puzzlezoo: unknown scene '%s'\n%s", firstScene.c_str(), app::Usage().c_str());
+    return 2;
+  }
+
+  engine::BackendConfig backendConfig{.windowWidth = options->windowWidth,
+                                      .windowHeight = options->windowHeight,
+                                      .fullscreen = options->fullscreen,
+                                      .renderer = options->renderer,
+                                      .fixedFps = options->fps};
+  std::unique_ptr<engine::Backend> backend = std::make_unique<engine::HeadlessBackend>(backendConfig);
+  if (!backend->Open(engine, error)) {
+    std::fprintf(stderr, "puzzlezoo: %s\n", error.c_str());
+    return 1;
+  }
+
+  auto firstLoad = engine.Scenes().LoadSceneAsync(firstScene);
+  engine::MainLoopOptions loop{.quitAfterSeconds = options->seconds, .stop = {}};
+  const long frames = engine::RunMainLoop(engine, *backend, loop);
+  engine::Log::Info("puzzlezoo: ran " + std::to_string(frames) + " frames");
+  engine.Shutdown();
+  backend->Close();
+  return 0;
+}

@@ -1,0 +1,117 @@
+#include "options.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+}
+
+}  // namespace
+
+std::string Usage() {
+  return "usage: puzzlezoo [options]\n"
+         "  --headless            no window and no audio device; fixed step, as fast as possible\n"
+         "  --fps N               frames per second of the fixed step (default 60)\n"
+         "  --seconds S           quit after S seconds of unscaled time\n"
+         "  --scene NAME          first scene (default: the game's first scene)\n"
+         "  --seed N              seed of the random generator\n"
+         "  --data-dir DIR        settings, progress and analytics (default: the user data dir)\n"
+         "  --assets DIR          content root (default: the assets folder of the build)\n"
+         "  --log FILE            also write the log as TSV: frame, seconds, level, text\n"
+         "  --script FILE         run an automation script (see docs/automation.md)\n"
+         "  --screenshot FILE     save a PNG of the last frame before exit\n"
+         "  --window WxH          window size (default 1280x720)\n"
+         "  --fullscreen          fullscreen window\n"
+         "  --renderer KIND       software, accelerated or auto (default auto)\n"
+         "  --help                this text\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = "option " + a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--fps") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.fps) || o.fps <= 0 || o.fps > 1000) {
+        error = "--fps needs a whole number from 1 to 1000, not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--seconds") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseDouble(v, o.seconds) || o.seconds < 0) {
+        error = "--seconds needs a number of seconds >= 0, not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.seed)) {
+        error = "--seed needs a whole number >= 0, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.seedGiven = true;
+    } else if (a == "--window") {
+      if (!value(v)) return std::nullopt;
+      const auto x = v.find('x');
+      if (x == std::string::npos || !ParseNumber(v.substr(0, x), o.windowWidth) ||
+          !ParseNumber(v.substr(x + 1), o.windowHeight) || o.windowWidth < 64 ||
+          o.windowHeight < 64 || o.windowWidth > 16384 || o.windowHeight > 16384) {
+        error = "--window needs WIDTHxHEIGHT in pixels (at least 64x64), not '" + v + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--renderer") {
+      if (!value(v)) return std::nullopt;
+      if (v != "software" && v != "accelerated" && v != "auto") {
+        error = "--renderer must be software, accelerated or auto, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.renderer = v;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return std::nullopt;
+    } else if (a == "--assets") {
+      if (!value(o.assetsDir)) return std::nullopt;
+    } else if (a == "--log") {
+      if (!value(o.logFile)) return std::nullopt;
+    } else if (a == "--script") {
+      if (!value(o.script)) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return std::nullopt;
+    } else {
+      error = "unknown option '" + a + "'";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+// Command-line options of the puzzlezoo executable.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  int fps = 60;
+  double seconds = -1.0;  ///< quit after this many unscaled seconds; negative: never
+  std::string scene;      ///< first scene; empty: the game's own first scene
+  unsigned long long seed = 0;
+  bool seedGiven = false;
+  std::string dataDir;
+  std::string assetsDir;
+  std::string logFile;
+  std::string script;
+  std::string screenshot;
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool fullscreen = false;
+  std::string renderer = "auto";
+  bool help = false;
+};
+
+/// Parses argv. On a bad option or value returns nullopt and sets `error` to one line.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+/// The usage text printed by --help and after a bad option.
+std::string Usage();
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#include "engine/backend/main_loop.h"
+
+#include "engine/backend/backend.h"
+#include "engine/core/engine.h"
+
+namespace engine {
+
+long RunMainLoop(Engine& engine, Backend& backend, const MainLoopOptions& options) {
+  long frames = 0;
+  double elapsed = 0.0;
+  // Half a step of slack so that 1 s at 60 fps is exactly 60 frames despite rounding.
+  const double slack = 0.5 / 240.0;
+  while (!engine.QuitRequested()) {
+    if (options.quitAfterSeconds >= 0.0 && elapsed + slack >= options.quitAfterSeconds) break;
+    if (!backend.PumpEvents(engine)) break;
+    const double dt = backend.WaitForNextFrame(engine);
+    engine.Frame(dt);
+    elapsed += engine.GetTime().UnscaledDeltaTime();
+    ++frames;
+    backend.Present(engine);
+    if (options.stop && options.stop()) break;
+  }
+  return frames;
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+// The main loop: pump events, wait for the frame, run it, present it.
+#pragma once
+
+#include <functional>
+
+namespace engine {
+
+class Engine;
+class Backend;
+
+struct MainLoopOptions {
+  double quitAfterSeconds = -1.0;  ///< unscaled seconds; negative: run until asked to quit
+  /// Checked after every frame; true stops the loop (an automation script that ended).
+  std::function<bool()> stop;
+};
+
+/// Runs frames until the window closes, the engine is asked to quit, `quitAfterSeconds` of
+/// unscaled time have passed or `stop` says so. Returns the number of frames run.
+long RunMainLoop(Engine& engine, Backend& backend, const MainLoopOptions& options);
+
+}  // namespace engine

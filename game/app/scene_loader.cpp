@@ -1,0 +1,29 @@
+#include "game/app/scene_loader.h"
+
+namespace game {
+
+SceneDefinePtr SceneLoader::CurrentScene;
+SceneDefinePtr SceneLoader::LastCacheScene;
+
+namespace {
+
+engine::AsyncOp<> StartScene(SceneDefinePtr scene) {
+  if (scene) co_await scene->OnStart();
+}
+
+engine::AsyncOp<> BackOut(SceneDefinePtr scene) {
+  if (scene) co_await scene->OnBack();
+  SceneLoader::CurrentScene = nullptr;
+}
+
+}  // namespace
+
+void SceneLoader::Load(SceneDefinePtr scene, bool cache) {
+  CurrentScene = scene;
+  if (cache) LastCacheScene = scene;
+  StartScene(std::move(scene)).Forget();
+}
+
+void SceneLoader::Back() { BackOut(CurrentScene).Forget(); }
+
+}  // namespace game

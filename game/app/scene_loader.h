@@ -1,0 +1,26 @@
+// SceneLoader: the one navigator every scene switch goes through. It remembers the definition it
+// opened last and, on request, keeps it as the cached scene. Both records live for the process.
+#pragma once
+
+#include "game/app/scene_define.h"
+
+namespace game {
+
+class SceneLoader {
+ public:
+  /// The definition passed to the most recent Load; null initially and after Back.
+  static SceneDefinePtr CurrentScene;
+  /// The definition passed to the most recent Load with `cache` true; only recorded.
+  static SceneDefinePtr LastCacheScene;
+
+  /// Records `scene` and asks the engine to open it; returns at once, reports nothing. A load
+  /// that fails surfaces as an unhandled error on the main loop, which logs it.
+  static void Load(SceneDefinePtr scene, bool cache = true);
+  /// Backs out of the current scene (opens its exit scene, runs its exit action), then clears
+  /// CurrentScene. Returns at once.
+  static void Back();
+
+  SceneLoader() = delete;
+};
+
+}  // namespace game

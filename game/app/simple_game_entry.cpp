@@ -1,0 +1,14 @@
+#include "game/app/simple_game_entry.h"
+
+#include <memory>
+
+#include "game/app/app_constants.h"
+#include "game/app/scene_loader.h"
+
+namespace game {
+
+void SimpleGameEntry::Start() {
+  SceneLoader::Load(std::make_shared<SceneDefine>(AppConstants::DefaultGameModeSceneName), true);
+}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "game/app/simple_game_entry.h"
+#include "game/scenes/scenes.h"
+
+namespace game::scenes {
+
+// The first scene: opens the default game mode for the selected location.
+void BuildEntry(engine::Scene& scene) { scene.CreateObject("GameEntry").AddComponent<SimpleGameEntry>(); }
+
+}  // namespace game::scenes

@@ -1,0 +1,8 @@
+#include "game/scenes/scenes.h"
+
+namespace game::scenes {
+
+// Laid out in a later step; the scene exists so that navigation to it works.
+void BuildMainMenu(engine::Scene& scene) { scene.CreateObject("SceneRoot"); }
+
+}  // namespace game::scenes

@@ -1,0 +1,2 @@
+# Scene builders wire concrete components together, so they see the whole game.
+target_link_libraries(${PZ_MODULE} ${PZ_SCOPE} engine game_app game_framework)

@@ -1,0 +1,22 @@
+// The game's scenes as an editor would hold them: one builder per scene, registered by name.
+#pragma once
+
+#include "engine/core/scene.h"
+#include "engine/core/scene_manager.h"
+
+namespace game::scenes {
+
+/// The scene the game opens first.
+inline constexpr const char* kFirstScene = "Entry";
+
+/// Registers every scene of the game with `manager`.
+void RegisterAll(engine::SceneManager& manager);
+
+void BuildEntry(engine::Scene& scene);
+void BuildMainMenu(engine::Scene& scene);
+void BuildWorldMap(engine::Scene& scene);
+void BuildGameMode0(engine::Scene& scene);
+void BuildGameMode1(engine::Scene& scene);
+void BuildGameMode2(engine::Scene& scene);
+
+}  // namespace game::scenes
