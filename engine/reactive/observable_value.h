@@ -91,7 +91,8 @@ class ObservableValue {
 
   /// Stores `value`; if it differs from the current one, notifies every subscriber.
   void SetValue(T value) {
-    auto pinned = state_;  // a callback may destroy this ObservableValue
+    if (!(state_->Ref() != value)) return;  // the common no-change case skips the pin below
+    auto pinned = state_;                   // a callback may destroy this ObservableValue
     pinned->Set(std::move(value));
   }
   /// Same as SetValue.

@@ -1,0 +1,82 @@
+// Cost of notifying through the reactive values library. Goal: setting an ObservableValue<int>
+// with 10 subscribers takes at most 100 ns.
+#include "engine/reactive/reactive.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using engine::ObservableValue;
+using engine::Subject;
+using engine::Subscription;
+using engine::SubscriptionBag;
+
+// Each set alternates between two values, so every iteration notifies every subscriber.
+void BM_ObservableValueSet(benchmark::State& state) {
+  ObservableValue<int> value(0);
+  std::int64_t sum = 0;
+  SubscriptionBag bag;
+  for (int i = 0; i < state.range(0); ++i) bag.Add(value.Subscribe([&sum](int v) { sum += v; }));
+  int next = 1;
+  for (auto _ : state) {
+    value.SetValue(next);
+    next ^= 1;
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["subscribers"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_ObservableValueSet)->Arg(1)->Arg(10)->Arg(100);
+
+void BM_ObservableValueSetEqual(benchmark::State& state) {
+  ObservableValue<int> value(7);
+  SubscriptionBag bag;
+  for (int i = 0; i < 10; ++i) bag.Add(value.Subscribe([](int v) { benchmark::DoNotOptimize(v); }));
+  for (auto _ : state) value.SetValue(7);
+}
+BENCHMARK(BM_ObservableValueSetEqual);
+
+void BM_SubjectOnNext(benchmark::State& state) {
+  Subject<int> subject;
+  std::int64_t sum = 0;
+  SubscriptionBag bag;
+  for (int i = 0; i < 10; ++i) bag.Add(subject.Subscribe([&sum](int v) { sum += v; }));
+  int next = 0;
+  for (auto _ : state) subject.OnNext(++next);
+  benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_SubjectOnNext);
+
+// Subscribing (with the initial delivery) and disposing again, next to 10 other subscribers.
+void BM_ObservableValueSubscribeDispose(benchmark::State& state) {
+  ObservableValue<int> value(3);
+  SubscriptionBag bag;
+  for (int i = 0; i < 10; ++i) bag.Add(value.Subscribe([](int v) { benchmark::DoNotOptimize(v); }));
+  for (auto _ : state) {
+    Subscription s = value.Subscribe([](int v) { benchmark::DoNotOptimize(v); });
+  }
+}
+BENCHMARK(BM_ObservableValueSubscribeDispose);
+
+// Setting one input of an And with 10 subscribers; the result flips on every set.
+void BM_AndSet(benchmark::State& state) {
+  ObservableValue<bool> a(true);
+  ObservableValue<bool> b(false);
+  auto both = engine::And(a, b);
+  std::int64_t trues = 0;
+  SubscriptionBag bag;
+  for (int i = 0; i < 10; ++i) bag.Add(both.Subscribe([&trues](bool v) { trues += v; }));
+  bool next = true;
+  for (auto _ : state) {
+    b.SetValue(next);
+    next = !next;
+  }
+  benchmark::DoNotOptimize(trues);
+}
+BENCHMARK(BM_AndSet);
+
+}  // namespace
+
+BENCHMARK_MAIN();
