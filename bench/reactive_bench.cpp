@@ -34,7 +34,12 @@ void BM_ObservableValueSetEqual(benchmark::State& state) {
   ObservableValue<int> value(7);
   SubscriptionBag bag;
   for (int i = 0; i < 10; ++i) bag.Add(value.Subscribe([](int v) { benchmark::DoNotOptimize(v); }));
-  for (auto _ : state) value.SetValue(7);
+  int same = 7;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(same);
+    value.SetValue(same);
+    benchmark::ClobberMemory();
+  }
 }
 BENCHMARK(BM_ObservableValueSetEqual);
 
