@@ -131,6 +131,12 @@ void ResourceStore::Report(const LoadError& error) {
   }
 }
 
+std::string ResourceStore::JsonPath(std::string_view path) {
+  std::string file(path);
+  if (!path.empty() && path.back() != '/' && !HasExtension(path)) file += ".json";
+  return file;
+}
+
 bool ResourceStore::Exists(const std::string& path) const {
   if (!IsSafePath(path) || path.back() == '/') return false;
   std::error_code ec;
@@ -177,8 +183,7 @@ std::shared_ptr<const nlohmann::json> ResourceStore::LoadJson(const std::string&
 
 std::shared_ptr<const nlohmann::json> ResourceStore::LoadJson(const std::string& path,
                                                               LoadError& error) {
-  const std::string file =
-      !path.empty() && path.back() != '/' && !HasExtension(path) ? path + ".json" : path;
+  const std::string file = JsonPath(path);
   if (auto it = caches_->json.find(file); it != caches_->json.end()) {
     error = it->second.error;
     return it->second.value;

@@ -57,6 +57,9 @@ class ResourceStore {
   /// The id of an asset: its file name without folder and extension ("Animals/Cow.json" -> "Cow").
   static std::string AssetId(std::string_view path);
 
+  /// The file a JSON asset path names: `path` + ".json" when its last segment has no extension.
+  static std::string JsonPath(std::string_view path);
+
   /// True when a file exists at `path` (false for refused paths; logs nothing).
   bool Exists(const std::string& path) const;
 

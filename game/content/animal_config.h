@@ -1,0 +1,60 @@
+// An animal as authored content: its picture, its pieces, its animated figure and its sounds.
+#pragma once
+
+#include "engine/core/audio_clip.h"
+#include "engine/core/sprite.h"
+
+#include "game/content/animal_part_config.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class ResourceStore;
+}
+
+namespace game {
+
+/// Content asset Animals/<AnimalId>.json (format: docs/content.md). Immutable once loaded; the
+/// setters exist for hand-built configs in tests and tools.
+class AnimalConfig {
+ public:
+  /// An empty animal whose asset name is `animalId`.
+  explicit AnimalConfig(std::string animalId) : _assetName(std::move(animalId)) {}
+
+  /// Builds the animal at resource path `path` ("Animals/Cow"); null after one error line when the
+  /// file is malformed, null without a line when it does not exist. Used through
+  /// ResourceStore::Load<AnimalConfig>, which caches it.
+  static std::shared_ptr<AnimalConfig> LoadAsset(engine::ResourceStore& store,
+                                                 const std::string& path);
+
+  /// The asset name: the file name without folder and extension.
+  const std::string& AnimalId() const { return _assetName; }
+  const engine::SpritePtr& FullSprite() const { return _fullSprite; }
+  void SetFullSprite(engine::SpritePtr sprite) { _fullSprite = std::move(sprite); }
+  /// The animated figure, as the resource path of its skeleton ("Animals/Cow/skeleton.json");
+  /// empty when the animal has none. The animal player builds the figure from it: a scene object
+  /// with a SkeletonView showing this skeleton.
+  const std::string& Animation() const { return _animation; }
+  void SetAnimation(std::string skeletonPath) { _animation = std::move(skeletonPath); }
+  /// Same as Animation(), under the name that says what it holds.
+  const std::string& AnimationPath() const { return _animation; }
+  const std::vector<AnimalPartConfig>& PartConfigs() const { return _partConfigs; }
+  void SetPartConfigs(std::vector<AnimalPartConfig> parts) { _partConfigs = std::move(parts); }
+  const std::vector<engine::AudioClipPtr>& AnimalSounds() const { return _animalSounds; }
+  void SetAnimalSounds(std::vector<engine::AudioClipPtr> sounds) {
+    _animalSounds = std::move(sounds);
+  }
+
+ private:
+  std::string _assetName;
+  engine::SpritePtr _fullSprite;
+  std::vector<AnimalPartConfig> _partConfigs;
+  std::string _animation;
+  std::vector<engine::AudioClipPtr> _animalSounds;
+};
+
+using AnimalConfigPtr = std::shared_ptr<const AnimalConfig>;
+
+}  // namespace game

@@ -1,0 +1,2 @@
+target_link_libraries(${PZ_MODULE} ${PZ_SCOPE} engine_core engine_store third_party_stb
+  nlohmann_json::nlohmann_json)
