@@ -1,0 +1,44 @@
+#include "engine/ui/drag_handle.h"
+
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+namespace {
+Vec2 ToParentSpace(const Transform& t, Vec2 screen) {
+  const Transform* p = t.Parent();
+  return p ? p->InverseTransformPoint(screen) : screen;
+}
+}  // namespace
+
+void DragHandle::OnBeginDrag(const PointerEventData& e) {
+  if (!interactable_ || dragging_) return;
+  const Transform& t = GetTransform();
+  grabOffset_ = t.LocalPosition() - ToParentSpace(t, e.pressPosition);
+  dragging_ = true;
+  onDragBegin_.Invoke();
+}
+
+void DragHandle::OnDrag(const PointerEventData& e) {
+  if (dragging_) Follow(e.position);
+}
+
+void DragHandle::OnEndDrag(const PointerEventData& e) {
+  if (!dragging_) return;
+  Follow(e.position);
+  dragging_ = false;
+  onDragEnd_.Invoke();
+}
+
+void DragHandle::OnDisable() {
+  // A piece hidden or destroyed mid-drag drops the drag quietly: raising drag-end from a
+  // teardown would make listeners judge a drop that the child never made.
+  dragging_ = false;
+}
+
+void DragHandle::Follow(Vec2 screen) {
+  Transform& t = GetTransform();
+  t.SetLocalPosition(ToParentSpace(t, screen) + grabOffset_);
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+// DragHandle: lets the pointer drag its object around its parent's space.
+//
+// On a drag the object follows the pointer with the offset it had to the press position, so it
+// never jumps under the finger. Drag-begin is raised after the drag has started and drag-end
+// after the object has reached its final position. While not interactable it starts no new
+// drag; a drag already in progress finishes normally. A drag cut short by deactivating the
+// object ends without drag-end.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/reactive/event.h"
+#include "engine/ui/pointer_handlers.h"
+
+namespace engine {
+
+class DragHandle : public Component,
+                   public BeginDragHandler,
+                   public DragHandler,
+                   public EndDragHandler {
+ public:
+  /// Raised when a drag of this object begins (the object has not moved yet).
+  const Event<>& OnDragBegin() const { return onDragBegin_; }
+  /// Raised when the drag ends, after the object moved to the release position.
+  const Event<>& OnDragEnd() const { return onDragEnd_; }
+
+  bool Interactable() const { return interactable_; }
+  void SetInteractable(bool on) { interactable_ = on; }
+  /// True between drag-begin and drag-end.
+  bool Dragging() const { return dragging_; }
+
+  void OnBeginDrag(const PointerEventData& e) override;
+  void OnDrag(const PointerEventData& e) override;
+  void OnEndDrag(const PointerEventData& e) override;
+
+ protected:
+  void OnDisable() override;
+
+ private:
+  void Follow(Vec2 screen);
+
+  Event<> onDragBegin_;
+  Event<> onDragEnd_;
+  bool interactable_ = true;
+  bool dragging_ = false;
+  Vec2 grabOffset_;  // object's local position minus the pointer's, in the parent's space
+};
+
+}  // namespace engine

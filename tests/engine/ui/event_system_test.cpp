@@ -1,0 +1,177 @@
+#include "engine/ui/event_system.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/button.h"
+#include "engine/ui/drag_handle.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+namespace {
+
+using engine::Vec2;
+
+class EventSystemTest : public ui_test::UiTest {};
+
+TEST_F(EventSystemTest, TapClicksTheButtonAndShowsThePressAtOnce) {
+  auto& img = AddImage("Play", {500, 500}, {200, 200});
+  auto& button = img.Object().AddComponent<engine::Button>();
+  int clicks = 0;
+  auto sub = button.OnClick().Subscribe([&] { ++clicks; });
+  Down({510, 490});
+  Step();
+  EXPECT_TRUE(button.Pressed());
+  EXPECT_LT(img.DrawColor().r, 1.f) << "a pressed button looks pressed on the same frame";
+  EXPECT_EQ(clicks, 0);
+  Up({505, 495});
+  Step();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(img.DrawColor(), engine::Color::White());
+}
+
+TEST_F(EventSystemTest, ReleaseOutsideOrNotInteractableGivesNoClick) {
+  auto& img = AddImage("Play", {500, 500}, {200, 200});
+  auto& button = img.Object().AddComponent<engine::Button>();
+  int clicks = 0;
+  auto sub = button.OnClick().Subscribe([&] { ++clicks; });
+  Down({500, 500});
+  Step();
+  Up({900, 900});
+  Step();
+  EXPECT_EQ(clicks, 0);
+  button.SetInteractable(false);
+  Down({500, 500});
+  Up({500, 500});
+  Step();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(button.Pressed());
+}
+
+TEST_F(EventSystemTest, TopmostRaycastTargetWinsAndNonTargetsAreSkipped) {
+  auto& back = AddImage("Back", {500, 500}, {400, 400});
+  auto& front = AddImage("Front", {500, 500}, {200, 200});
+  auto& backButton = back.Object().AddComponent<engine::Button>();
+  auto& frontButton = front.Object().AddComponent<engine::Button>();
+  int backClicks = 0, frontClicks = 0;
+  auto s1 = backButton.OnClick().Subscribe([&] { ++backClicks; });
+  auto s2 = frontButton.OnClick().Subscribe([&] { ++frontClicks; });
+  Down({500, 500});
+  Up({500, 500});
+  Step();
+  EXPECT_EQ(frontClicks, 1);
+  EXPECT_EQ(backClicks, 0);
+  front.SetRaycastTarget(false);
+  Down({500, 500});
+  Up({500, 500});
+  Step();
+  EXPECT_EQ(backClicks, 1);
+  EXPECT_EQ(frontClicks, 1);
+}
+
+TEST_F(EventSystemTest, PressOnAChildGraphicBubblesToTheButton) {
+  auto& img = AddImage("Play", {500, 500}, {200, 200});
+  auto& button = img.Object().AddComponent<engine::Button>();
+  AddImage("Icon", {0, 0}, {50, 50}, &img.Object());
+  int clicks = 0;
+  auto sub = button.OnClick().Subscribe([&] { ++clicks; });
+  Down({500, 500});
+  Up({500, 500});
+  Step();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, DragHandleFollowsThePointerKeepingTheGrabOffset) {
+  auto& img = AddImage("Piece", {500, 500}, {200, 200});
+  auto& drag = img.Object().AddComponent<engine::DragHandle>();
+  int begins = 0, ends = 0;
+  Vec2 atEnd;
+  auto s1 = drag.OnDragBegin().Subscribe([&] { ++begins; });
+  auto s2 = drag.OnDragEnd().Subscribe([&] {
+    ++ends;
+    atEnd = img.GetTransform().AnchoredPosition();
+  });
+  DragPointer({550, 520}, {850, 320});
+  EXPECT_EQ(begins, 1);
+  EXPECT_EQ(ends, 1);
+  EXPECT_NEAR(atEnd.x, 800.f, 1e-3f) << "drag-end sees the final position";
+  EXPECT_NEAR(atEnd.y, 300.f, 1e-3f);
+}
+
+TEST_F(EventSystemTest, SecondFingerNeitherStealsNorCancelsTheDrag) {
+  auto& a = AddImage("A", {300, 300}, {200, 200});
+  auto& b = AddImage("B", {1200, 300}, {200, 200});
+  auto& dragA = a.Object().AddComponent<engine::DragHandle>();
+  auto& dragB = b.Object().AddComponent<engine::DragHandle>();
+  int endsA = 0, beginsB = 0;
+  auto s1 = dragA.OnDragEnd().Subscribe([&] { ++endsA; });
+  auto s2 = dragB.OnDragBegin().Subscribe([&] { ++beginsB; });
+  Down({300, 300}, 0);
+  Step();
+  Move({350, 300}, 0);
+  Step();
+  Down({1200, 300}, 1);
+  Step();
+  Move({1300, 400}, 1);
+  Move({400, 300}, 0);
+  Step();
+  Up({1300, 400}, 1);
+  Step();
+  EXPECT_TRUE(dragA.Dragging());
+  EXPECT_EQ(endsA, 0);
+  Up({420, 300}, 0);
+  Step();
+  EXPECT_EQ(endsA, 1);
+  EXPECT_EQ(beginsB, 0);
+  EXPECT_NEAR(a.GetTransform().AnchoredPosition().x, 420.f, 1e-3f);
+  EXPECT_EQ(b.GetTransform().AnchoredPosition(), (Vec2{1200, 300}));
+}
+
+TEST_F(EventSystemTest, NotInteractableHandleStartsNoDrag) {
+  auto& img = AddImage("Piece", {500, 500}, {200, 200});
+  auto& drag = img.Object().AddComponent<engine::DragHandle>();
+  drag.SetInteractable(false);
+  int begins = 0;
+  auto s = drag.OnDragBegin().Subscribe([&] { ++begins; });
+  DragPointer({500, 500}, {900, 500});
+  EXPECT_EQ(begins, 0);
+  EXPECT_EQ(img.GetTransform().AnchoredPosition(), (Vec2{500, 500}));
+}
+
+TEST_F(EventSystemTest, DragThresholdScalesWithTheScreen) {
+  // Half the reference resolution: 10 reference pixels are 5 screen pixels.
+  engine_.Settings().screenWidth = 960;
+  engine_.Settings().screenHeight = 540;
+  auto& img = AddImage("Piece", {500, 500}, {200, 200});
+  auto& drag = img.Object().AddComponent<engine::DragHandle>();
+  Down({250, 250});
+  Step();
+  Move({254, 250});
+  Step();
+  EXPECT_FALSE(drag.Dragging());
+  Move({256, 250});
+  Step();
+  EXPECT_TRUE(drag.Dragging());
+  Up({256, 250});
+  Step();
+  EXPECT_NEAR(img.GetTransform().AnchoredPosition().x, 512.f, 1e-3f)
+      << "6 screen pixels are 12 reference pixels";
+}
+
+TEST_F(EventSystemTest, DestroyingThePressedObjectMidDragIsSafe) {
+  auto& img = AddImage("Piece", {500, 500}, {200, 200});
+  img.Object().AddComponent<engine::DragHandle>();
+  auto* es = engine_.Service<engine::EventSystem>();
+  ASSERT_NE(es, nullptr);
+  Down({500, 500});
+  Step();
+  Move({600, 500});
+  Step();
+  EXPECT_EQ(es->DraggedObject(), &img.Object());
+  engine::SceneObject::Destroy(&img.Object());
+  Move({700, 500});
+  Step();
+  Up({700, 500});
+  Step();
+  EXPECT_FALSE(es->PressActive());
+}
+
+}  // namespace
