@@ -1,0 +1,86 @@
+#include "engine/skeleton/animation_state.h"
+
+#include <stdexcept>
+
+namespace engine {
+
+AnimationState::AnimationState(SkeletonDataPtr data)
+    : data_(std::move(data)), generation_(std::make_shared<std::uint64_t>(0)) {
+  if (!data_) throw std::invalid_argument("AnimationState needs skeleton data");
+}
+
+PlaybackHandle AnimationState::Play(int track, const std::string& animationName, bool loop) {
+  const Animation* anim = data_->FindAnimation(animationName);
+  if (!anim) return {};
+  return Play(track, *anim, loop);
+}
+
+PlaybackHandle AnimationState::Play(int track, const Animation& animation, bool loop) {
+  if (track < 0) return {};
+  if (static_cast<std::size_t>(track) >= tracks_.size()) tracks_.resize(track + 1);
+  auto& slot = tracks_[static_cast<std::size_t>(track)];
+  if (slot) slot->onTrack = false;
+  auto entry = std::make_shared<TrackEntry>();
+  entry->data = data_;
+  entry->animation = &animation;
+  entry->track = track;
+  entry->loop = loop;
+  entry->generation = generation_;
+  slot = entry;
+  ++*generation_;
+  return PlaybackHandle(std::move(entry));
+}
+
+PlaybackHandle AnimationState::Current(int track) const {
+  if (track < 0 || static_cast<std::size_t>(track) >= tracks_.size()) return {};
+  return tracks_[static_cast<std::size_t>(track)] ? PlaybackHandle(tracks_[track])
+                                                  : PlaybackHandle();
+}
+
+void AnimationState::ClearTrack(int track) {
+  if (track < 0 || static_cast<std::size_t>(track) >= tracks_.size()) return;
+  auto& slot = tracks_[static_cast<std::size_t>(track)];
+  if (!slot) return;
+  slot->onTrack = false;
+  slot.reset();
+  ++*generation_;
+}
+
+void AnimationState::ClearTracks() {
+  for (std::size_t i = 0; i < tracks_.size(); ++i) ClearTrack(static_cast<int>(i));
+}
+
+int AnimationState::ActiveTrackCount() const {
+  int n = 0;
+  for (const auto& t : tracks_) n += t ? 1 : 0;
+  return n;
+}
+
+void AnimationState::Update(float delta) {
+  for (auto& slot : tracks_) {
+    if (!slot) continue;
+    slot->trackTime += delta * slot->timeScale * timeScale_;
+    if (slot->trackTime < 0.f) slot->trackTime = 0.f;
+    if (slot->trackTime >= slot->trackEnd) {
+      slot->onTrack = false;
+      slot.reset();
+    }
+  }
+  ++*generation_;
+}
+
+void AnimationState::Apply(Skeleton& skeleton) {
+  // Timelines index bones and slots of their own data; another skeleton's would be misread.
+  if (skeleton.DataPtr() != data_) throw std::invalid_argument("skeleton of other data");
+  skeleton.SetBonesToSetupPose();
+  skeleton.SetSlotsToSetupPose();
+  for (auto& slot : tracks_) {
+    if (!slot) continue;
+    PlaybackHandle h(slot);
+    const float t = h.AnimationTime();
+    slot->animation->Apply(skeleton, t);
+    slot->animationLast = t;
+  }
+}
+
+}  // namespace engine

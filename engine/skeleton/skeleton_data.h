@@ -1,0 +1,80 @@
+// SkeletonData: the shared, immutable description of a skeleton loaded from its JSON file
+// (docs/skeleton-format.md): bones, slots with their attachments, and animations in order.
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/core/sprite.h"
+#include "engine/skeleton/animation.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class ResourceStore;
+
+struct BoneData {
+  std::string name;
+  int parent = -1;  ///< index of the parent bone, -1 for a root
+  float x = 0.f, y = 0.f, rotation = 0.f, scaleX = 1.f, scaleY = 1.f;
+};
+
+/// A picture drawn by a slot, centred at (x, y) in its bone's space at the sprite's native size.
+struct AttachmentData {
+  std::string name;
+  std::string spritePath;  ///< resource path of the picture
+  SpritePtr sprite;        ///< null when the picture could not be loaded (nothing is drawn)
+  float x = 0.f, y = 0.f, rotation = 0.f, scaleX = 1.f, scaleY = 1.f;
+};
+
+struct SlotData {
+  std::string name;
+  int bone = 0;
+  int attachment = -1;  ///< setup attachment, -1 for none
+  Color color;
+  std::vector<AttachmentData> attachments;
+
+  /// Index of the attachment called `name`, or -1.
+  int FindAttachment(const std::string& name) const;
+};
+
+/// Thrown by Parse for a file that does not follow the format; the text names the problem.
+class SkeletonFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class SkeletonData {
+ public:
+  /// Turns a sprite path of the file into a sprite (null: none).
+  using SpriteLoader = std::function<SpritePtr(const std::string& path)>;
+
+  std::string name;  ///< where it came from, for logs
+  Vec2 size;         ///< bounding size in skeleton pixels
+  std::vector<BoneData> bones;
+  std::vector<SlotData> slots;  ///< in draw order, back to front
+  std::vector<Animation> animations;
+
+  /// Parses the JSON text of a skeleton; throws SkeletonFormatError when it is malformed.
+  static std::shared_ptr<SkeletonData> Parse(const std::string& text, const SpriteLoader& sprites,
+                                             std::string name = {});
+  static std::shared_ptr<SkeletonData> Parse(const nlohmann::json& doc, const SpriteLoader& sprites,
+                                             std::string name = {});
+  /// Loads the skeleton at `path` through the resource store, pictures included. Logs a warning
+  /// and yields null when the file is missing or malformed.
+  static std::shared_ptr<SkeletonData> LoadAsset(ResourceStore& store, const std::string& path);
+
+  int FindBone(const std::string& boneName) const;
+  int FindSlot(const std::string& slotName) const;
+  /// The animation called `animationName`, or null.
+  const Animation* FindAnimation(const std::string& animationName) const;
+};
+
+using SkeletonDataPtr = std::shared_ptr<const SkeletonData>;
+
+}  // namespace engine

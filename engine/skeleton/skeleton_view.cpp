@@ -1,0 +1,121 @@
+#include "engine/skeleton/skeleton_view.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/store/resource_store.h"
+
+namespace engine {
+
+void SkeletonView::SetSkeleton(SkeletonDataPtr data) {
+  data_ = std::move(data);
+  warnedNames_.clear();
+  if (!data_) {
+    skeleton_.reset();
+    state_.reset();
+    return;
+  }
+  skeleton_ = std::make_unique<engine::Skeleton>(data_);
+  state_ = std::make_unique<engine::AnimationState>(data_);
+  posedGeneration_ = ~0ull;
+}
+
+void SkeletonView::LoadSkeleton(const std::string& path) {
+  SetSkeleton(Resources().Load<SkeletonData>(path));
+}
+
+PlaybackHandle SkeletonView::PlayAnimation(int track, const std::string& animationName, bool loop) {
+  PlaybackHandle h;
+  if (state_) h = state_->Play(track, animationName, loop);
+  if (!h && warnedNames_.insert(animationName).second) {
+    Log::Warning("SkeletonView " + Object().Path() + ": no animation '" + animationName + "'" +
+                 (data_ ? " in " + data_->name : std::string(" (no skeleton)")));
+  }
+  return h;
+}
+
+PlaybackHandle SkeletonView::PlayAnimation(int track, const AnimationRef& animation, bool loop) {
+  if (animation.Empty()) return {};
+  return PlayAnimation(track, animation.name, loop);
+}
+
+PlaybackHandle SkeletonView::PlayOnce(int track, const AnimationRef& animation) {
+  PlaybackHandle h = PlayAnimation(track, animation, false);
+  h.SetTrackEnd(h.AnimationDuration());
+  return h;
+}
+
+void SkeletonView::ClearTrack(int track) {
+  if (state_) state_->ClearTrack(track);
+}
+
+void SkeletonView::ClearTracks() {
+  if (state_) state_->ClearTracks();
+}
+
+void SkeletonView::SetToSetupPose() {
+  if (!skeleton_) return;
+  skeleton_->SetToSetupPose();
+  // The pose is now the setup pose, whatever the tracks say, until they next pose it.
+  posedGeneration_ = state_->Generation();
+}
+
+void SkeletonView::ApplyNow() {
+  if (!state_) return;
+  state_->Apply(*skeleton_);
+  skeleton_->UpdateWorldTransforms();
+  posedGeneration_ = state_->Generation();
+}
+
+const std::vector<Animation>& SkeletonView::Animations() const {
+  static const std::vector<Animation> kNone;
+  return data_ ? data_->animations : kNone;
+}
+
+AnimationRef SkeletonView::FindAnimation(const std::string& animationName) const {
+  return AnimationRef::Of(data_.get(), animationName);
+}
+
+void SkeletonView::SetNativeSize() {
+  if (data_) GetTransform().SetSize(data_->size);
+}
+
+void SkeletonView::Update() {
+  if (!state_) return;
+  state_->Update(static_cast<float>(GetEngine().GetTime().DeltaTime()) * timeScale_);
+  ApplyNow();
+}
+
+void SkeletonView::PoseIfChanged() const {
+  if (!state_ || posedGeneration_ == state_->Generation()) return;
+  state_->Apply(*skeleton_);
+  skeleton_->UpdateWorldTransforms();
+  posedGeneration_ = state_->Generation();
+}
+
+void SkeletonView::AppendQuads(DrawList& list, const Mat2D& world) const {
+  if (!skeleton_) return;
+  // A Play or Clear after this frame's Update shows in this frame's picture.
+  PoseIfChanged();
+  const Color base = DrawColor();
+  const auto& bones = skeleton_->Bones();
+  const auto& slots = skeleton_->Slots();
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    const AttachmentData* att = skeleton_->VisibleAttachment(static_cast<int>(i));
+    if (!att || !att->sprite || !att->sprite->texture) continue;
+    const Color sc = slots[i].color;
+    const Color tint{base.r * sc.r, base.g * sc.g, base.b * sc.b, base.a * sc.a};
+    if (tint.a <= 0.f) continue;
+    const Bone& bone = bones[static_cast<std::size_t>(data_->slots[i].bone)];
+    const Mat2D m = world * bone.world *
+                    Mat2D::Trs({att->x, att->y}, att->rotation, {att->scaleX, att->scaleY});
+    const Vec2 size = att->sprite->NativeSize();
+    const Rect r{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    AppendRectQuad(list, m, r, att->sprite->texture.get(), att->sprite->region, tint,
+                   Material::Default);
+    if (list.keepAlive.empty() || list.keepAlive.back() != att->sprite->texture)
+      list.keepAlive.push_back(att->sprite->texture);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+// Parsing of the skeleton format and loading through the resource store.
+#include "engine/skeleton/skeleton_data.h"
+
+#include "tests/common/log_capture.h"
+
+#include "engine/store/resource_store.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+std::shared_ptr<SkeletonData> ParseNoSprites(const std::string& text) {
+  return SkeletonData::Parse(text, nullptr, "test");
+}
+
+TEST(SkeletonDataTest, ParsesTheTestDogInFileOrder) {
+  ResourceStore store(PUZZLEZOO_TEST_DATA_DIR);
+  auto data = store.Load<SkeletonData>("skeleton/test_dog.json");
+  ASSERT_TRUE(data);
+  EXPECT_EQ(data->size, (Vec2{300, 260}));
+  ASSERT_EQ(data->bones.size(), 8u);
+  EXPECT_EQ(data->bones[0].parent, -1);
+  EXPECT_EQ(data->bones[data->FindBone("ear")].parent, data->FindBone("head"));
+  EXPECT_FLOAT_EQ(data->bones[data->FindBone("ear")].rotation, -20.f);
+  ASSERT_EQ(data->slots.size(), 7u);
+  EXPECT_EQ(data->slots.front().name, "tail");
+  EXPECT_EQ(data->slots.back().name, "hands");
+  EXPECT_EQ(data->slots.back().attachment, -1) << "null setup attachment shows nothing";
+  const AttachmentData& body = data->slots[data->FindSlot("body")].attachments.at(0);
+  ASSERT_TRUE(body.sprite);
+  EXPECT_EQ(body.sprite->NativeSize(), (Vec2{150, 90}));
+
+  std::vector<std::string> names;
+  for (const auto& a : data->animations) names.push_back(a.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Idle_1", "Idle_2", "Wait", "Correct_1", "Correct_2",
+                                             "Wrong_1", "Wrong_2", "OpenBoard", "Clap", "Walk"}));
+  EXPECT_FLOAT_EQ(data->FindAnimation("Correct_1")->duration, 0.6f);
+  EXPECT_EQ(store.Load<SkeletonData>("skeleton/test_dog.json"), data) << "cached";
+}
+
+TEST(SkeletonDataTest, DefaultsAndUnsortedKeys) {
+  auto data = ParseNoSprites(R"({"bones": [{"name": "root"}],
+    "slots": [{"name": "s", "bone": "root", "color": "ff000080"}],
+    "animations": [{"name": "a", "bones": {"root": {
+       "rotate": [{"time": 0.75, "value": 3}, {"time": 0.25, "value": 1}],
+       "scale": [{"time": 0.1}]}}}]})");
+  EXPECT_EQ(data->size, (Vec2{0, 0}));
+  EXPECT_FLOAT_EQ(data->bones[0].scaleX, 1.f);
+  EXPECT_FLOAT_EQ(data->slots[0].color.r, 1.f);
+  EXPECT_NEAR(data->slots[0].color.a, 128.f / 255.f, 1e-6f);
+  const Animation& a = data->animations[0];
+  EXPECT_FLOAT_EQ(a.duration, 0.75f) << "duration defaults to the last key";
+  const auto& rotate = a.boneTimelines[0].property == BoneTimeline::Property::Rotate
+                           ? a.boneTimelines[0]
+                           : a.boneTimelines[1];
+  EXPECT_FLOAT_EQ(rotate.keys[0].time, 0.25f) << "keys are sorted by time";
+  const auto& scale = a.boneTimelines[0].property == BoneTimeline::Property::Scale
+                          ? a.boneTimelines[0]
+                          : a.boneTimelines[1];
+  EXPECT_FLOAT_EQ(scale.keys[0].x, 1.f) << "a scale key defaults to 1";
+}
+
+struct BadCase {
+  const char* label;
+  const char* json;
+  const char* message;
+};
+
+class SkeletonDataRejects : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(SkeletonDataRejects, NamesTheProblem) {
+  try {
+    ParseNoSprites(GetParam().json);
+    FAIL() << "accepted";
+  } catch (const SkeletonFormatError& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SkeletonDataRejects,
+    ::testing::Values(
+        BadCase{"NotJson", "{", "not valid JSON"},
+        BadCase{"NoBones", R"({"bones": []})", "at least one bone"},
+        BadCase{"ParentAfterChild", R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}]})",
+                "must come before"},
+        BadCase{"DuplicateBone", R"({"bones": [{"name": "a"}, {"name": "a"}]})", "duplicate bone"},
+        BadCase{"SlotOnUnknownBone",
+                R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "x"}]})",
+                "no such bone"},
+        BadCase{
+            "SetupAttachmentMissing",
+            R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "attachment": "q"}]})",
+            "no attachment 'q'"},
+        BadCase{
+            "BadColour",
+            R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "color": "zz0000ff"}]})",
+            "not hexadecimal"},
+        BadCase{
+            "UnknownTimeline",
+            R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "bones": {"a": {"shear": []}}}]})",
+            "unknown timeline 'shear'"},
+        BadCase{
+            "TimelineOnUnknownBone",
+            R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "bones": {"b": {"rotate": []}}}]})",
+            "no such bone"},
+        BadCase{
+            "UnknownCurve",
+            R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "bones": {"a": {"rotate": [{"time": 0, "value": 1, "curve": "wobbly"}]}}}]})",
+            "unknown curve"},
+        BadCase{
+            "AttachmentKeyUnknown",
+            R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}], "animations": [{"name": "x", "slots": {"s": {"attachment": [{"time": 0, "name": "q"}]}}}]})",
+            "no attachment 'q'"},
+        BadCase{"NegativeDuration",
+                R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "duration": -1}]})",
+                "must not be negative"},
+        BadCase{
+            "NegativeKeyTime",
+            R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "bones": {"a": {"rotate": [{"time": -1, "value": 1}]}}}]})",
+            "must not be negative"},
+        BadCase{"DuplicateAnimation",
+                R"({"bones": [{"name": "a"}], "animations": [{"name": "x"}, {"name": "x"}]})",
+                "duplicate animation"},
+        BadCase{"NumberAsString", R"({"bones": [{"name": "a", "x": "3"}]})",
+                "'x' must be a number"}),
+    [](const auto& c) { return std::string(c.param.label); });
+
+TEST(SkeletonDataTest, LoadAssetYieldsNothingForMissingOrMalformedFiles) {
+  testing_support::LogCapture log;
+  ResourceStore store(PUZZLEZOO_TEST_DATA_DIR);
+  EXPECT_FALSE(store.Load<SkeletonData>("skeleton/no_such_file.json"));
+  // A sound file is not JSON: the store reports it, and nothing is built.
+  EXPECT_FALSE(store.Load<SkeletonData>("skeleton/beep_short.wav"));
+  EXPECT_FALSE(store.Load<SkeletonData>("../skeleton/test_dog.json"));
+  EXPECT_FALSE(log.Lines(LogLevel::Warning).empty()) << "the escaping path is refused loudly";
+}
+
+TEST(SkeletonDataTest, MissingPictureKeepsTheAttachmentWithoutSprite) {
+  testing_support::LogCapture log;
+  ResourceStore store(PUZZLEZOO_TEST_DATA_DIR);
+  auto data = SkeletonData::Parse(
+      std::string(
+          R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "attachment": "p",
+        "attachments": {"p": {"sprite": "skeleton/nothing_here.png"}}}]})"),
+      [&](const std::string& p) { return store.LoadSprite(p); });
+  ASSERT_EQ(data->slots[0].attachments.size(), 1u);
+  EXPECT_FALSE(data->slots[0].attachments[0].sprite);
+  EXPECT_EQ(data->slots[0].attachment, 0);
+}
+
+}  // namespace
+}  // namespace engine
