@@ -7,8 +7,9 @@
 // Lifetime: a derived value or stream holds no subscription of its own. Each Subscribe on it
 // subscribes to its sources, and disposing that Subscription disposes those source
 // subscriptions; nothing is held while nobody listens. Derived views keep their sources'
-// state alive (like any view). Selectors and predicates are called once per source
-// notification per subscriber, and by Value(); keep them free of side effects.
+// state alive (like any view). The handle And returns stays Active() until disposed, even
+// after its sources are gone (disposing it is then a no-op). Selectors and predicates are called
+// once per source notification per subscriber, and by Value(); keep them free of side effects.
 #pragma once
 
 #include "engine/reactive/observable.h"

@@ -21,8 +21,10 @@ TEST(Subject, DeliversLaterValuesInSubscriptionOrderAndNoInitialValue) {
   Subject<int> subject;
   subject.OnNext(1);  // nobody listens yet: lost, as for any event
   std::vector<std::string> order;
-  Subscription a = subject.Subscribe([&](int v) { order.push_back("a" + std::to_string(v)); });
-  Subscription b = subject.Subscribe([&](int v) { order.push_back("b" + std::to_string(v)); });
+  Subscription a =
+      subject.Subscribe([&](int v) { order.push_back(std::string("a") + std::to_string(v)); });
+  Subscription b =
+      subject.Subscribe([&](int v) { order.push_back(std::string("b") + std::to_string(v)); });
   subject.OnNext(2);
   subject.OnNext(2);  // a stream passes repeats on; only values filter them
   EXPECT_EQ(order, (std::vector<std::string>{"a2", "b2", "a2", "b2"}));
