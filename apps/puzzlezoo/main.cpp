@@ -1,15 +1,21 @@
 // puzzlezoo: picks a backend, sets up the engine's services, registers the scenes and runs the loop.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_mixer.h"
 #include "engine/backend/headless_backend.h"
 #include "engine/backend/main_loop.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/store/prefs_store.h"
+#include "engine/store/resource_store.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/event_system.h"
 #include "game/scenes/scenes.h"
 #include "options.h"
 
@@ -66,6 +72,23 @@ int main(int argc, char** argv) {
 
   engine::Engine engine({.seed = options->seedGiven ? options->seed : 1});
   LogOutput logOutput(engine, options->logFile);
+
+  const std::filesystem::path dataDir =
+      options->dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options->dataDir);
+  engine.Provide(engine::PrefsStore::Open(dataDir));
+  std::filesystem::path assetsDir =
+      options->assetsDir.empty() ? engine::DefaultAssetsDir() : std::filesystem::path(options->assetsDir);
+  // A build folder outside the source tree still finds the content it was built with.
+  if (options->assetsDir.empty() && !std::filesystem::is_directory(assetsDir)) {
+    assetsDir = PUZZLEZOO_ASSETS_DIR;
+  }
+  if (!std::filesystem::is_directory(assetsDir)) {
+    std::fprintf(stderr, "puzzlezoo: the content folder '%s' does not exist\n", assetsDir.c_str());
+    return 2;
+  }
+  engine.Provide(std::make_shared<engine::ResourceStore>(assetsDir));
+  engine::EventSystem::Ensure(engine);
+  engine::TweenRunner::Of(engine);
   game::scenes::RegisterAll(engine.Scenes());
 
   const std::string firstScene = options->scene.empty() ? game::scenes::kFirstScene : options->scene;
@@ -84,6 +107,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "puzzlezoo: %s\n", error.c_str());
     return 1;
   }
+  engine::AudioMixer::Install(engine, !backend->Headless());
 
   auto firstLoad = engine.Scenes().LoadSceneAsync(firstScene);
   engine::MainLoopOptions loop{.quitAfterSeconds = options->seconds, .stop = {}};

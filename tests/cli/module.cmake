@@ -1,0 +1,1 @@
+add_dependencies(${PZ_TEST} puzzlezoo)
