@@ -32,3 +32,6 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
+
+content:
+	@tools/content/run.sh

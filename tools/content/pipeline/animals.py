@@ -1,0 +1,313 @@
+"""Animals: the full picture, its pieces for the assembly modes, and its living skeleton.
+
+The full picture is the emoji rendered so that its long side is about 512 px, trimmed to its
+opaque pixels. The pieces are a partition of the full picture's pixels: k-means centres over the
+opaque area, then nearest-centre cells measured in gently warped coordinates, so the cut lines
+are smooth curves instead of straight edges. Every pixel belongs to exactly one piece, so the
+pieces put back at their positions give the full picture again.
+"""
+
+import json
+import math
+import os
+from collections import deque
+
+from . import pngio, svgkit
+
+LONG_SIDE = 512
+
+
+def render_full(code, out_png, work):
+    """Renders emoji `code` with its long side at LONG_SIDE px, trimmed; returns the Image."""
+    probe = os.path.join(work, code + "_probe.png")
+    svgkit.render(svgkit.document(1024, 1024, svgkit.emoji_inner(code), view=(0, 0, 36, 36)), probe)
+    img = pngio.read_png(probe)
+    os.remove(probe)
+    x0, y0, x1, y1 = img.opaque_bbox()
+    unit = 36.0 / 1024.0
+    ux0, uy0, uw, uh = x0 * unit, y0 * unit, (x1 - x0) * unit, (y1 - y0) * unit
+    ppu = (LONG_SIDE - 2) / max(uw, uh)
+    margin = 3.0 / ppu
+    vw, vh = uw + 2 * margin, uh + 2 * margin
+    w, h = int(round(vw * ppu)), int(round(vh * ppu))
+    doc = svgkit.document(w, h, svgkit.emoji_inner(code), view=(ux0 - margin, uy0 - margin, vw, vh))
+    tmp = out_png + ".raw.png"
+    svgkit.render(doc, tmp)
+    full = pngio.read_png(tmp)
+    os.remove(tmp)
+    full = full.crop(*full.opaque_bbox())
+    pngio.write_png(out_png, full)
+    return full
+
+
+def _piece_count(area):
+    if area < 55000:
+        return 3
+    if area < 90000:
+        return 4
+    if area < 125000:
+        return 5
+    return 6
+
+
+def _kmeans(points, k, iterations=16):
+    """Deterministic k-means: farthest-point start, then Lloyd steps."""
+    cx = sum(p[0] for p in points) / len(points)
+    cy = sum(p[1] for p in points) / len(points)
+    first = max(points, key=lambda p: (p[0] - cx) ** 2 + (p[1] - cy) ** 2)
+    centres = [first]
+    while len(centres) < k:
+        centres.append(max(points, key=lambda p: min((p[0] - c[0]) ** 2 + (p[1] - c[1]) ** 2 for c in centres)))
+    for _ in range(iterations):
+        sums = [[0.0, 0.0, 0] for _ in centres]
+        for x, y in points:
+            best = min(range(k), key=lambda i: (x - centres[i][0]) ** 2 + (y - centres[i][1]) ** 2)
+            s = sums[best]
+            s[0] += x
+            s[1] += y
+            s[2] += 1
+        centres = [(s[0] / s[2], s[1] / s[2]) if s[2] else c for s, c in zip(sums, centres)]
+    return centres
+
+
+def _components(labels, w, h, lab):
+    """Connected components (4-neighbour) of the pixels carrying label `lab`."""
+    seen = bytearray(w * h)
+    comps = []
+    for start in range(w * h):
+        if labels[start] != lab or seen[start]:
+            continue
+        comp = []
+        seen[start] = 1
+        q = deque([start])
+        while q:
+            i = q.popleft()
+            comp.append(i)
+            x, y = i % w, i // w
+            for j, ok in ((i - 1, x > 0), (i + 1, x < w - 1), (i - w, y > 0), (i + w, y < h - 1)):
+                if ok and not seen[j] and labels[j] == lab:
+                    seen[j] = 1
+                    q.append(j)
+        comps.append(comp)
+    comps.sort(key=len, reverse=True)
+    return comps
+
+
+def _neighbour_label(labels, w, h, comp, own):
+    counts = {}
+    for i in comp:
+        x, y = i % w, i // w
+        for j, ok in ((i - 1, x > 0), (i + 1, x < w - 1), (i - w, y > 0), (i + w, y < h - 1)):
+            if ok:
+                lj = labels[j]
+                if lj >= 0 and lj != own:
+                    counts[lj] = counts.get(lj, 0) + 1
+    if not counts:
+        return None
+    return max(sorted(counts), key=lambda k: counts[k])
+
+
+def cut(full, seed):
+    """Splits the picture into 3 to 6 compact pieces; returns a label per pixel (-1 transparent)."""
+    w, h, px = full.w, full.h, full.px
+    opaque = [i for i in range(w * h) if px[i * 4 + 3] > 0]
+    solid = sum(1 for i in opaque if px[i * 4 + 3] > 127)
+    k = _piece_count(solid)
+    sample = [(i % w, i // w) for i in opaque if (i % w) % 3 == 0 and (i // w) % 3 == 0 and px[i * 4 + 3] > 127]
+    centres = _kmeans(sample, k)
+    amp = 0.035 * max(w, h)
+    lam = 0.36 * max(w, h)
+    ph1, ph2 = 1.3 + seed * 0.7, 2.1 + seed * 1.1
+
+    def warp(x, y):
+        return (x + amp * math.sin(2 * math.pi * y / lam + ph1), y + amp * math.sin(2 * math.pi * x / lam + ph2))
+
+    wc = [warp(*c) for c in centres]
+    labels = [-1] * (w * h)
+    for i in opaque:
+        wx, wy = warp(i % w, i // w)
+        best, bd = 0, 1e30
+        for n, (cx, cy) in enumerate(wc):
+            d = (wx - cx) ** 2 + (wy - cy) ** 2
+            if d < bd:
+                best, bd = n, d
+        labels[i] = best
+    # Stray islands of a piece join the neighbouring piece they touch most.
+    for _ in range(3):
+        changed = False
+        for lab in range(k):
+            for comp in _components(labels, w, h, lab)[1:]:
+                other = _neighbour_label(labels, w, h, comp, lab)
+                if other is not None:
+                    for i in comp:
+                        labels[i] = other
+                    changed = True
+        if not changed:
+            break
+    # Pieces too small to pick up join a neighbour (never below three pieces).
+    total = len(opaque)
+    while True:
+        sizes = {}
+        for lab in labels:
+            if lab >= 0:
+                sizes[lab] = sizes.get(lab, 0) + 1
+        if len(sizes) <= 3:
+            break
+        small = min(sorted(sizes), key=lambda s: sizes[s])
+        if sizes[small] >= 0.04 * total:
+            break
+        comp = [i for i in opaque if labels[i] == small]
+        other = _neighbour_label(labels, w, h, comp, small)
+        if other is None:
+            break
+        for i in comp:
+            labels[i] = other
+    # Renumber pieces top-left first, so part order is stable and reads naturally.
+    present = sorted(set(lab for lab in labels if lab >= 0))
+    first_index = {lab: min(i for i in opaque if labels[i] == lab) for lab in present}
+    order = sorted(present, key=lambda lab: first_index[lab])
+    remap = {lab: n for n, lab in enumerate(order)}
+    return [remap[lab] if lab >= 0 else -1 for lab in labels], len(order)
+
+
+def write_parts(full, labels, count, folder, res_folder):
+    """Writes part<i>.png for every piece; returns the animal file's `parts` list."""
+    w, h = full.w, full.h
+    parts = []
+    for n in range(count):
+        idx = [i for i in range(w * h) if labels[i] == n]
+        xs = [i % w for i in idx]
+        ys = [i // w for i in idx]
+        x0, x1, y0, y1 = min(xs), max(xs) + 1, min(ys), max(ys) + 1
+        pw, ph = x1 - x0, y1 - y0
+        piece = pngio.Image(pw, ph)
+        for i in idx:
+            x, y = i % w - x0, i // w - y0
+            piece.px[(y * pw + x) * 4:(y * pw + x) * 4 + 4] = full.px[i * 4:i * 4 + 4]
+        # Trim once more to pixels that are visible at all (alpha > 0 everywhere by construction).
+        pngio.write_png(os.path.join(folder, f"part{n}.png"), piece)
+        parts.append({
+            "sprite": f"{res_folder}/part{n}.png",
+            "position": [round(x0 + pw / 2.0, 2), round(h - (y0 + ph / 2.0), 2)],
+        })
+    return parts
+
+
+EASE_OUT = [0.2, 0.6, 0.35, 1]
+EASE_IN = [0.6, 0, 0.8, 0.4]
+EASE_IN_OUT = [0.42, 0, 0.58, 1]
+
+STYLE = {
+    # hop height, hop time, sway degrees, sway time, squash amount
+    "ground": (55, 1.0, 7, 2.0, 0.14),
+    "hopper": (95, 0.9, 8, 1.8, 0.16),
+    "bird": (70, 0.9, 9, 1.6, 0.14),
+    "flyer": (80, 1.4, 10, 2.0, 0.10),
+    "slow": (22, 1.6, 5, 2.6, 0.12),
+    "heavy": (30, 1.3, 4, 2.4, 0.10),
+    "swimmer": (45, 1.6, 9, 2.4, 0.10),
+}
+
+
+def animations(style):
+    hop_h, hop_t, sway_d, sway_t, sq = STYLE[style]
+    t = hop_t
+    floaty = style in ("flyer", "swimmer")
+    hop = {"name": "Hop", "duration": t, "bones": {"body": {
+        "translate": [
+            {"time": 0, "x": 0, "y": 0},
+            {"time": 0.15 * t, "x": 0, "y": 0, "curve": EASE_OUT},
+            {"time": 0.5 * t, "x": 0, "y": hop_h, "curve": EASE_IN_OUT if floaty else EASE_IN},
+            {"time": 0.82 * t, "x": 0, "y": 0},
+            {"time": t, "x": 0, "y": 0}],
+        "scale": [
+            {"time": 0, "x": 1, "y": 1},
+            {"time": 0.15 * t, "x": 1 + sq, "y": 1 - sq},
+            {"time": 0.3 * t, "x": 1 - sq * 0.6, "y": 1 + sq * 0.7},
+            {"time": 0.5 * t, "x": 1, "y": 1},
+            {"time": 0.82 * t, "x": 1 + sq * 0.8, "y": 1 - sq * 0.8},
+            {"time": t, "x": 1, "y": 1}]}}}
+    sway = {"name": "Sway", "duration": sway_t, "bones": {"body": {
+        "rotate": [
+            {"time": 0, "value": 0, "curve": EASE_IN_OUT},
+            {"time": 0.25 * sway_t, "value": sway_d, "curve": EASE_IN_OUT},
+            {"time": 0.75 * sway_t, "value": -sway_d, "curve": EASE_IN_OUT},
+            {"time": sway_t, "value": 0}],
+        "translate": [
+            {"time": 0, "x": 0, "y": 0, "curve": EASE_IN_OUT},
+            {"time": 0.25 * sway_t, "x": -sway_d * 2, "y": 0, "curve": EASE_IN_OUT},
+            {"time": 0.75 * sway_t, "x": sway_d * 2, "y": 0, "curve": EASE_IN_OUT},
+            {"time": sway_t, "x": 0, "y": 0}]}}}
+    st = 1.6
+    spin = {"name": "Spin", "duration": st, "bones": {"body": {
+        "scale": [
+            {"time": 0, "x": 1, "y": 1, "curve": EASE_IN_OUT},
+            {"time": 0.35 * st, "x": -1, "y": 1},
+            {"time": 0.5 * st, "x": -1, "y": 1, "curve": EASE_IN_OUT},
+            {"time": 0.85 * st, "x": 1, "y": 1},
+            {"time": st, "x": 1, "y": 1}],
+        "translate": [
+            {"time": 0, "x": 0, "y": 0, "curve": EASE_OUT},
+            {"time": 0.17 * st, "x": 0, "y": hop_h * 0.4, "curve": EASE_IN},
+            {"time": 0.35 * st, "x": 0, "y": 0},
+            {"time": 0.5 * st, "x": 0, "y": 0, "curve": EASE_OUT},
+            {"time": 0.67 * st, "x": 0, "y": hop_h * 0.4, "curve": EASE_IN},
+            {"time": 0.85 * st, "x": 0, "y": 0},
+            {"time": st, "x": 0, "y": 0}]}}}
+    qt = 1.2
+    squash = {"name": "Squash", "duration": qt, "bones": {"body": {
+        "scale": [
+            {"time": 0, "x": 1, "y": 1, "curve": EASE_IN_OUT},
+            {"time": 0.2 * qt, "x": 1 + sq * 1.4, "y": 1 - sq * 1.4, "curve": EASE_IN_OUT},
+            {"time": 0.45 * qt, "x": 1 - sq, "y": 1 + sq * 1.2, "curve": EASE_IN_OUT},
+            {"time": 0.65 * qt, "x": 1 + sq * 0.5, "y": 1 - sq * 0.5, "curve": EASE_IN_OUT},
+            {"time": 0.82 * qt, "x": 1 - sq * 0.2, "y": 1 + sq * 0.2, "curve": EASE_IN_OUT},
+            {"time": qt, "x": 1, "y": 1}]}}}
+    return [_rounded(a) for a in (hop, sway, spin, squash)]
+
+
+def _rounded(obj):
+    if isinstance(obj, float):
+        return round(obj, 4)
+    if isinstance(obj, dict):
+        return {k: _rounded(v) for k, v in obj.items()}
+    if isinstance(obj, list):
+        return [_rounded(v) for v in obj]
+    return obj
+
+
+def skeleton(full, res_folder, style):
+    w, h = full.w, full.h
+    return {
+        "size": [w, h],
+        "bones": [
+            {"name": "root"},
+            {"name": "body", "parent": "root", "x": 0, "y": -h / 2.0},
+        ],
+        "slots": [
+            {"name": "body", "bone": "body", "attachment": "full",
+             "attachments": {"full": {"sprite": f"{res_folder}/full.png", "x": 0, "y": h / 2.0}}},
+        ],
+        "animations": animations(style),
+    }
+
+
+def write_json(path, obj):
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(obj, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def build_animal(assets, work, animal_id, code, style, seed):
+    """Writes the pictures, pieces and skeleton of one animal; returns its parts list."""
+    res_folder = f"Animals/{animal_id}"
+    folder = os.path.join(assets, res_folder)
+    os.makedirs(folder, exist_ok=True)
+    full = render_full(code, os.path.join(folder, "full.png"), work)
+    labels, count = cut(full, seed)
+    parts = write_parts(full, labels, count, folder, res_folder)
+    write_json(os.path.join(folder, "skeleton.json"), skeleton(full, res_folder, style))
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".png"):
+            svgkit.optimise(os.path.join(folder, name))
+    return {"parts": parts, "size": [full.w, full.h]}

@@ -1,0 +1,199 @@
+"""Every clip of the game: animal names and calls, the dog's and the cat's sounds, UI sounds.
+
+Each clip is one job (resource path -> recipe) so clips can be made in parallel; every job
+writes only its own files.
+"""
+
+import os
+
+from . import audio, calls, catalog
+
+DOG_CORRECT = ["Yay!", "Great!", "Well done!"]
+DOG_WRONG = ["Oops!", "Try again!"]
+DOG_COMPLETE = ["Hooray!", "You did it!"]
+DOG_WALK_IN = "Hi! Let's play!"
+
+CAT_INTROS = [
+    "Hello, friend! Look at the shadow. Find the animal that fits, and drag it onto the shadow!",
+    "Oh no, the animal fell apart! Drag every piece back to its place, and build it again!",
+    "Let's paint the animal! Drag each coloured piece to its place, and see the colours!",
+]
+CAT_INTRO_SECONDS = 9.0
+CAT_REMARKS = ["You're doing great!", "Meow! I like this one!", "Keep going!", "What a clever friend!"]
+
+
+def _chime(out, work, notes=("C6", "E6", "G6"), step=0.08, ring=1.0):
+    parts = []
+    for n, note in enumerate(notes):
+        p = os.path.join(work, f"chime{n}.wav")
+        audio.tone(p, ring, f"sine {note} synth {ring} sine mix %{_semis(note) + 12}",
+                   ["gain", -8, "fade", "l", 0.004, ring, ring - 0.01])
+        parts.append(p)
+    audio.mix(out, parts, [n * step for n in range(len(notes))])
+    for p in parts:
+        os.remove(p)
+
+
+_NOTE = {"C": -9, "D": -7, "E": -5, "F": -4, "G": -2, "A": 0, "B": 2}
+
+
+def _semis(note):
+    """Semitones of a note name such as 'E6' relative to A4."""
+    return _NOTE[note[0]] + (int(note[-1]) - 4) * 12
+
+
+def _soft_tone(out, work):
+    a = os.path.join(work, "soft_a.wav")
+    b = os.path.join(work, "soft_b.wav")
+    audio.tone(a, 0.22, "triangle A4", ["lowpass", 1500, "fade", "q", 0.02, 0.22, 0.1])
+    audio.tone(b, 0.34, "triangle F4", ["lowpass", 1500, "fade", "q", 0.02, 0.34, 0.2])
+    audio.mix(out, [a, b], [0.0, 0.2])
+    os.remove(a)
+    os.remove(b)
+
+
+def _footsteps(out, work):
+    parts = []
+    for n in range(4):
+        p = os.path.join(work, f"step{n}.wav")
+        audio.tone(p, 0.09, f"sine {170 - n * 8}:70", ["fade", "q", 0.003, 0.09, 0.07, "lowpass", 800])
+        parts.append(p)
+    audio.mix(out, parts, [n * 0.22 for n in range(4)])
+    for p in parts:
+        os.remove(p)
+
+
+def _speech_after(out, work, effect_fn, text, voice, delay):
+    fx = os.path.join(work, "fx.wav")
+    sp = os.path.join(work, "speech.wav")
+    effect_fn(fx, work)
+    audio.speak(text, sp, voice)
+    audio.mix(out, [fx, sp], [0.0, delay])
+    os.remove(fx)
+    os.remove(sp)
+
+
+def _fit_speech(out, work, text, voice, seconds):
+    """Speech stretched or squeezed a little to end just before `seconds`, then padded to it."""
+    sp = os.path.join(work, "long.wav")
+    audio.speak(text, sp, voice)
+    length = float(os.popen(f"soxi -D '{sp}'").read())
+    target = seconds - 0.35
+    factor = max(0.85, min(1.15, length / target))
+    fitted = os.path.join(work, "fitted.wav")
+    audio.sox(sp, fitted, "tempo", "-s", f"{factor:.4f}")
+    length = float(os.popen(f"soxi -D '{fitted}'").read())
+    audio.sox(fitted, out, "pad", 0.15, max(0.0, seconds - 0.15 - length))
+    os.remove(sp)
+    os.remove(fitted)
+
+
+def _applause_cheer(out, work, text, seed):
+    ap = os.path.join(work, "applause.wav")
+    audio.applause(ap, 3.0, seed)
+    sp = os.path.join(work, "cheer.wav")
+    audio.speak(text, sp, "dog")
+    ch = os.path.join(work, "chime.wav")
+    _chime(ch, work, ("C6", "E6", "G6", "C7"), 0.09, 1.2)
+    # Applause a little under the voice, so the words stay clear.
+    apq = os.path.join(work, "applause_q.wav")
+    audio.sox(ap, apq, "gain", -7)
+    audio.mix(out, [apq, ch, sp], [0.0, 0.0, 0.45])
+    for p in (ap, sp, ch, apq):
+        os.remove(p)
+
+
+def _sparkle(out, work):
+    notes = ["C7", "G6", "E7", "C7", "G7", "E7"]
+    parts = []
+    for n, note in enumerate(notes):
+        p = os.path.join(work, f"sp{n}.wav")
+        audio.tone(p, 0.5, f"sine {note}", ["gain", -6, "fade", "l", 0.003, 0.5, 0.48])
+        parts.append(p)
+    mixed = os.path.join(work, "sp_mix.wav")
+    audio.mix(mixed, parts, [n * 0.07 for n in range(len(notes))])
+    audio.sox(mixed, out, "reverb", 60, 50, 90, "pad", 0, 0.3)
+    for p in parts + [mixed]:
+        os.remove(p)
+
+
+def _title(out, work):
+    notes = ["C5", "E5", "G5", "C6", "G5", "C6"]
+    parts = []
+    for n, note in enumerate(notes):
+        p = os.path.join(work, f"ti{n}.wav")
+        d = 0.7 if n == len(notes) - 1 else 0.3
+        audio.tone(p, d, f"pluck {note}", ["gain", -4, "fade", "q", 0.003, d, d * 0.6])
+        parts.append(p)
+    tune = os.path.join(work, "ti_tune.wav")
+    audio.mix(tune, parts, [0, 0.14, 0.28, 0.42, 0.62, 0.76])
+    sp = os.path.join(work, "ti_sp.wav")
+    audio.speak("Puzzle Zoo!", sp, "cat")
+    audio.mix(out, [tune, sp], [0.0, 1.2])
+    for p in parts + [tune, sp]:
+        os.remove(p)
+
+
+def _ui(kind):
+    def make(out, work):
+        if kind == "click":
+            audio.tone(out, 0.07, "sine 950:700", ["fade", "q", 0.003, 0.07, 0.05])
+        elif kind == "pick":
+            audio.tone(out, 0.12, "sine 480:980", ["fade", "q", 0.005, 0.12, 0.06])
+        elif kind == "snap":
+            a = os.path.join(work, "snap_a.wav")
+            b = os.path.join(work, "snap_b.wav")
+            audio.tone(a, 0.05, "sine 1400:600", ["fade", "q", 0.002, 0.05, 0.03])
+            audio.tone(b, 0.25, "sine G5 synth 0.25 sine mix G6", ["gain", -6, "fade", "l", 0.003, 0.25, 0.24])
+            audio.mix(out, [a, b], [0, 0.04])
+            os.remove(a)
+            os.remove(b)
+        elif kind == "curtain":
+            audio.tone(out, 1.3, "pinknoise", ["lowpass", 1400, "highpass", 200, "fade", "h", 0.6, 1.3, 0.7])
+        elif kind == "sparkle":
+            _sparkle(out, work)
+        elif kind == "title":
+            _title(out, work)
+    return make
+
+
+def jobs():
+    """Every clip: (resource path, maker(out_wav, work_dir))."""
+    out = []
+    for animal_id, (_code, spoken, kind, _style) in sorted(catalog.ANIMALS.items()):
+        out.append((f"Animals/{animal_id}/name.ogg",
+                    lambda o, w, t=spoken: audio.speak(t + "!", o, "narrator")))
+        out.append((f"Animals/{animal_id}/call.ogg", lambda o, w, k=kind: calls.make_call(k, o, w)))
+    for n, text in enumerate(DOG_CORRECT, 1):
+        out.append((f"Sounds/Dog/correct_{n}.ogg",
+                    lambda o, w, t=text: _speech_after(o, w, _chime, t, "dog", 0.32)))
+    for n, text in enumerate(DOG_WRONG, 1):
+        out.append((f"Sounds/Dog/wrong_{n}.ogg",
+                    lambda o, w, t=text: _speech_after(o, w, _soft_tone, t, "dog", 0.5)))
+    for n, text in enumerate(DOG_COMPLETE, 1):
+        out.append((f"Sounds/Dog/complete_{n}.ogg", lambda o, w, t=text, s=n: _applause_cheer(o, w, t, 1000 + s)))
+    out.append(("Sounds/Dog/walk_in_1.ogg",
+                lambda o, w: _speech_after(o, w, _footsteps, DOG_WALK_IN, "dog", 0.9)))
+    for n, text in enumerate(CAT_INTROS):
+        out.append((f"Sounds/Cat/intro_mode{n}.ogg",
+                    lambda o, w, t=text: _fit_speech(o, w, t, "cat", CAT_INTRO_SECONDS)))
+    for n, text in enumerate(CAT_REMARKS, 1):
+        out.append((f"Sounds/Cat/remark_{n}.ogg", lambda o, w, t=text: audio.speak(t, o, "cat")))
+    for kind in ("click", "pick", "snap", "sparkle", "curtain", "title"):
+        out.append((f"Sounds/UI/{kind}.ogg", _ui(kind)))
+    return out
+
+
+def run_job(assets, work_root, index):
+    """Makes clip number `index` of jobs(): render, normalise, encode."""
+    path, maker = jobs()[index]
+    work = os.path.join(work_root, path.replace("/", "_"))
+    os.makedirs(work, exist_ok=True)
+    raw = os.path.join(work, "raw.wav")
+    norm = os.path.join(work, "norm.wav")
+    maker(raw, work)
+    audio.normalise(raw, norm)
+    audio.encode(norm, os.path.join(assets, path), path)
+    os.remove(raw)
+    os.remove(norm)
+    return path
