@@ -87,7 +87,11 @@ void PrefsStore::Load() {
     SetAside("it cannot be read");
     return;
   }
-  const nlohmann::json doc = nlohmann::json::parse(buffer.str(), nullptr, false);
+  const std::string text = std::move(buffer).str();
+  // The parser stops at a NUL byte and would accept what came before it.
+  const nlohmann::json doc = text.find('\0') == std::string::npos
+                                 ? nlohmann::json::parse(text, nullptr, false)
+                                 : nlohmann::json(nlohmann::json::value_t::discarded);
   if (doc.is_discarded()) {
     SetAside("it is not valid JSON");
     return;

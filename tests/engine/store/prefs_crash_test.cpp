@@ -1,0 +1,81 @@
+// A process killed at any instant of a save must leave a settings file that parses and holds
+// values that were saved together.
+#include "tests/engine/store/temp_dir.h"
+
+#include "engine/store/prefs_store.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <signal.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A payload that identifies the counter it was saved with, big enough that a write takes a while
+// and a torn file would show.
+std::string Payload(int counter) {
+  std::string s;
+  for (int i = 0; i < 400; ++i) s += std::to_string(counter) + ";";
+  return s;
+}
+
+[[noreturn]] void SaveForever(const fs::path& dir) {
+  auto store = engine::PrefsStore::Open(dir);
+  int counter = store->GetInt("counter", 0);
+  for (int i = 0; i < 50; ++i) store->SetString("filler_" + std::to_string(i), "x");
+  for (;;) {
+    ++counter;
+    store->SetInt("counter", counter);
+    store->SetString("payload", Payload(counter));
+    store->Save();
+  }
+}
+
+TEST(PrefsStoreCrash, KilledWhileSavingLeavesTheOldOrTheNewFile) {
+  testing_support::TempDir dir;
+  std::mt19937 rng(12345);
+  std::uniform_int_distribution<int> delayMicros(0, 30000);
+  int lastCounter = 0;
+  int progressed = 0;
+  constexpr int kRuns = 60;
+  for (int run = 0; run < kRuns; ++run) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) SaveForever(dir.Path());
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    if (!fs::exists(dir / "prefs.json")) {
+      ASSERT_EQ(lastCounter, 0) << "the file vanished after run " << run;
+      continue;
+    }
+    const auto doc = nlohmann::json::parse(dir.Read("prefs.json"), nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << "torn file after run " << run;
+    ASSERT_TRUE(doc.contains("counter") && doc["counter"].is_number_integer());
+    const int counter = doc["counter"].get<int>();
+    ASSERT_EQ(doc["payload"], Payload(counter)) << "values from different saves after run " << run;
+    ASSERT_GE(counter, lastCounter) << "an older file came back";
+    if (counter > lastCounter) ++progressed;
+    lastCounter = counter;
+  }
+  for (const auto& e : fs::directory_iterator(dir.Path())) {
+    EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos)
+        << "a child found a damaged file: " << e.path();
+  }
+  // The kills must have landed while saves were going on, or the test proves nothing.
+  EXPECT_GT(progressed, kRuns / 4);
+  EXPECT_GT(lastCounter, kRuns);
+}
+
+}  // namespace

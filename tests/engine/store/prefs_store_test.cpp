@@ -1,0 +1,270 @@
+#include "engine/store/prefs_store.h"
+
+#include "tests/common/log_capture.h"
+#include "tests/engine/store/temp_dir.h"
+
+#include "engine/core/engine.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::LogLevel;
+using engine::PrefsStore;
+using testing_support::LogCapture;
+using testing_support::TempDir;
+
+std::vector<fs::path> CorruptCopies(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0) out.push_back(e.path());
+  }
+  return out;
+}
+
+TEST(PrefsStore, ValuesSurviveReopening) {
+  TempDir dir;
+  {
+    auto store = PrefsStore::Open(dir.Path());
+    store->SetInt("world_unlocked:Map_Home", 1);
+    store->SetInt("negative", -7);
+    store->SetString("SelectedLocationKey", "Map_Garden");
+    store->SetString("empty", "");
+    store->SetString("unicode", "Zo\xc3\xab \"quoted\"\n");
+    ASSERT_TRUE(store->Save());
+  }
+  auto again = PrefsStore::Open(dir.Path());
+  EXPECT_EQ(again->GetInt("world_unlocked:Map_Home", 0), 1);
+  EXPECT_EQ(again->GetInt("negative", 0), -7);
+  EXPECT_EQ(again->GetString("SelectedLocationKey", "x"), "Map_Garden");
+  EXPECT_TRUE(again->HasKey("empty"));
+  EXPECT_EQ(again->GetString("empty", "x"), "");
+  EXPECT_EQ(again->GetString("unicode"), "Zo\xc3\xab \"quoted\"\n");
+  EXPECT_EQ(again->Size(), 5u);
+}
+
+TEST(PrefsStore, UnsavedWritesAreNotOnDisk) {
+  TempDir dir;
+  auto store = PrefsStore::Open(dir.Path());
+  store->SetInt("a", 1);
+  ASSERT_TRUE(store->Save());
+  store->SetInt("a", 2);
+  store->SetInt("b", 3);
+  EXPECT_EQ(PrefsStore::Open(dir.Path())->GetInt("a", 0), 1);
+  EXPECT_FALSE(PrefsStore::Open(dir.Path())->HasKey("b"));
+}
+
+TEST(PrefsStore, DefaultsForAbsentKeysAndForTheOtherType) {
+  PrefsStore store;
+  EXPECT_EQ(store.GetInt("missing", 42), 42);
+  EXPECT_EQ(store.GetString("missing", "dflt"), "dflt");
+  store.SetString("s", "7");
+  store.SetInt("i", 7);
+  EXPECT_EQ(store.GetInt("s", -1), -1);
+  EXPECT_EQ(store.GetString("i", "none"), "none");
+  store.SetInt("s", 8);  // a write replaces the type too
+  EXPECT_EQ(store.GetInt("s", -1), 8);
+}
+
+TEST(PrefsStore, DeleteKeyRemovesItFromTheFile) {
+  TempDir dir;
+  auto store = PrefsStore::Open(dir.Path());
+  store->SetInt("gone", 1);
+  store->SetInt("kept", 2);
+  ASSERT_TRUE(store->Save());
+  store->DeleteKey("gone");
+  EXPECT_FALSE(store->HasKey("gone"));
+  ASSERT_TRUE(store->Save());
+  auto again = PrefsStore::Open(dir.Path());
+  EXPECT_FALSE(again->HasKey("gone"));
+  EXPECT_EQ(again->GetInt("kept", 0), 2);
+}
+
+TEST(PrefsStore, FileIsOneFlatJsonObject) {
+  TempDir dir;
+  auto store = PrefsStore::Open(dir.Path());
+  store->SetInt("MUTE_KEY", 1);
+  store->SetString("SelectedLocationKey", "Map_Home");
+  ASSERT_TRUE(store->Save());
+  const auto doc = nlohmann::json::parse(dir.Read("prefs.json"));
+  EXPECT_EQ(doc, nlohmann::json({{"MUTE_KEY", 1}, {"SelectedLocationKey", "Map_Home"}}));
+  EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+}
+
+TEST(PrefsStore, OpenCreatesMissingFolders) {
+  TempDir dir;
+  const fs::path nested = dir / "a/b/puzzlezoo";
+  auto store = PrefsStore::Open(nested);
+  EXPECT_TRUE(fs::is_directory(nested));
+  store->SetInt("x", 1);
+  EXPECT_TRUE(store->Save());
+  EXPECT_TRUE(fs::exists(nested / "prefs.json"));
+}
+
+TEST(PrefsStore, ReadsAFileWrittenByHand) {
+  TempDir dir;
+  dir.Write("prefs.json", R"({"world_unlocked:Map_Garden": 3, "SelectedLocationKey": "Map_Sea",
+                             "big": 2147483647, "small": -2147483648})");
+  LogCapture log;
+  auto store = PrefsStore::Open(dir.Path());
+  EXPECT_EQ(store->GetInt("world_unlocked:Map_Garden", 0), 3);
+  EXPECT_EQ(store->GetString("SelectedLocationKey"), "Map_Sea");
+  EXPECT_EQ(store->GetInt("big", 0), 2147483647);
+  EXPECT_EQ(store->GetInt("small", 0), -2147483647 - 1);
+  EXPECT_TRUE(log.Records().empty());
+}
+
+class CorruptPrefsFile : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CorruptPrefsFile, IsSetAsideWithOneWarningAndTheStoreStartsEmpty) {
+  TempDir dir;
+  dir.Write("prefs.json", GetParam());
+  LogCapture log;
+  auto store = PrefsStore::Open(dir.Path());
+
+  EXPECT_EQ(store->Size(), 0u);
+  EXPECT_EQ(store->GetInt("a", -1), -1);
+  ASSERT_EQ(log.Records().size(), 1u);
+  EXPECT_EQ(log.Records()[0].level, LogLevel::Warning);
+  EXPECT_NE(log.Records()[0].text.find("prefs.json"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "prefs.json"));
+  const auto copies = CorruptCopies(dir.Path());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(dir.Read(copies[0].filename().string()), GetParam()) << "the damaged file is kept";
+  EXPECT_NE(log.Records()[0].text.find(copies[0].filename().string()), std::string::npos);
+
+  // Play goes on and the next save writes a sound file.
+  store->SetInt("a", 5);
+  EXPECT_TRUE(store->Save());
+  EXPECT_EQ(PrefsStore::Open(dir.Path())->GetInt("a", 0), 5);
+  EXPECT_EQ(log.Records().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CorruptPrefsFile,
+                         ::testing::Values("", "{", "{\"a\": 1,}", "not json at all", "[1, 2]",
+                                           "\"text\"", "{\"a\": 1.5}", "{\"a\": true}",
+                                           "{\"a\": null}", "{\"a\": [1]}", "{\"a\": {\"b\": 1}}",
+                                           "{\"a\": 3000000000}", "{\"a\": -3000000000}",
+                                           std::string("{\"a\": 1}\0garbage", 16)));
+
+TEST(PrefsStore, TwoCorruptFilesInTheSameSecondKeepBothCopies) {
+  TempDir dir;
+  LogCapture log;
+  dir.Write("prefs.json", "{bad");
+  PrefsStore::Open(dir.Path());
+  dir.Write("prefs.json", "{worse");
+  PrefsStore::Open(dir.Path());
+  EXPECT_EQ(CorruptCopies(dir.Path()).size(), 2u);
+}
+
+TEST(PrefsStore, FolderThatCannotBeCreatedLogsOneErrorAndKeepsValuesInMemory) {
+  TempDir dir;
+  dir.Write("file", "a plain file where a folder should be");
+  LogCapture log;
+  auto store = PrefsStore::Open(dir / "file/puzzlezoo");
+  store->SetInt("world_unlocked:Map_Home", 1);
+  EXPECT_FALSE(store->Save());
+  store->SetString("SelectedLocationKey", "Map_Sea");
+  EXPECT_FALSE(store->Save());
+  EXPECT_FALSE(store->Save());
+  EXPECT_EQ(store->GetInt("world_unlocked:Map_Home", 0), 1);
+  EXPECT_EQ(store->GetString("SelectedLocationKey"), "Map_Sea");
+  ASSERT_EQ(log.Records().size(), 1u);
+  EXPECT_EQ(log.Records()[0].level, LogLevel::Error);
+  EXPECT_NE(log.Records()[0].text.find("file/puzzlezoo"), std::string::npos);
+}
+
+TEST(PrefsStore, SaveFailureIsReportedOnceUntilASaveSucceeds) {
+  TempDir dir;
+  auto store = PrefsStore::Open(dir.Path());
+  // The temporary file cannot be created while a folder of its name is in the way (this works
+  // even for root, for whom permission bits do not stop writes).
+  fs::create_directory(dir / "prefs.json.tmp");
+  LogCapture log;
+  store->SetInt("a", 1);
+  EXPECT_FALSE(store->Save());
+  EXPECT_FALSE(store->Save());
+  EXPECT_EQ(log.Lines(LogLevel::Error).size(), 1u);
+  EXPECT_EQ(store->GetInt("a", 0), 1);
+
+  fs::remove(dir / "prefs.json.tmp");
+  EXPECT_TRUE(store->Save());
+  EXPECT_EQ(PrefsStore::Open(dir.Path())->GetInt("a", 0), 1);
+
+  fs::create_directory(dir / "prefs.json.tmp");
+  EXPECT_FALSE(store->Save());
+  EXPECT_EQ(log.Lines(LogLevel::Error).size(), 2u) << "a new failure after a success is news";
+}
+
+TEST(PrefsStore, InMemoryStoreSavesNothingQuietly) {
+  LogCapture log;
+  PrefsStore store;
+  store.SetInt("a", 1);
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(store.GetInt("a", 0), 1);
+  EXPECT_TRUE(log.Records().empty());
+}
+
+TEST(PrefsStore, PrefsProvidesAnInMemoryStoreWhenNoneWasGiven) {
+  engine::Engine engine;
+  EXPECT_EQ(engine.Service<PrefsStore>(), nullptr);
+  engine::Prefs().SetInt("k", 3);
+  EXPECT_EQ(engine.Service<PrefsStore>(), &engine::Prefs());
+  EXPECT_EQ(engine::Prefs().GetInt("k", 0), 3);
+}
+
+TEST(PrefsStore, PrefsReturnsTheProvidedStore) {
+  TempDir dir;
+  engine::Engine engine;
+  auto store = PrefsStore::Open(dir.Path());
+  engine.Provide(store);
+  EXPECT_EQ(&engine::Prefs(), store.get());
+}
+
+struct DataDirCase {
+  const char* xdg;  // null: unset
+  const char* home;
+  const char* expected;
+};
+
+class DefaultDataDir : public ::testing::TestWithParam<DataDirCase> {
+ protected:
+  void SetUp() override {
+    if (const char* v = std::getenv("XDG_DATA_HOME")) oldXdg_ = v;
+    if (const char* v = std::getenv("HOME")) oldHome_ = v;
+  }
+  void TearDown() override {
+    Restore("XDG_DATA_HOME", oldXdg_);
+    Restore("HOME", oldHome_);
+  }
+  static void Restore(const char* name, const std::optional<std::string>& v) {
+    if (v) {
+      setenv(name, v->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  std::optional<std::string> oldXdg_, oldHome_;
+};
+
+TEST_P(DefaultDataDir, FollowsTheEnvironment) {
+  const DataDirCase& c = GetParam();
+  Restore("XDG_DATA_HOME", c.xdg ? std::optional<std::string>(c.xdg) : std::nullopt);
+  Restore("HOME", c.home ? std::optional<std::string>(c.home) : std::nullopt);
+  EXPECT_EQ(engine::DefaultDataDir(), fs::path(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultDataDir,
+    ::testing::Values(DataDirCase{"/data", "/home/kid", "/data/puzzlezoo"},
+                      DataDirCase{nullptr, "/home/kid", "/home/kid/.local/share/puzzlezoo"},
+                      DataDirCase{"", "/home/kid", "/home/kid/.local/share/puzzlezoo"},
+                      // A relative XDG_DATA_HOME is invalid and ignored.
+                      DataDirCase{"rel/dir", "/home/kid", "/home/kid/.local/share/puzzlezoo"}));
+
+}  // namespace
