@@ -1,0 +1,65 @@
+#include "game/scenes/layout.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/store/resource_store.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+
+namespace game::scenes {
+
+engine::SceneObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortOrder) {
+  engine::SceneObject& o = scene.CreateObject(name);
+  auto& scaler = o.AddComponent<engine::CanvasScaler>();
+  scaler.referenceResolution = kReference;
+  o.AddComponent<FitWholeReference>();
+  o.AddComponent<engine::Canvas>().sortOrder = sortOrder;
+  return o;
+}
+
+engine::SceneObject& MakeRect(engine::SceneObject& parent, const std::string& name,
+                              engine::Vec2 center, engine::Vec2 size) {
+  engine::SceneObject& o = parent.CreateChild(name);
+  auto& t = o.GetTransform();
+  t.SetAnchors({0.f, 0.f}, {0.f, 0.f});
+  t.SetPivot({0.5f, 0.5f});
+  t.SetSizeDelta(size);
+  t.SetAnchoredPosition(center);
+  return o;
+}
+
+engine::SceneObject& MakeStretched(engine::SceneObject& parent, const std::string& name) {
+  engine::SceneObject& o = parent.CreateChild(name);
+  auto& t = o.GetTransform();
+  t.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+  t.SetPivot({0.5f, 0.5f});
+  t.SetSizeDelta({0.f, 0.f});
+  t.SetAnchoredPosition({0.f, 0.f});
+  return o;
+}
+
+engine::Image& MakeImage(engine::SceneObject& parent, const std::string& name,
+                         const std::string& sprite, engine::Vec2 center, engine::Vec2 size) {
+  engine::SceneObject& o = MakeRect(parent, name, center, size);
+  auto& image = o.AddComponent<engine::Image>();
+  if (!sprite.empty()) image.SetSprite(engine::Resources().LoadSprite(sprite));
+  return image;
+}
+
+void FitWholeReference::Apply() {
+  auto* scaler = GetComponent<engine::CanvasScaler>();
+  if (!scaler) return;
+  const auto& s = GetEngine().Settings();
+  const float aspect = static_cast<float>(s.screenWidth) / std::max(1, s.screenHeight);
+  scaler->matchWidthOrHeight = aspect > kReference.x / kReference.y ? 1.f : 0.f;
+}
+
+void CoverParent::Apply() {
+  engine::Transform* parent = GetTransform().Parent();
+  if (!parent || size.x <= 0.f || size.y <= 0.f) return;
+  const engine::Vec2 p = parent->Size();
+  GetTransform().SetLocalScale(std::max(p.x / size.x, p.y / size.y));
+}
+
+}  // namespace game::scenes
