@@ -1,0 +1,137 @@
+// WorkerTask: the answer of work done on another thread, awaited on the main thread.
+//
+// The worker completes a WorkerPromise (from any thread); a coroutine that awaits the matching
+// WorkerTask resumes on the main thread, inside the next drain of the dispatcher the task was
+// made with, never on the worker. A task that is already complete when awaited does not
+// suspend. With a token, cancelling it resumes the waiter at the next drain with
+// OperationCanceled, without waiting for the worker.
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "engine/async/cancel.h"
+#include "engine/async/main_thread_dispatcher.h"
+#include "engine/async/operation_canceled.h"
+
+namespace engine {
+
+namespace detail {
+template <class T>
+struct WorkerTaskState {
+  explicit WorkerTaskState(std::shared_ptr<MainThreadDispatcher> d) : dispatcher(std::move(d)) {}
+  std::shared_ptr<MainThreadDispatcher> dispatcher;
+  std::mutex mutex;
+  bool done = false;
+  std::optional<T> value;
+  std::exception_ptr error;
+  std::vector<std::shared_ptr<MainThreadResume>> waiters;
+
+  void Complete(std::optional<T> v, std::exception_ptr e) {
+    std::vector<std::shared_ptr<MainThreadResume>> toResume;
+    {
+      std::lock_guard lock(mutex);
+      if (done) return;
+      done = true;
+      value = std::move(v);
+      error = e;
+      toResume.swap(waiters);
+    }
+    for (auto& w : toResume) dispatcher->Post([w] { w->Resume(); });
+  }
+};
+}  // namespace detail
+
+template <class T>
+class WorkerTask {
+ public:
+  WorkerTask() = default;
+  explicit WorkerTask(std::shared_ptr<detail::WorkerTaskState<T>> s) : state_(std::move(s)) {}
+
+  bool Valid() const { return state_ != nullptr; }
+  /// True once the worker has answered (any thread).
+  bool IsDone() const {
+    if (!state_) return false;
+    std::lock_guard lock(state_->mutex);
+    return state_->done;
+  }
+
+  class Awaiter {
+   public:
+    Awaiter(std::shared_ptr<detail::WorkerTaskState<T>> s, CancelToken token)
+        : state_(std::move(s)), token_(std::move(token)) {}
+    Awaiter(Awaiter&&) = default;
+    ~Awaiter() {
+      if (resume_) resume_->alive = false;
+    }
+
+    bool await_ready() {
+      if (!state_) throw std::logic_error("awaited an empty WorkerTask");
+      if (token_.IsCancellationRequested()) return true;
+      std::lock_guard lock(state_->mutex);
+      return state_->done;
+    }
+    template <class P>
+    bool await_suspend(std::coroutine_handle<P> h) {
+      resume_ = std::make_shared<detail::MainThreadResume>();
+      resume_->handle = h;
+      resume_->promise = &h.promise();
+      {
+        std::lock_guard lock(state_->mutex);
+        if (state_->done) return false;  // answered meanwhile: go on at once
+        state_->waiters.push_back(resume_);
+      }
+      if (token_.CanBeCanceled()) {
+        // Cancellation runs on the main thread; the waiter resumes at the next drain.
+        registration_ = token_.Register([r = resume_, d = state_->dispatcher] {
+          r->canceled = true;
+          d->Post([r] { r->Resume(); });
+        });
+      }
+      return true;
+    }
+    T await_resume() {
+      if ((resume_ && resume_->canceled) || token_.IsCancellationRequested())
+        throw OperationCanceled("WorkerTask");
+      std::lock_guard lock(state_->mutex);
+      if (state_->error) std::rethrow_exception(state_->error);
+      return *state_->value;
+    }
+
+   private:
+    std::shared_ptr<detail::WorkerTaskState<T>> state_;
+    CancelToken token_;
+    std::shared_ptr<detail::MainThreadResume> resume_;
+    CancelRegistration registration_;
+  };
+
+  /// Awaits the answer; fails with OperationCanceled once `token` is cancelled.
+  Awaiter WithCancellation(CancelToken token) const { return Awaiter(state_, std::move(token)); }
+  Awaiter operator co_await() const { return Awaiter(state_, {}); }
+
+ private:
+  std::shared_ptr<detail::WorkerTaskState<T>> state_;
+};
+
+/// The worker's side: complete it once with a value or an error, from any thread.
+template <class T>
+class WorkerPromise {
+ public:
+  explicit WorkerPromise(std::shared_ptr<MainThreadDispatcher> dispatcher)
+      : state_(std::make_shared<detail::WorkerTaskState<T>>(std::move(dispatcher))) {}
+
+  WorkerTask<T> Task() const { return WorkerTask<T>(state_); }
+  void SetValue(T value) { state_->Complete(std::move(value), nullptr); }
+  void SetError(std::exception_ptr error) { state_->Complete(std::nullopt, error); }
+
+ private:
+  std::shared_ptr<detail::WorkerTaskState<T>> state_;
+};
+
+}  // namespace engine
