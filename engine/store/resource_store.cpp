@@ -116,6 +116,7 @@ bool ResourceStore::CheckPathLogged(const std::string& path) const {
 }
 
 void ResourceStore::Report(const LoadError& error) {
+  if (error.cached) return;  // reported when it was first loaded
   switch (error.status) {
     case LoadStatus::Ok:
       return;
@@ -186,6 +187,7 @@ std::shared_ptr<const nlohmann::json> ResourceStore::LoadJson(const std::string&
   const std::string file = JsonPath(path);
   if (auto it = caches_->json.find(file); it != caches_->json.end()) {
     error = it->second.error;
+    error.cached = true;
     return it->second.value;
   }
   auto text = LoadText(file, error);
@@ -218,6 +220,7 @@ SpritePtr ResourceStore::LoadSprite(const std::string& path, LoadError& error) {
   error = {};
   if (auto it = caches_->sprites.find(path); it != caches_->sprites.end()) {
     error = it->second.error;
+    error.cached = true;
     return it->second.value;
   }
   Outcome<Texture> texture;
@@ -271,6 +274,7 @@ SpritePtr ResourceStore::LoadSpriteRef(const nlohmann::json& ref, LoadError& err
                           std::to_string(r.width) + "," + std::to_string(r.height);
   if (auto it = caches_->sprites.find(key); it != caches_->sprites.end()) {
     error = it->second.error;
+    error.cached = true;
     return it->second.value;
   }
   SpritePtr whole = LoadSprite(path, error);
@@ -305,6 +309,7 @@ AudioClipPtr ResourceStore::LoadClip(const std::string& path, LoadError& error) 
   error = {};
   if (auto it = caches_->clips.find(path); it != caches_->clips.end()) {
     error = it->second.error;
+    error.cached = true;
     return it->second.value;
   }
   auto bytes = LoadText(path, error);

@@ -29,6 +29,7 @@ enum class LoadStatus {
 struct LoadError {
   LoadStatus status = LoadStatus::Ok;
   std::string message;  ///< one line: names the path and what is wrong; empty when Ok
+  bool cached = false;  ///< the outcome was remembered from an earlier load of the same path
 };
 
 /// Where the content of a build lives: the `assets` folder next to the executable or in one of its
@@ -38,8 +39,9 @@ std::filesystem::path DefaultAssetsDir();
 /// Loads and caches content under one root. Main thread only. Every loaded object is immutable
 /// and shared: the same path (and type) loaded twice gives the same object.
 ///
-/// The overloads without a LoadError log on their own: a refused path logs one warning, a
-/// malformed file one error naming the file, a missing file one info line. The overloads taking a
+/// The overloads without a LoadError log on their own: a refused path logs one warning per call, a
+/// malformed file one error naming the file and a missing file one info line, both only the first
+/// time the path is loaded. The overloads taking a
 /// LoadError log nothing and fill it, for loaders that report with more context.
 class ResourceStore {
  public:

@@ -40,7 +40,9 @@ std::shared_ptr<AnimalConfig> AnimalConfig::LoadAsset(engine::ResourceStore& sto
   engine::LoadError error;
   auto doc = store.LoadJson(path, error);
   if (!doc) {
-    if (error.status == engine::LoadStatus::Malformed) engine::Log::Error(error.message);
+    if (error.status == engine::LoadStatus::Malformed && !error.cached) {
+      engine::Log::Error(error.message);
+    }
     return nullptr;
   }
   auto animal = std::make_shared<AnimalConfig>(engine::ResourceStore::AssetId(path));

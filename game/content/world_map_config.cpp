@@ -42,7 +42,9 @@ std::shared_ptr<WorldMapConfig> WorldMapConfig::LoadAsset(engine::ResourceStore&
   engine::LoadError error;
   auto doc = store.LoadJson(path, error);
   if (!doc) {
-    if (error.status == engine::LoadStatus::Malformed) engine::Log::Error(error.message);
+    if (error.status == engine::LoadStatus::Malformed && !error.cached) {
+      engine::Log::Error(error.message);
+    }
     return nullptr;
   }
   WorldMapConfigDef def;

@@ -1,0 +1,325 @@
+#include "engine/store/resource_store.h"
+
+#include "tests/common/log_capture.h"
+#include "tests/engine/store/temp_dir.h"
+
+#include "engine/core/engine.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::LoadError;
+using engine::LoadStatus;
+using engine::LogLevel;
+using engine::ResourceStore;
+using testing_support::LogCapture;
+using testing_support::TempDir;
+
+// A test asset type that counts how often the store builds it.
+struct CountingAsset {
+  static inline int builds = 0;
+  std::string text;
+  static std::shared_ptr<CountingAsset> LoadAsset(ResourceStore& store, const std::string& path) {
+    ++builds;
+    auto text = store.LoadText(path);
+    if (!text) return nullptr;
+    auto a = std::make_shared<CountingAsset>();
+    a->text = *text;
+    return a;
+  }
+};
+
+struct OtherAsset {
+  static std::shared_ptr<OtherAsset> LoadAsset(ResourceStore&, const std::string&) {
+    return std::make_shared<OtherAsset>();
+  }
+};
+
+class ResourceStoreTest : public ::testing::Test {
+ protected:
+  ResourceStore store_{PUZZLEZOO_TEST_DATA_DIR};
+  LogCapture log_;
+};
+
+TEST_F(ResourceStoreTest, PictureBecomesAWholeTextureSprite) {
+  auto sprite = store_.LoadSprite("Animals/Cow/full.png");
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->NativeSize(), (engine::Vec2{24, 16}));
+  ASSERT_TRUE(sprite->texture);
+  EXPECT_EQ(sprite->texture->width, 24);
+  EXPECT_EQ(sprite->texture->height, 16);
+  ASSERT_EQ(sprite->texture->rgba.size(), 24u * 16u * 4u);
+  // Pixel (1, 1) is the fill colour; the border is transparent.
+  const auto* px = &sprite->texture->rgba[(1 * 24 + 1) * 4];
+  EXPECT_EQ((std::vector<int>{px[0], px[1], px[2], px[3]}), (std::vector<int>{120, 80, 40, 255}));
+  EXPECT_EQ(sprite->texture->rgba[3], 0);
+  EXPECT_EQ(sprite->name, "Animals/Cow/full.png");
+  EXPECT_TRUE(log_.Records().empty());
+}
+
+TEST_F(ResourceStoreTest, SamePathGivesTheSameObjects) {
+  EXPECT_EQ(store_.LoadSprite("Animals/Cow/full.png"), store_.LoadSprite("Animals/Cow/full.png"));
+  EXPECT_EQ(store_.LoadClip("Sounds/tone_1s_44k.ogg"), store_.LoadClip("Sounds/tone_1s_44k.ogg"));
+  EXPECT_EQ(store_.LoadJson("WorldMap/Map_Home"), store_.LoadJson("WorldMap/Map_Home.json"));
+}
+
+TEST_F(ResourceStoreTest, RegionSpritesShareTheirTexture) {
+  LoadError error;
+  auto a = store_.LoadSpriteRef(nlohmann::json::parse(R"({"texture": "UI/atlas.png",
+                                                          "rect": [0, 0, 16, 16]})"),
+                                error);
+  auto b = store_.LoadSpriteRef(nlohmann::json::parse(R"({"texture": "UI/atlas.png",
+                                                          "rect": [16, 4, 16, 8]})"),
+                                error);
+  auto whole = store_.LoadSpriteRef(nlohmann::json("UI/atlas.png"), error);
+  ASSERT_TRUE(a && b && whole);
+  EXPECT_EQ(a->NativeSize(), (engine::Vec2{16, 16}));
+  EXPECT_EQ(b->NativeSize(), (engine::Vec2{16, 8}));
+  EXPECT_EQ(b->region, (engine::Rect{16, 4, 16, 8}));
+  EXPECT_EQ(whole->NativeSize(), (engine::Vec2{32, 16}));
+  EXPECT_EQ(a->texture, whole->texture);
+  EXPECT_EQ(b->texture, whole->texture);
+}
+
+struct BadRefCase {
+  const char* ref;
+  LoadStatus status;
+};
+
+class BadSpriteRef : public ::testing::TestWithParam<BadRefCase> {};
+
+TEST_P(BadSpriteRef, LoadsNothingAndSaysWhy) {
+  ResourceStore store(PUZZLEZOO_TEST_DATA_DIR);
+  LogCapture log;
+  LoadError error;
+  EXPECT_FALSE(store.LoadSpriteRef(nlohmann::json::parse(GetParam().ref), error));
+  EXPECT_EQ(error.status, GetParam().status);
+  EXPECT_FALSE(error.message.empty());
+  EXPECT_TRUE(log.Records().empty()) << "the caller reports, with its file and field";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSpriteRef,
+    ::testing::Values(
+        BadRefCase{"42", LoadStatus::Malformed},
+        BadRefCase{R"(["UI/atlas.png"])", LoadStatus::Malformed},
+        BadRefCase{R"({"rect": [0, 0, 1, 1]})", LoadStatus::Malformed},
+        BadRefCase{R"({"texture": "UI/atlas.png"})", LoadStatus::Malformed},
+        BadRefCase{R"({"texture": "UI/atlas.png", "rect": [0, 0, 1]})", LoadStatus::Malformed},
+        BadRefCase{R"({"texture": "UI/atlas.png", "rect": [0, 0, "1", 1]})", LoadStatus::Malformed},
+        BadRefCase{R"({"texture": "UI/atlas.png", "rect": [20, 0, 16, 16]})",
+                   LoadStatus::Malformed},
+        BadRefCase{R"({"texture": "UI/atlas.png", "rect": [0, 0, 0, 16]})", LoadStatus::Malformed},
+        BadRefCase{R"({"texture": "UI/atlas.png", "rect": [-1, 0, 4, 4]})", LoadStatus::Malformed},
+        BadRefCase{R"("Pictures/not_a_picture.png")", LoadStatus::Malformed},
+        BadRefCase{R"("Pictures/none.png")", LoadStatus::Missing},
+        BadRefCase{R"({"texture": "Pictures/none.png", "rect": [0, 0, 1, 1]})",
+                   LoadStatus::Missing},
+        BadRefCase{R"("../tests/data/UI/atlas.png")", LoadStatus::Refused}));
+
+struct ClipCase {
+  const char* path;
+  double seconds;
+};
+
+class ClipDecoding : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(ClipDecoding, GivesStereoAt48kHzWithTheSourceLengthAndLevel) {
+  ResourceStore store(PUZZLEZOO_TEST_DATA_DIR);
+  auto clip = store.LoadClip(GetParam().path);
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->samples.size() % 2, 0u);
+  EXPECT_NEAR(clip->Length(), GetParam().seconds, 0.002);
+  // The sources are sine tones of amplitude 0.5, the same on both sides.
+  float peak = 0.f;
+  float sideDifference = 0.f;
+  for (std::size_t i = 0; i + 1 < clip->samples.size(); i += 2) {
+    peak = std::max(peak, std::abs(clip->samples[i]));
+    sideDifference = std::max(sideDifference, std::abs(clip->samples[i] - clip->samples[i + 1]));
+  }
+  EXPECT_NEAR(peak, 0.5f, 0.03f);
+  EXPECT_LT(sideDifference, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClipDecoding,
+                         ::testing::Values(ClipCase{"Sounds/tone_1s_44k.ogg", 1.0},
+                                           ClipCase{"Sounds/tone_half_22k_mono16.wav", 0.5},
+                                           ClipCase{"Sounds/tone_half_11k_mono8.wav", 0.5},
+                                           ClipCase{"Sounds/tone_half_8k_stereo_float.wav", 0.5}));
+
+TEST(Resample, KeepsLengthAndInterpolatesLinearly) {
+  // 4 frames at 24 kHz: a ramp on the left, constant on the right.
+  const std::vector<float> in{0.f, 1.f, 1.f, 1.f, 2.f, 1.f, 3.f, 1.f};
+  TempDir dir;
+  ResourceStore store(dir.Path());
+  // Written as a float WAV file, so the public load path is what is tested.
+  std::string wav = "RIFF";
+  auto u32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+  };
+  auto u16 = [](std::uint16_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
+  };
+  std::string data;
+  for (float f : in) data += std::string(reinterpret_cast<const char*>(&f), 4);
+  std::string fmt = u16(3) + u16(2) + u32(24000) + u32(24000 * 8) + u16(8) + u16(32);
+  std::string body =
+      "WAVEfmt " + u32(16) + fmt + "data" + u32(static_cast<std::uint32_t>(data.size())) + data;
+  dir.Write("ramp.wav", "RIFF" + u32(static_cast<std::uint32_t>(body.size())) + body);
+  auto clip = store.LoadClip("ramp.wav");
+  ASSERT_TRUE(clip);
+  ASSERT_EQ(clip->Frames(), 8);
+  const std::vector<float> left{0.f, 0.5f, 1.f, 1.5f, 2.f, 2.5f, 3.f, 3.f};
+  for (int f = 0; f < 8; ++f) {
+    EXPECT_FLOAT_EQ(clip->samples[f * 2], left[f]) << "frame " << f;
+    EXPECT_FLOAT_EQ(clip->samples[f * 2 + 1], 1.f) << "frame " << f;
+  }
+}
+
+TEST_F(ResourceStoreTest, UndecodableFilesLogOneErrorNamingTheFile) {
+  EXPECT_FALSE(store_.LoadSprite("Pictures/not_a_picture.png"));
+  EXPECT_FALSE(store_.LoadClip("Sounds/not_a_sound.ogg"));
+  const auto errors = log_.Lines(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("Pictures/not_a_picture.png"), std::string::npos);
+  EXPECT_NE(errors[1].find("Sounds/not_a_sound.ogg"), std::string::npos);
+  EXPECT_TRUE(log_.Lines(LogLevel::Warning).empty());
+}
+
+TEST_F(ResourceStoreTest, MissingAssetsYieldNothingWithoutWarningOrError) {
+  EXPECT_FALSE(store_.LoadSprite("Pictures/none.png"));
+  EXPECT_FALSE(store_.LoadClip("Sounds/none.ogg"));
+  EXPECT_FALSE(store_.LoadText("none.txt"));
+  EXPECT_FALSE(store_.LoadJson("WorldMap/Map_Nowhere"));
+  EXPECT_FALSE(store_.LoadJson("WorldMap/"));  // an empty id after the folder
+  EXPECT_FALSE(store_.LoadText("WorldMap"));   // a folder is not an asset
+  EXPECT_FALSE(store_.Load<CountingAsset>("none.txt"));
+  EXPECT_TRUE(log_.Lines(LogLevel::Warning).empty());
+  EXPECT_TRUE(log_.Lines(LogLevel::Error).empty());
+}
+
+TEST_F(ResourceStoreTest, BadJsonLogsOneErrorNamingTheFileOnce) {
+  TempDir dir;
+  dir.Write("WorldMap/Map_Bad.json", "{\"animals\": [\"Cow\",]}");
+  ResourceStore store(dir.Path());
+  EXPECT_FALSE(store.LoadJson("WorldMap/Map_Bad"));
+  EXPECT_FALSE(store.LoadJson("WorldMap/Map_Bad"));
+  const auto errors = log_.Lines(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("WorldMap/Map_Bad.json"), std::string::npos);
+  EXPECT_NE(errors[0].find("line 1"), std::string::npos);
+}
+
+TEST_F(ResourceStoreTest, TypedLoadsAreCachedPerTypeAndPathFailuresIncluded) {
+  CountingAsset::builds = 0;
+  auto a = store_.Load<CountingAsset>("WorldMap/Map_Home.json");
+  auto b = store_.Load<CountingAsset>("WorldMap/Map_Home.json");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(CountingAsset::builds, 1);
+  EXPECT_NE(a, store_.Load<CountingAsset>("WorldMap/Map_Garden.json"));
+  EXPECT_EQ(CountingAsset::builds, 2);
+  EXPECT_TRUE(store_.Load<OtherAsset>("WorldMap/Map_Home.json"));
+  EXPECT_EQ(CountingAsset::builds, 2);
+
+  EXPECT_FALSE(store_.Load<CountingAsset>("none.txt"));
+  EXPECT_FALSE(store_.Load<CountingAsset>("none.txt"));
+  EXPECT_EQ(CountingAsset::builds, 3);
+
+  store_.ClearCache();
+  EXPECT_NE(store_.Load<CountingAsset>("WorldMap/Map_Home.json"), nullptr);
+  EXPECT_EQ(CountingAsset::builds, 4);
+  EXPECT_EQ(a->text, store_.Load<CountingAsset>("WorldMap/Map_Home.json")->text);
+}
+
+struct BadPath {
+  const char* label;
+  std::string path;
+};
+
+class PathConfinement : public ::testing::TestWithParam<BadPath> {};
+
+// A secret lies next to the content root; every refused path would reach it or another file
+// outside the root if the store resolved it.
+TEST_P(PathConfinement, RefusedPathsLoadNothingAndWarnOncePerCall) {
+  TempDir dir;
+  dir.Write("secret.json", "{\"animals\": []}");
+  dir.Write(
+      "secret.png",
+      std::string(
+          ResourceStore(PUZZLEZOO_TEST_DATA_DIR).LoadText("Animals/Cow/full.png").value_or("")));
+  dir.Write("root/WorldMap/Map_Home.json", "{\"animals\": []}");
+  ResourceStore store(dir / "root");
+  LogCapture log;
+  const std::string& path = GetParam().path;
+
+  EXPECT_FALSE(store.LoadText(path));
+  EXPECT_FALSE(store.LoadJson(path));
+  EXPECT_FALSE(store.LoadSprite(path));
+  EXPECT_FALSE(store.LoadClip(path));
+  EXPECT_FALSE(store.Load<CountingAsset>(path));
+  EXPECT_FALSE(store.Load<CountingAsset>(path));
+  EXPECT_FALSE(store.Exists(path));
+  EXPECT_FALSE(ResourceStore::IsSafePath(path));
+  EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 6u);
+  EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
+  for (const auto& line : log.Lines(LogLevel::Warning)) {
+    EXPECT_NE(line.find("Refused resource path"), std::string::npos) << line;
+    EXPECT_EQ(line.find('\0'), std::string::npos) << "log lines stay printable";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathConfinement,
+    ::testing::Values(BadPath{"Empty", ""}, BadPath{"Absolute", "/etc/passwd"},
+                      BadPath{"AbsoluteSecret", "/tmp/secret.json"},
+                      BadPath{"DotDot", "../secret.json"},
+                      BadPath{"DotDotPicture", "../secret.png"},
+                      BadPath{"DotDotInside", "WorldMap/../../secret.json"},
+                      BadPath{"DotDotAtEnd", "WorldMap/.."}, BadPath{"DotDotAlone", ".."},
+                      BadPath{"Dot", "./WorldMap/Map_Home.json"},
+                      BadPath{"Backslash", "WorldMap\\Map_Home.json"},
+                      BadPath{"BackslashDotDot", "..\\secret.json"},
+                      BadPath{"Nul", std::string("WorldMap/Map_Home.json\0.png", 27)},
+                      BadPath{"NulOnly", std::string(1, '\0')},
+                      BadPath{"EmptySegment", "WorldMap//Map_Home.json"},
+                      BadPath{"ControlCharacter", "WorldMap/Map\n_Home.json"}),
+    [](const auto& p) { return std::string(p.param.label); });
+
+TEST_F(ResourceStoreTest, SafePathsStayLoadable) {
+  for (const char* path :
+       {"WorldMap/Map_Home.json", "WorldMap/Map_Home", "a..b/c", "x/..y", "Animals/Cow/full.png"}) {
+    EXPECT_TRUE(ResourceStore::IsSafePath(path)) << path;
+  }
+  EXPECT_TRUE(store_.LoadJson("WorldMap/Map_Home"));
+  EXPECT_TRUE(store_.Exists("Animals/Cow/full.png"));
+  EXPECT_FALSE(store_.Exists("Animals/Cow"));
+}
+
+TEST(ResourceStoreAssetId, IsTheFileNameWithoutFolderAndExtension) {
+  EXPECT_EQ(ResourceStore::AssetId("Animals/Cow.json"), "Cow");
+  EXPECT_EQ(ResourceStore::AssetId("WorldMap/Map_Home"), "Map_Home");
+  EXPECT_EQ(ResourceStore::AssetId("Map_Home"), "Map_Home");
+  EXPECT_EQ(ResourceStore::AssetId("a/b/c.tar.gz"), "c.tar");
+  EXPECT_EQ(ResourceStore::AssetId("WorldMap/"), "");
+  EXPECT_EQ(ResourceStore::AssetId(".hidden"), ".hidden");
+}
+
+TEST(ResourceStoreService, ResourcesProvidesAStoreWhenNoneWasGiven) {
+  engine::Engine engine;
+  EXPECT_EQ(engine.Service<ResourceStore>(), nullptr);
+  ResourceStore& store = engine::Resources();
+  EXPECT_EQ(engine.Service<ResourceStore>(), &store);
+  auto given = std::make_shared<ResourceStore>(PUZZLEZOO_TEST_DATA_DIR);
+  engine.Provide(given);
+  EXPECT_EQ(&engine::Resources(), given.get());
+}
+
+}  // namespace
