@@ -378,9 +378,13 @@ def build_title(assets, work):
         slots.append({"name": name, "bone": name, "attachment": name,
                       "attachments": {name: {"sprite": f"{res}/{name}.png"}}})
     start = {}
+    start_slots = {}
     loop = {}
     for n, (name, _bx, _by) in enumerate(placed):
         t0 = 0.12 * n
+        # Hidden until its drop begins, so nothing waits above the title.
+        start_slots[name] = {"color": [{"time": 0, "color": "ffffff00", "curve": "stepped"},
+                                       {"time": round(t0 + 0.05, 3), "color": "ffffffff"}]}
         start[name] = {
             "translate": [{"time": 0, "x": 0, "y": 700}, {"time": round(t0, 3), "x": 0, "y": 700, "curve": E_IN},
                           {"time": round(t0 + 0.45, 3), "x": 0, "y": 0, "curve": E_OUT},
@@ -397,7 +401,7 @@ def build_title(assets, work):
         if name.startswith("badge"):
             loop[name]["rotate"] = _keys_rotate([(0, 0), (0.6, 8), (1.8, -8), (2.4, 0)])
     skel = {"size": [1400, 520], "bones": bones, "slots": slots,
-            "animations": animals._rounded([_anim("Start", 2.6, start), _anim("Loop", 2.4, loop)])}
+            "animations": animals._rounded([_anim("Start", 2.6, start, start_slots), _anim("Loop", 2.4, loop)])}
     animals.write_json(os.path.join(folder, "skeleton.json"), skel)
 
 

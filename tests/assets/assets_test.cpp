@@ -1,0 +1,410 @@
+// Checks of the shipped content in assets/: everything loads through the resource store, the
+// pieces of every animal put back together give its picture, the figures have the animations
+// the scenes name, every clip plays without clipping, and the manifest in docs/assets.md is true.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/skeleton/skeleton_data.h"
+#include "engine/store/resource_store.h"
+#include "game/content/animal_config.h"
+#include "game/content/world_map_config.h"
+#include "tests/common/log_capture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kAssets = PUZZLEZOO_ASSETS_DIR;
+
+engine::ResourceStore& Store() {
+  static engine::ResourceStore store(kAssets);
+  return store;
+}
+
+/// Resource paths (relative to assets/, "/" separated) of the files under `folder` with `ext`.
+std::vector<std::string> FilesUnder(const std::string& folder, const std::string& ext,
+                                    bool recursive) {
+  std::vector<std::string> out;
+  const fs::path root = kAssets / folder;
+  if (!fs::exists(root)) return out;
+  auto add = [&](const fs::directory_entry& e) {
+    if (e.is_regular_file() && e.path().extension() == ext) {
+      out.push_back(fs::relative(e.path(), kAssets).generic_string());
+    }
+  };
+  if (recursive) {
+    for (const auto& e : fs::recursive_directory_iterator(root)) add(e);
+  } else {
+    for (const auto& e : fs::directory_iterator(root)) add(e);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> AnimalIds() {
+  std::vector<std::string> ids;
+  for (const auto& p : FilesUnder("Animals", ".json", false)) {
+    ids.push_back(engine::ResourceStore::AssetId(p));
+  }
+  return ids;
+}
+
+int AlphaAt(const engine::Sprite& s, int x, int y) {
+  const auto& t = *s.texture;
+  const int tx = static_cast<int>(s.region.x) + x;
+  const int ty = static_cast<int>(s.region.y) + y;
+  return t.rgba[(static_cast<std::size_t>(ty) * t.width + tx) * 4 + 3];
+}
+
+float Peak(const engine::AudioClip& clip) {
+  float peak = 0.f;
+  for (float v : clip.samples) peak = std::max(peak, std::fabs(v));
+  return peak;
+}
+
+// --- Locations ------------------------------------------------------------------------------
+
+TEST(Locations, ChainStartsAtHomeVisitsEveryLocationAndEnds) {
+  testing_support::LogCapture log;
+  std::set<std::string> visited;
+  std::set<std::string> animals;
+  std::string id = "Map_Home";
+  while (!id.empty()) {
+    ASSERT_TRUE(visited.insert(id).second) << "the chain comes back to " << id;
+    auto map = Store().Load<game::WorldMapConfig>("WorldMap/" + id);
+    ASSERT_NE(map, nullptr) << id;
+    EXPECT_EQ(map->MapId(), id);
+    EXPECT_GE(map->Animals().size(), 5u) << id;
+    EXPECT_LE(map->Animals().size(), 8u) << id;
+    for (const auto& a : map->Animals()) {
+      EXPECT_TRUE(animals.insert(a->AnimalId()).second) << a->AnimalId() << " is in two locations";
+    }
+    ASSERT_NE(map->GameplayBackground(), nullptr) << id;
+    EXPECT_EQ(map->GameplayBackground()->NativeSize().x, 1920.f) << id;
+    EXPECT_EQ(map->GameplayBackground()->NativeSize().y, 1080.f) << id;
+    id = map->NextLevelMapId();
+  }
+  EXPECT_GE(visited.size(), 6u);
+  EXPECT_GE(animals.size(), 36u);
+  // Every location file is on the chain, and every animal file is played somewhere.
+  for (const auto& p : FilesUnder("WorldMap", ".json", false)) {
+    EXPECT_TRUE(visited.count(engine::ResourceStore::AssetId(p))) << p << " is not on the chain";
+  }
+  for (const auto& a : AnimalIds()) EXPECT_TRUE(animals.count(a)) << a << " is in no location";
+  EXPECT_TRUE(log.Lines(engine::LogLevel::Error).empty());
+  EXPECT_TRUE(log.Lines(engine::LogLevel::Warning).empty());
+}
+
+TEST(Locations, ListedAnimalsAllLoad) {
+  // A location leaves out an animal that fails to load, so compare with the file's own list.
+  for (const auto& p : FilesUnder("WorldMap", ".json", false)) {
+    auto doc = Store().LoadJson(p);
+    ASSERT_NE(doc, nullptr) << p;
+    auto map = Store().Load<game::WorldMapConfig>(p.substr(0, p.size() - 5));
+    ASSERT_NE(map, nullptr) << p;
+    EXPECT_EQ(map->Animals().size(), (*doc)["animals"].size()) << p;
+  }
+}
+
+// --- Animals --------------------------------------------------------------------------------
+
+class AnimalContent : public testing::TestWithParam<std::string> {
+ protected:
+  game::AnimalConfigPtr Load() {
+    return Store().Load<game::AnimalConfig>("Animals/" + GetParam());
+  }
+};
+
+TEST_P(AnimalContent, LoadsWithPictureSoundsAndFigure) {
+  testing_support::LogCapture log;
+  auto animal = Load();
+  ASSERT_NE(animal, nullptr);
+  ASSERT_NE(animal->FullSprite(), nullptr);
+  const auto size = animal->FullSprite()->NativeSize();
+  EXPECT_GE(std::max(size.x, size.y), 480.f);
+  EXPECT_LE(std::max(size.x, size.y), 540.f);
+  ASSERT_GE(animal->AnimalSounds().size(), 2u);
+  for (const auto& clip : animal->AnimalSounds()) {
+    ASSERT_NE(clip, nullptr);
+    EXPECT_GT(clip->Length(), 0.2f) << clip->name;
+    EXPECT_LT(clip->Length(), 5.f) << clip->name;
+  }
+  ASSERT_FALSE(animal->Animation().empty());
+  auto figure = Store().Load<engine::SkeletonData>(animal->Animation());
+  ASSERT_NE(figure, nullptr);
+  EXPECT_GE(figure->animations.size(), 3u);
+  EXPECT_EQ(figure->size.x, size.x);
+  EXPECT_EQ(figure->size.y, size.y);
+  EXPECT_TRUE(log.Lines(engine::LogLevel::Error).empty());
+  EXPECT_TRUE(log.Lines(engine::LogLevel::Warning).empty());
+}
+
+TEST_P(AnimalContent, PartsPutBackTogetherGiveTheFullPicture) {
+  auto animal = Load();
+  ASSERT_NE(animal, nullptr);
+  const auto& full = *animal->FullSprite();
+  const int w = static_cast<int>(full.NativeSize().x);
+  const int h = static_cast<int>(full.NativeSize().y);
+  const auto& parts = animal->PartConfigs();
+  ASSERT_GE(parts.size(), 3u);
+  ASSERT_LE(parts.size(), 6u);
+
+  std::vector<int> composed(static_cast<std::size_t>(w) * h, 0);
+  for (std::size_t n = 0; n < parts.size(); ++n) {
+    ASSERT_NE(parts[n].Sprite(), nullptr) << "part " << n;
+    const auto& piece = *parts[n].Sprite();
+    const float pw = piece.NativeSize().x, ph = piece.NativeSize().y;
+    // Position is the piece's centre from the lower-left corner, y up.
+    const float left = parts[n].Position().x - pw / 2.f;
+    const float top = static_cast<float>(h) - parts[n].Position().y - ph / 2.f;
+    EXPECT_GE(left, -0.5f) << "part " << n << " sticks out on the left";
+    EXPECT_GE(top, -0.5f) << "part " << n << " sticks out at the top";
+    EXPECT_LE(left + pw, w + 0.5f) << "part " << n << " sticks out on the right";
+    EXPECT_LE(top + ph, h + 0.5f) << "part " << n << " sticks out at the bottom";
+    const int x0 = static_cast<int>(std::lround(left));
+    const int y0 = static_cast<int>(std::lround(top));
+    // Trimmed: the piece's border rows and columns each hold a visible pixel.
+    bool topRow = false, bottomRow = false, leftCol = false, rightCol = false;
+    for (int y = 0; y < static_cast<int>(ph); ++y) {
+      for (int x = 0; x < static_cast<int>(pw); ++x) {
+        const int a = AlphaAt(piece, x, y);
+        if (a == 0) continue;
+        topRow |= y == 0;
+        bottomRow |= y == static_cast<int>(ph) - 1;
+        leftCol |= x == 0;
+        rightCol |= x == static_cast<int>(pw) - 1;
+        const int fx = x0 + x, fy = y0 + y;
+        if (fx < 0 || fy < 0 || fx >= w || fy >= h) continue;
+        int& c = composed[static_cast<std::size_t>(fy) * w + fx];
+        c = c + a * (255 - c) / 255;  // alpha of "piece over what is there"
+      }
+    }
+    EXPECT_TRUE(topRow && bottomRow && leftCol && rightCol) << "part " << n << " is not trimmed";
+  }
+  long differing = 0, uncovered = 0, opaque = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const int want = AlphaAt(full, x, y);
+      const int got = composed[static_cast<std::size_t>(y) * w + x];
+      if (std::abs(want - got) > 24) ++differing;
+      if (want > 128) {
+        ++opaque;
+        if (got == 0) ++uncovered;
+      }
+    }
+  }
+  EXPECT_EQ(uncovered, 0) << "opaque pixels no piece covers";
+  EXPECT_LE(differing, static_cast<long>(w) * h / 500) << "pixels whose alpha differs";
+  EXPECT_GT(opaque, 0);
+}
+
+TEST_P(AnimalContent, AnimationsStartAndEndInTheRestPose) {
+  // The animal player loops an animation and then resets to the setup pose; both only look right
+  // when every timeline starts and ends at the rest value.
+  auto animal = Load();
+  ASSERT_NE(animal, nullptr);
+  auto figure = Store().Load<engine::SkeletonData>(animal->Animation());
+  ASSERT_NE(figure, nullptr);
+  for (const auto& anim : figure->animations) {
+    EXPECT_GT(anim.duration, 0.f) << anim.name;
+    for (const auto& tl : anim.boneTimelines) {
+      const float rest = tl.property == engine::BoneTimeline::Property::Scale ? 1.f : 0.f;
+      for (const auto* key : {&tl.keys.front(), &tl.keys.back()}) {
+        EXPECT_NEAR(key->x, rest, 1e-3) << anim.name;
+        if (tl.property != engine::BoneTimeline::Property::Rotate) {
+          EXPECT_NEAR(key->y, rest, 1e-3) << anim.name;
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAnimal, AnimalContent, testing::ValuesIn(AnimalIds()),
+                         [](const auto& param_info) { return param_info.param; });
+
+// --- Figures --------------------------------------------------------------------------------
+
+struct FigureCase {
+  std::string path;
+  std::vector<std::string> animations;  // names the scenes use
+  std::vector<std::string> loops;       // of those, the ones played looping
+};
+
+class FigureContent : public testing::TestWithParam<FigureCase> {};
+
+TEST_P(FigureContent, HasTheNamedAnimationsAndPictures) {
+  testing_support::LogCapture log;
+  const auto& c = GetParam();
+  auto figure = Store().Load<engine::SkeletonData>(c.path);
+  ASSERT_NE(figure, nullptr);
+  for (const auto& name : c.animations) {
+    const auto* anim = figure->FindAnimation(name);
+    ASSERT_NE(anim, nullptr) << name;
+    EXPECT_GT(anim->duration, 0.f) << name;
+  }
+  for (const auto& slot : figure->slots) {
+    for (const auto& att : slot.attachments) {
+      EXPECT_NE(att.sprite, nullptr) << slot.name << "/" << att.name << ": " << att.spritePath;
+    }
+  }
+  // A looping animation ends where it starts, or the loop jumps.
+  for (const auto& name : c.loops) {
+    const auto* anim = figure->FindAnimation(name);
+    ASSERT_NE(anim, nullptr) << name;
+    for (const auto& tl : anim->boneTimelines) {
+      EXPECT_NEAR(tl.keys.front().x, tl.keys.back().x, 1e-3) << name;
+      EXPECT_NEAR(tl.keys.front().y, tl.keys.back().y, 1e-3) << name;
+    }
+  }
+  EXPECT_TRUE(log.Lines(engine::LogLevel::Error).empty());
+  EXPECT_TRUE(log.Lines(engine::LogLevel::Warning).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, FigureContent,
+    testing::Values(
+        FigureCase{"Characters/Dog/skeleton.json",
+                   {"Idle_1", "Idle_2", "Wait", "Correct_1", "Correct_2", "Wrong_1", "Wrong_2",
+                    "OpenBoard", "Clap", "Walk"},
+                   {"Wait", "Clap", "Walk"}},
+        FigureCase{"Characters/Cat/skeleton.json", {"Idle", "Talk", "Cheer_1", "Cheer_2"},
+                   {"Idle", "Talk"}},
+        FigureCase{"Characters/Curtain/skeleton.json", {"Open", "Idle"}, {"Idle"}},
+        FigureCase{"Characters/Title/skeleton.json", {"Start", "Loop"}, {"Loop"}}),
+    [](const auto& param_info) {
+      std::string s = param_info.param.path.substr(11);
+      return s.substr(0, s.find('/'));
+    });
+
+TEST(FigureContent, DogAndCatHaveSeparateHeadAndTailBones) {
+  for (const char* path : {"Characters/Dog/skeleton.json", "Characters/Cat/skeleton.json"}) {
+    auto figure = Store().Load<engine::SkeletonData>(path);
+    ASSERT_NE(figure, nullptr) << path;
+    for (const char* bone : {"body", "head", "tail"}) {
+      const int b = figure->FindBone(bone);
+      ASSERT_GE(b, 0) << path << " " << bone;
+      const int s = figure->FindSlot(bone);
+      ASSERT_GE(s, 0) << path << " " << bone;
+      EXPECT_EQ(figure->slots[s].bone, b) << path << " " << bone;
+    }
+  }
+}
+
+TEST(FigureContent, DogShowsTheClappingHandsOnlyWhileClapping) {
+  auto dog = Store().Load<engine::SkeletonData>("Characters/Dog/skeleton.json");
+  ASSERT_NE(dog, nullptr);
+  const int hands = dog->FindSlot("hands");
+  ASSERT_GE(hands, 0);
+  EXPECT_EQ(dog->slots[hands].attachment, -1) << "hands are hidden in the setup pose";
+  const auto* clap = dog->FindAnimation("Clap");
+  ASSERT_NE(clap, nullptr);
+  bool shown = false;
+  for (const auto& tl : clap->attachmentTimelines) {
+    if (tl.slot == hands) shown = tl.keys.front().attachment >= 0;
+  }
+  EXPECT_TRUE(shown);
+}
+
+// --- Sounds ---------------------------------------------------------------------------------
+
+class ClipContent : public testing::TestWithParam<std::string> {};
+
+TEST_P(ClipContent, DecodesAndStaysBelowFullScale) {
+  auto clip = Store().LoadClip(GetParam());
+  ASSERT_NE(clip, nullptr);
+  EXPECT_GT(clip->Length(), 0.05f);
+  // Peaks are made at -3 dBFS; anything near full scale means a clip was not normalised.
+  EXPECT_LT(Peak(*clip), 0.85f);
+  EXPECT_GT(Peak(*clip), 0.1f) << "nearly silent";
+}
+
+std::vector<std::string> AllClips() {
+  auto clips = FilesUnder("Sounds", ".ogg", true);
+  for (auto& m : FilesUnder("Music", ".ogg", true)) clips.push_back(m);
+  for (auto& a : FilesUnder("Animals", ".ogg", true)) clips.push_back(a);
+  return clips;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryClip, ClipContent, testing::ValuesIn(AllClips()),
+                         [](const auto& param_info) {
+                           std::string s = param_info.param.substr(0, param_info.param.size() - 4);
+                           std::replace(s.begin(), s.end(), '/', '_');
+                           return s;
+                         });
+
+TEST(ClipLengths, MusicLoopsAndCatIntroductionsFitTheirUse) {
+  for (const char* path : {"Music/menu.ogg", "Music/play.ogg"}) {
+    auto clip = Store().LoadClip(path);
+    ASSERT_NE(clip, nullptr) << path;
+    EXPECT_GE(clip->Length(), 30.f) << path;
+    EXPECT_LE(clip->Length(), 60.f) << path;
+  }
+  // The introduction plays while the cat talks for 9.6 s.
+  for (int mode = 0; mode < 3; ++mode) {
+    const std::string path = "Sounds/Cat/intro_mode" + std::to_string(mode) + ".ogg";
+    auto clip = Store().LoadClip(path);
+    ASSERT_NE(clip, nullptr) << path;
+    EXPECT_GE(clip->Length(), 8.f) << path;
+    EXPECT_LE(clip->Length(), 9.6f) << path;
+  }
+}
+
+// --- The manifest ---------------------------------------------------------------------------
+
+TEST(Manifest, EveryNamedPathExistsWithItsSize) {
+  std::ifstream in(kAssets.parent_path() / "docs" / "assets.md");
+  ASSERT_TRUE(in) << "docs/assets.md";
+  const std::regex path(R"(`([A-Z][A-Za-z]*/[A-Za-z0-9_/]+\.(png|ogg|json))`)");
+  const std::regex sized(R"(^\| `([^`]+\.png)` \| (\d+)×(\d+) \|)");
+  std::string line;
+  int named = 0;
+  while (std::getline(in, line)) {
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), path);
+         it != std::sregex_iterator(); ++it) {
+      ++named;
+      EXPECT_TRUE(Store().Exists((*it)[1])) << (*it)[1] << " is named in docs/assets.md";
+    }
+    std::smatch m;
+    if (std::regex_search(line, m, sized) && m[1].str().find('<') == std::string::npos) {
+      auto sprite = Store().LoadSprite(m[1]);
+      ASSERT_NE(sprite, nullptr) << m[1];
+      EXPECT_EQ(sprite->NativeSize().x, std::stof(m[2])) << m[1];
+      EXPECT_EQ(sprite->NativeSize().y, std::stof(m[3])) << m[1];
+    }
+  }
+  EXPECT_GT(named, 40);
+}
+
+TEST(Manifest, PicturesUnderUiAndWorldMapDecode) {
+  for (const char* folder : {"UI", "WorldMap", "Backgrounds", "Characters"}) {
+    for (const auto& p : FilesUnder(folder, ".png", true)) {
+      auto sprite = Store().LoadSprite(p);
+      ASSERT_NE(sprite, nullptr) << p;
+      EXPECT_GT(sprite->NativeSize().x, 0.f) << p;
+    }
+  }
+}
+
+TEST(Manifest, AttributionNamesTheLicence) {
+  std::ifstream in(kAssets / "ATTRIBUTION.md");
+  ASSERT_TRUE(in);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("CC-BY 4.0"), std::string::npos);
+  EXPECT_NE(text.str().find("https://creativecommons.org/licenses/by/4.0/"), std::string::npos);
+}
+
+}  // namespace

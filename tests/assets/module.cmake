@@ -1,0 +1,2 @@
+# The content checks load assets/ through the game's content model and the skeleton runtime.
+target_link_libraries(${PZ_TEST} PRIVATE game_content engine_skeleton engine_store)
