@@ -1,0 +1,54 @@
+#include "game/dragdrop/drag_drop_item_match.h"
+
+#include "engine/async/awaitables.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/drag_handle.h"
+
+namespace game {
+
+namespace {
+constexpr const char* kDoChecking = "DoChecking";
+}
+
+void DragDropItemMatch::Start() {
+  _dragHandle = GetComponent<engine::DragHandle>();
+  if (!_dragHandle) return;
+  _beginDragListener = _dragHandle->OnDragBegin().Subscribe([this] { OnBeginDrag(); });
+  _endDragListener = _dragHandle->OnDragEnd().Subscribe([this] { OnEndDrag(); });
+}
+
+void DragDropItemMatch::OnDestroy() {
+  _beginDragListener.Dispose();
+  _endDragListener.Dispose();
+}
+
+void DragDropItemMatch::OnBeginDrag() { StartRoutine(kDoChecking, DoChecking()); }
+
+engine::AsyncOp<> DragDropItemMatch::DoChecking() {
+  // Runs eagerly: the first test happens inside the drag-begin call.
+  _checking = true;
+  _matching = false;
+  while (_checking) {
+    if (MatchingCondition()) {
+      _matching = true;
+      HandleDragMatch();
+    } else {
+      _matching = false;
+    }
+    co_await engine::NextFrame(DestroyToken());
+  }
+}
+
+void DragDropItemMatch::OnEndDrag() {
+  _checking = false;
+  _matching = false;
+  StopRoutine(kDoChecking);
+  // Judged afresh at the final position, whatever the per-frame tests found.
+  if (MatchingCondition()) {
+    HandleDropMatch();
+  } else {
+    HandleDropNotMatch();
+  }
+}
+
+}  // namespace game

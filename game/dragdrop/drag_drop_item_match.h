@@ -1,0 +1,54 @@
+// DragDropItemMatch: watches the piece's drags and reports a drop on its match or elsewhere.
+// The match test itself is MatchingCondition(), given by a subclass.
+#pragma once
+
+#include "engine/async/async_op.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/reactive/event.h"
+#include "engine/reactive/subscription.h"
+
+namespace engine {
+class DragHandle;
+}
+
+namespace game {
+
+class DragDropItemMatch : public engine::Component {
+ public:
+  /// Raised on every frame of a drag on which the piece is over a match.
+  const engine::Event<>& onDragMatch() const { return _onDragMatch; }
+  /// Raised when a drag ends over a match.
+  const engine::Event<>& onDropMatch() const { return _onDropMatch; }
+  /// Raised when a drag ends anywhere else. Exactly one of the two drop events per drag end.
+  const engine::Event<>& onDropNotMatch() const { return _onDropNotMatch; }
+
+  /// A drag is in progress and the piece is over a match right now.
+  bool IsCheckingMatch() const { return _checking && _matching; }
+
+  /// The match test; may be called at any time.
+  virtual bool MatchingCondition() = 0;
+  virtual void HandleDragMatch() { _onDragMatch.Invoke(); }
+  virtual void HandleDropMatch() { _onDropMatch.Invoke(); }
+  virtual void HandleDropNotMatch() { _onDropNotMatch.Invoke(); }
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void OnBeginDrag();
+  void OnEndDrag();
+  engine::AsyncOp<> DoChecking();
+
+  engine::Ref<engine::DragHandle> _dragHandle;
+  engine::Subscription _beginDragListener;
+  engine::Subscription _endDragListener;
+  engine::Event<> _onDragMatch;
+  engine::Event<> _onDropMatch;
+  engine::Event<> _onDropNotMatch;
+  bool _checking = false;
+  bool _matching = false;
+};
+
+}  // namespace game
