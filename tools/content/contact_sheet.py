@@ -51,7 +51,7 @@ def tile(assets, animal, tmp):
         pngio.write_png(path, img)
         names.append(path)
     row = os.path.join(tmp, f"{animal}_row.png")
-    subprocess.run(["montage", *names, "-tile", "3x1", "-geometry", "240x200+6+6", "-background", "#e8e8e0",
+    subprocess.run(["montage", *names, "-tile", "3x1", "-geometry", "420x350+6+6", "-background", "#e8e8e0",
                     "-title", f"{animal}  ({len(cfg['parts'])} pieces, {w}x{h})", "-pointsize", "14", row], check=True)
     return row
 
@@ -61,7 +61,7 @@ def main():
     names = sorted(n[:-5] for n in os.listdir(os.path.join(assets, "Animals")) if n.endswith(".json"))
     with tempfile.TemporaryDirectory() as tmp:
         rows = [tile(assets, a, tmp) for a in names]
-        subprocess.run(["montage", *rows, "-tile", "4x", "-geometry", "+4+4", "-background", "#ffffff", out], check=True)
+        subprocess.run(["montage", *rows, "-tile", os.environ.get("TILE", "4x"), "-geometry", "+4+4", "-background", "#ffffff", out], check=True)
     print(out)
 
 
