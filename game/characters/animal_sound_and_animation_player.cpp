@@ -1,0 +1,177 @@
+#include "game/characters/animal_sound_and_animation_player.h"
+
+#include "engine/async/awaitables.h"
+#include "engine/async/operation_canceled.h"
+#include "engine/core/log.h"
+
+#include "game/characters/front_canvas.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace game {
+namespace {
+
+constexpr const char* kPrefix = "AnimalSoundAndAnimationPlayer: ";
+
+[[noreturn]] void Fail(const std::string& why) { throw std::runtime_error(kPrefix + why); }
+
+}  // namespace
+
+void AnimalSoundAndAnimationPlayer::Configure(Def def) {
+  _mainImage = def.mainImage;
+  _playSoundButton = def.playSoundButton;
+  _playAnimationButton = def.playAnimationButton;
+  _audioSource = def.audioSource;
+  _handTapIcon = def.handTapIcon;
+}
+
+void AnimalSoundAndAnimationPlayer::SetAnimal(AnimalConfigPtr animalConfig,
+                                              float referenceSizeDeltaScaleUp) {
+  _animalConfig = std::move(animalConfig);
+  if (_animalConfig) {
+    if (_animationObject) engine::SceneObject::Destroy(_animationObject.Get());
+    _animationObject.Reset();
+    // The figure: a view of the animal's skeleton, origin at the centre of the still picture,
+    // where the skeleton's rest pose lies exactly over the picture.
+    if (!_animalConfig->Animation().empty() && _mainImage) {
+      engine::SceneObject& figure = _mainImage->Object().CreateChild("Animation");
+      figure.SetActive(false);
+      auto& view = figure.AddComponent<engine::SkeletonView>();
+      view.SetRaycastTarget(false);
+      view.LoadSkeleton(_animalConfig->Animation());
+      view.SetNativeSize();
+      _animationObject = &figure;
+    }
+  }
+  if (_mainImage) {
+    _mainImage->GetTransform().SetLocalScale(
+        engine::Vec2{referenceSizeDeltaScaleUp, referenceSizeDeltaScaleUp});
+    _mainImage->SetEnabled(true);
+  }
+  if (_animationObject) _animationObject->SetActive(false);
+  if (_mainImage) {
+    _mainImage->SetSprite(_animalConfig ? _animalConfig->FullSprite() : nullptr);
+    _mainImage->SetNativeSize();
+  }
+}
+
+float AnimalSoundAndAnimationPlayer::PlaySound() {
+  try {
+    ++_soundIndex;
+    if (!_animalConfig) Fail("no animal is set");
+    const auto& sounds = _animalConfig->AnimalSounds();
+    if (sounds.empty()) Fail("the animal " + _animalConfig->AnimalId() + " has no sounds");
+    const engine::AudioClipPtr& clip =
+        sounds[static_cast<std::size_t>(_soundIndex) % sounds.size()];
+    if (!_audioSource) Fail("no audio source");
+    if (!clip) Fail("a sound of the animal " + _animalConfig->AnimalId() + " is missing");
+    _audioSource->SetClip(clip);
+    _audioSource->Play();
+    return clip->Length();
+  } catch (const std::exception& e) {
+    engine::Log::Info(e.what());
+    return 0.f;
+  }
+}
+
+engine::AsyncOp<> AnimalSoundAndAnimationPlayer::PlayAnimation(float time) {
+  if (_playingAnimation) co_return;
+  _playingAnimation = true;
+  // Disabling the player does not stop the animation's timer; only destroying it does, and
+  // then nothing of this component may be touched after the wait.
+  const engine::CancelToken destroyed = DestroyToken();
+  bool failed = false;
+  std::string error;
+  try {
+    if (_mainImage) _mainImage->SetEnabled(false);
+    if (!_animationObject) Fail("the animal has no animation object");
+    _animationObject->SetActive(true);
+    engine::SkeletonView* view = FindSkeletonView();
+    if (!view) Fail("the animal's figure has no skeleton view");
+    const auto& animations = view->Animations();
+    if (animations.empty()) Fail("the animal's skeleton has no animations");
+    const auto& anim = animations[static_cast<std::size_t>(_animationIndex) % animations.size()];
+    view->PlayAnimation(0, anim.name, true);
+    co_await engine::Delay(time, destroyed);
+    StopAnimation();
+  } catch (const engine::OperationCanceled&) {
+    if (destroyed.IsCancellationRequested()) co_return;
+    failed = true;
+    error = kPrefix + std::string("the animation was cancelled");
+  } catch (const std::exception& e) {
+    failed = true;
+    error = e.what();
+  }
+  if (failed) {
+    if (_mainImage) _mainImage->SetEnabled(true);
+    if (_animationObject) _animationObject->SetActive(false);
+    engine::Log::Info(error);
+  }
+  _playingAnimation = false;
+  ++_animationIndex;
+}
+
+void AnimalSoundAndAnimationPlayer::StopAnimation() {
+  if (engine::SkeletonView* view = FindSkeletonView(); view && view->HasSkeleton()) {
+    view->SetToSetupPose();
+    view->ClearTracks();
+    return;
+  }
+  if (_animationObject) _animationObject->SetActive(false);
+  if (_mainImage) _mainImage->SetEnabled(true);
+}
+
+engine::SkeletonView* AnimalSoundAndAnimationPlayer::FindSkeletonView() const {
+  if (!_animationObject) return nullptr;
+  return _animationObject->GetComponentInChildren<engine::SkeletonView>(true);
+}
+
+void AnimalSoundAndAnimationPlayer::Start() {
+  if (_playAnimationButton) {
+    engine::AddTo(_playAnimationButton->OnClick().Subscribe([this] {
+      if (_isPlayedFirstTimeFlag && !_playingAnimation)
+        PlayAnimation(kButtonAnimationTime).Forget();
+    }),
+                  *this);
+  }
+  if (_playSoundButton) {
+    engine::AddTo(_playSoundButton->OnClick().Subscribe([this] {
+      if (!_isPlayedFirstTimeFlag) return;
+      if (_audioSource && _audioSource->Clip() && _audioSource->IsPlaying()) return;
+      PlaySound();
+    }),
+                  *this);
+  }
+}
+
+void AnimalSoundAndAnimationPlayer::OnEnable() {
+  _playingAnimation = false;
+  _cancellationTokenSource = engine::CancelSource();
+  // Forgotten: a cancelled first-time play ends quietly.
+  DoFirstTimePlay(_cancellationTokenSource.Token()).Forget();
+}
+
+void AnimalSoundAndAnimationPlayer::OnDisable() {
+  _isPlayedFirstTimeFlag = false;
+  if (_handTapIcon) _handTapIcon->SetActive(false);
+  if (_audioSource) {
+    _audioSource->Stop();
+    _audioSource->SetClip(nullptr);
+  }
+  _playingAnimation = false;
+  _cancellationTokenSource.Cancel();
+}
+
+engine::AsyncOp<> AnimalSoundAndAnimationPlayer::DoFirstTimePlay(engine::CancelToken token) {
+  if (engine::Ref<FrontCanvas> front = FrontCanvas::Instance()) front->FlashEffect();
+  co_await engine::Delay(kDelayAfterFlash, token);
+  _isPlayedFirstTimeFlag = false;
+  const float d = PlaySound();
+  co_await PlayAnimation(std::max(d, kMinFirstAnimationTime));
+  // Disabled meanwhile: the first-time play stops here, the buttons stay inactive.
+  token.ThrowIfCancellationRequested("DoFirstTimePlay");
+  _isPlayedFirstTimeFlag = true;
+}
+
+}  // namespace game

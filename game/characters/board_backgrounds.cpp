@@ -1,0 +1,65 @@
+#include "game/characters/board_backgrounds.h"
+
+#include "engine/async/awaitables.h"
+#include "engine/tween/tween.h"
+
+namespace game {
+namespace {
+
+void Place(const engine::Ref<engine::SceneObject>& board,
+           const engine::Ref<engine::SceneObject>& anchor) {
+  if (board && anchor) board->GetTransform().SetPosition(anchor->GetTransform().Position());
+}
+
+void Slide(const engine::Ref<engine::SceneObject>& board,
+           const engine::Ref<engine::SceneObject>& anchor, float seconds) {
+  // Not stored: a later slide runs alongside this one, and SetPlay settles both.
+  if (board && anchor) engine::Tween::Move(*board, anchor->GetTransform().Position(), seconds);
+}
+
+}  // namespace
+
+engine::Ref<BoardBackgrounds> BoardBackgrounds::instance_;
+
+void BoardBackgrounds::Configure(Def def) {
+  _dropBoard = def.dropBoard;
+  _dropBoardStartAnchor = def.dropBoardStartAnchor;
+  _dropBoardPlayAnchor = def.dropBoardPlayAnchor;
+  _dragBoard = def.dragBoard;
+  _dragBoardStartAnchor = def.dragBoardStartAnchor;
+  _dragBoardPlayAnchor = def.dragBoardPlayAnchor;
+}
+
+void BoardBackgrounds::Awake() { instance_ = this; }
+
+void BoardBackgrounds::Start() { StartRoutine("WaitForManualActive", WaitForManualActive()); }
+
+engine::AsyncOp<> BoardBackgrounds::WaitForManualActive() {
+  SetStart();
+  co_await engine::WaitUntil([this] { return _manualActive; });
+  PlayStartAnimation();
+}
+
+void BoardBackgrounds::SetStart() {
+  Place(_dropBoard, _dropBoardStartAnchor);
+  Place(_dragBoard, _dragBoardStartAnchor);
+}
+
+void BoardBackgrounds::SetPlay() {
+  Place(_dropBoard, _dropBoardPlayAnchor);
+  Place(_dragBoard, _dragBoardPlayAnchor);
+}
+
+void BoardBackgrounds::PlayStartAnimation() {
+  StopRoutine("DoPlayStartAnimation");
+  StartRoutine("DoPlayStartAnimation", DoPlayStartAnimation());
+}
+
+engine::AsyncOp<> BoardBackgrounds::DoPlayStartAnimation() {
+  Slide(_dropBoard, _dropBoardPlayAnchor, defaultMoveTime);
+  Slide(_dragBoard, _dragBoardPlayAnchor, defaultMoveTime);
+  co_await engine::Delay(defaultMoveTime);
+  SetPlay();
+}
+
+}  // namespace game

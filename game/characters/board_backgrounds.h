@@ -1,0 +1,65 @@
+// BoardBackgrounds: holds the drop board and the drag board of a game-mode screen at their start
+// anchors until a board controller sets ManualActive, then slides both to their play anchors.
+// The slide happens once per component.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+
+namespace game {
+
+class BoardBackgrounds : public engine::Component {
+ public:
+  /// The editor data, in declaration order; a missing board or anchor skips its moves.
+  struct Def {
+    engine::Ref<engine::SceneObject> dropBoard;
+    engine::Ref<engine::SceneObject> dropBoardStartAnchor;
+    engine::Ref<engine::SceneObject> dropBoardPlayAnchor;
+    engine::Ref<engine::SceneObject> dragBoard;
+    engine::Ref<engine::SceneObject> dragBoardStartAnchor;
+    engine::Ref<engine::SceneObject> dragBoardPlayAnchor;
+  };
+
+  /// Slide duration in seconds.
+  static constexpr float defaultMoveTime = 1.5f;
+
+  /// The most recently created instance; set when one is created, never cleared (it reads null
+  /// once that instance is destroyed).
+  static engine::Ref<BoardBackgrounds> Instance() { return instance_; }
+
+  BoardBackgrounds() = default;
+  explicit BoardBackgrounds(Def def) { Configure(std::move(def)); }
+  void Configure(Def def);
+
+  /// Set to true by a board controller to let the boards slide in (from the next frame).
+  bool ManualActive() const { return _manualActive; }
+  void SetManualActive(bool on) { _manualActive = on; }
+
+  /// Both boards at their start anchors at once.
+  void SetStart();
+  /// Both boards at their play anchors at once.
+  void SetPlay();
+  /// Restarts the slide routine.
+  void PlayStartAnimation();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  engine::AsyncOp<> WaitForManualActive();
+  engine::AsyncOp<> DoPlayStartAnimation();
+
+  static engine::Ref<BoardBackgrounds> instance_;
+
+  bool _manualActive = false;
+  engine::Ref<engine::SceneObject> _dropBoard;
+  engine::Ref<engine::SceneObject> _dropBoardStartAnchor;
+  engine::Ref<engine::SceneObject> _dropBoardPlayAnchor;
+  engine::Ref<engine::SceneObject> _dragBoard;
+  engine::Ref<engine::SceneObject> _dragBoardStartAnchor;
+  engine::Ref<engine::SceneObject> _dragBoardPlayAnchor;
+};
+
+}  // namespace game

@@ -1,0 +1,130 @@
+#include "game/characters/cat_animation_controller.h"
+
+#include "engine/core/engine.h"
+
+#include "game/characters/character_random.h"
+#include "game/characters/drag_animal_part_game_constants.h"
+
+namespace game {
+
+using C = DragAnimalPartGameConstants;
+
+void CatAnimationController::Configure(Def def) {
+  _guideSkeletonView = def.guideSkeletonView;
+  _idleAnimation = std::move(def.idleAnimation);
+  _talkAnimation = std::move(def.talkAnimation);
+  _correctAnimations = std::move(def.correctAnimations);
+  _startAnchor = def.startAnchor;
+  _enterAnchor = def.enterAnchor;
+  _audioSource = def.audioSource;
+  _startSounds = std::move(def.startSounds);
+  _randomSounds = std::move(def.randomSounds);
+}
+
+void CatAnimationController::PlayIdle() {
+  EnableView();
+  if (_guideSkeletonView && !_idleAnimation.Empty())
+    _guideSkeletonView->PlayAnimation(0, _idleAnimation, true);
+  PlayRandomSound();
+}
+
+void CatAnimationController::PlayRandomSound() {
+  const float now = static_cast<float>(GetEngine().GetTime().TimeSinceLevelLoad());
+  // 0 doubles as "not recorded yet", so a first call at exactly 0 records again next time.
+  if (_lastPlayRandomSoundTime == 0.f) {
+    _lastPlayRandomSoundTime = now;
+    return;
+  }
+  if (now - _lastPlayRandomSoundTime > kRandomSoundInterval) {
+    _lastPlayRandomSoundTime = now;
+    PlayOneShot(_randomSounds);
+  }
+}
+
+void CatAnimationController::PlayAppearOnStart() {
+  PlayIdle();
+  PlayOneShot(_startSounds);
+  KillSequence();
+  PlaceAt(_enterAnchor);
+  _tweenSequence = engine::Sequence::Create();
+  _hasSequence = true;
+  if (engine::Tween move = MoveTo(_startAnchor, C::CatAppearTime)) _tweenSequence.Append(move);
+}
+
+void CatAnimationController::SetStartPosition() {
+  KillSequence();
+  PlaceAt(_startAnchor);
+}
+
+void CatAnimationController::PlayTalk() {
+  EnableView();
+  if (_guideSkeletonView && !_talkAnimation.Empty())
+    _guideSkeletonView->PlayAnimation(0, _talkAnimation, true);
+}
+
+void CatAnimationController::PlayHideAfterTalk() {
+  KillSequence();
+  PlayIdle();
+  PlaceAt(_startAnchor);
+  _tweenSequence = engine::Sequence::Create();
+  _hasSequence = true;
+  if (engine::Tween move = MoveTo(_enterAnchor, C::CatAppearTime)) _tweenSequence.Append(move);
+}
+
+void CatAnimationController::PlayCorrect() {
+  EnableView();
+  const engine::AnimationRef* cheer = PickRandom(GetEngine(), _correctAnimations);
+  if (cheer && _guideSkeletonView) _guideSkeletonView->PlayOnce(2, *cheer);
+  KillSequence();
+  PlaceAt(_enterAnchor);
+  _tweenSequence = engine::Sequence::Create();
+  _hasSequence = true;
+  if (engine::Tween in = MoveTo(_startAnchor, C::CatAppearTime)) _tweenSequence.Append(in);
+  _tweenSequence.AppendInterval(C::CatKeepAppearOnCorrect);
+  // Killing the sequence before this point means it never runs; the Ref guards a cat that was
+  // destroyed in between.
+  engine::Ref<CatAnimationController> self(this);
+  _tweenSequence.AppendCallback([self] {
+    if (self) self->PlayIdle();
+  });
+  // The hidden position as it is now, not when the callback runs.
+  if (engine::Tween out = MoveTo(_enterAnchor, C::CatHideTime)) _tweenSequence.Append(out);
+}
+
+void CatAnimationController::PlayAppearOnCorrect() {
+  PlayIdle();
+  KillSequence();
+}
+
+void CatAnimationController::SetHidePosition() {
+  KillSequence();
+  PlaceAt(_enterAnchor);
+}
+
+void CatAnimationController::OnDestroy() { KillSequence(); }
+
+void CatAnimationController::EnableView() {
+  if (_guideSkeletonView) _guideSkeletonView->SetEnabled(true);
+}
+
+void CatAnimationController::KillSequence() {
+  if (_hasSequence) _tweenSequence.Kill();
+  _hasSequence = false;
+}
+
+void CatAnimationController::PlaceAt(const engine::Ref<engine::SceneObject>& anchor) {
+  if (anchor) GetTransform().SetPosition(anchor->GetTransform().Position());
+}
+
+engine::Tween CatAnimationController::MoveTo(const engine::Ref<engine::SceneObject>& anchor,
+                                             float seconds) {
+  if (!anchor) return {};
+  return engine::Tween::Move(Object(), anchor->GetTransform().Position(), seconds);
+}
+
+void CatAnimationController::PlayOneShot(const std::vector<engine::AudioClipPtr>& clips) {
+  const engine::AudioClipPtr* clip = PickRandom(GetEngine(), clips);
+  if (clip && _audioSource) _audioSource->PlayOneShot(*clip);
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+// CatAnimationController: the cat of the game-mode boards. It pops in from its hidden anchor to
+// introduce a mode and to cheer runs of right drops, on one skeleton view: the idle or talk loop
+// on track 0, one-shot cheers on track 2. Moves use the tween library's default ease.
+#pragma once
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/audio_clip.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+#include "engine/skeleton/animation_ref.h"
+#include "engine/skeleton/skeleton_view.h"
+#include "engine/tween/tween.h"
+
+#include <vector>
+
+namespace game {
+
+class CatAnimationController : public engine::Component {
+ public:
+  /// The editor data, in declaration order; empty fields skip the steps that need them.
+  struct Def {
+    engine::Ref<engine::SkeletonView> guideSkeletonView;
+    engine::AnimationRef idleAnimation;
+    engine::AnimationRef talkAnimation;
+    std::vector<engine::AnimationRef> correctAnimations;
+    engine::Ref<engine::SceneObject> startAnchor;  ///< the shown position
+    engine::Ref<engine::SceneObject> enterAnchor;  ///< the hidden position
+    engine::Ref<engine::AudioSource> audioSource;
+    std::vector<engine::AudioClipPtr> startSounds;
+    std::vector<engine::AudioClipPtr> randomSounds;
+  };
+
+  /// Shortest game time between two random remarks.
+  static constexpr float kRandomSoundInterval = 30.f;
+
+  CatAnimationController() = default;
+  explicit CatAnimationController(Def def) { Configure(std::move(def)); }
+  void Configure(Def def);
+
+  /// Enables the view, loops the idle animation on track 0, then PlayRandomSound.
+  void PlayIdle();
+  /// A remark at most once per 30 s of the scene's game time; the first call only records.
+  void PlayRandomSound();
+  /// PlayIdle, the introduction sound, and the move from hidden to shown in CatAppearTime.
+  void PlayAppearOnStart();
+  /// Stops the move; the cat is at the shown position at once.
+  void SetStartPosition();
+  /// Enables the view and loops the talk animation on track 0.
+  void PlayTalk();
+  /// PlayIdle from the shown position, then the move to hidden in CatAppearTime.
+  void PlayHideAfterTalk();
+  /// A random cheer once on track 2, and from hidden: appear, stay, PlayIdle, hide (2.69 s).
+  void PlayCorrect();
+  /// PlayIdle and stops the move where the cat is.
+  void PlayAppearOnCorrect();
+  /// Stops the move; the cat is at the hidden position at once.
+  void SetHidePosition();
+
+  /// Scene time of the last allowed remark (0: none recorded yet).
+  float LastPlayRandomSoundTime() const { return _lastPlayRandomSoundTime; }
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  void EnableView();
+  void KillSequence();
+  void PlaceAt(const engine::Ref<engine::SceneObject>& anchor);
+  /// A move of the cat to where `anchor` is now (nothing without the anchor).
+  engine::Tween MoveTo(const engine::Ref<engine::SceneObject>& anchor, float seconds);
+  void PlayOneShot(const std::vector<engine::AudioClipPtr>& clips);
+
+  engine::Ref<engine::SkeletonView> _guideSkeletonView;
+  engine::AnimationRef _idleAnimation;
+  engine::AnimationRef _talkAnimation;
+  std::vector<engine::AnimationRef> _correctAnimations;
+  engine::Ref<engine::SceneObject> _startAnchor;
+  engine::Ref<engine::SceneObject> _enterAnchor;
+  engine::Ref<engine::AudioSource> _audioSource;
+  std::vector<engine::AudioClipPtr> _startSounds;
+  std::vector<engine::AudioClipPtr> _randomSounds;
+  float _lastPlayRandomSoundTime = 0.f;
+  engine::Sequence _tweenSequence;
+  bool _hasSequence = false;
+};
+
+}  // namespace game
