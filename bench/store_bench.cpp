@@ -1,0 +1,84 @@
+// Speed of the stores: one settings write saved to disk, and loading a location cold and cached.
+#include "engine/core/engine.h"
+#include "engine/store/prefs_store.h"
+#include "engine/store/resource_store.h"
+
+#include "game/content/world_map_config.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <stdlib.h>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shipped content when it is there, else the test content (both have a 7-animal location).
+std::pair<fs::path, std::string> SevenAnimalLocation() {
+  if (fs::exists(fs::path(PUZZLEZOO_ASSETS_DIR) / "WorldMap/Map_Garden.json")) {
+    return {PUZZLEZOO_ASSETS_DIR, "Map_Garden"};
+  }
+  return {PUZZLEZOO_TEST_DATA_DIR, "Map_Seven"};
+}
+
+void BM_PrefsSetAndSave200Keys(benchmark::State& state) {
+  std::string pattern = (fs::temp_directory_path() / "pz-bench-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    state.SkipWithError("mkdtemp failed");
+    return;
+  }
+  const fs::path dir = pattern;
+  auto store = engine::PrefsStore::Open(dir);
+  for (int i = 0; i < 198; ++i) {
+    store->SetInt("animal_unlocked:Game_Mode_1_Map_Home_Animal" + std::to_string(i), 1);
+  }
+  store->SetString("SelectedLocationKey", "Map_Home");
+  int n = 0;
+  for (auto _ : state) {
+    store->SetInt("world_unlocked:Map_Garden", ++n);
+    benchmark::DoNotOptimize(store->Save());
+  }
+  state.counters["keys"] = static_cast<double>(store->Size());
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_PrefsSetAndSave200Keys)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_LoadLocationCold(benchmark::State& state) {
+  const auto [root, id] = SevenAnimalLocation();
+  std::size_t animals = 0;
+  for (auto _ : state) {
+    engine::ResourceStore store(root);
+    auto location = store.Load<game::WorldMapConfig>("WorldMap/" + id);
+    if (!location) {
+      state.SkipWithError("location did not load");
+      return;
+    }
+    animals = location->Animals().size();
+    benchmark::DoNotOptimize(location);
+  }
+  state.counters["animals"] = static_cast<double>(animals);
+  state.SetLabel(id);
+}
+BENCHMARK(BM_LoadLocationCold)->Unit(benchmark::kMillisecond);
+
+void BM_LoadLocationCached(benchmark::State& state) {
+  const auto [root, id] = SevenAnimalLocation();
+  engine::Engine engine;
+  engine.Provide(std::make_shared<engine::ResourceStore>(root));
+  if (!game::WorldMapConfig::Load(id)) {
+    state.SkipWithError("location did not load");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(game::WorldMapConfig::Load(id));
+  state.SetLabel(id);
+}
+BENCHMARK(BM_LoadLocationCached)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
