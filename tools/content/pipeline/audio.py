@@ -106,11 +106,23 @@ def loudness(path):
     return 20 * math.log10(max(rms, 1) / 32768.0), 20 * math.log10(peak / 32768.0)
 
 
+def weighted_loudness(path):
+    """(loudness, peak) in dBFS, the loudness measured through a rough model of the ear: low
+    rumble counts less and the 2-6 kHz range more (a high-pass and a treble shelf, as broadcast
+    loudness meters weight), so a squeak and a moo at the same number sound about as loud."""
+    weighted = path + ".w.wav"
+    sox(path, weighted, "highpass", 80, "treble", 4, 1500, 0.7)
+    rms, _ = loudness(weighted)
+    os.remove(weighted)
+    _, peak = loudness(path)
+    return rms, peak
+
+
 def normalise(in_wav, out_wav, target=TARGET_RMS_DB, peak_cap=PEAK_DB, channels=1):
     """Gently compresses, then sets the gain for the target loudness without passing the peak cap."""
     squeezed = out_wav + ".c.wav"
     sox(in_wav, "-c", channels, squeezed, "compand", "0.005,0.15", "6:-60,-60,-24,-16,-6,-8", -4, -90, 0.005)
-    rms, peak = loudness(squeezed)
+    rms, peak = weighted_loudness(squeezed)
     gain = min(target - rms, peak_cap - 0.3 - peak)
     sox(squeezed, out_wav, "gain", f"{gain:.2f}", "fade", "t", 0.004, "-0", 0.01)
     os.remove(squeezed)

@@ -175,7 +175,7 @@ def render(tune, out_wav, work):
 
 def normalise_loop(in_wav, out_wav, target=-20.0, peak_cap=audio.PEAK_DB):
     """Gain only (no fades, no compression), so the loop stays seamless."""
-    rms, peak = audio.loudness(in_wav)
+    rms, peak = audio.weighted_loudness(in_wav)
     gain = min(target - rms, peak_cap - 0.5 - peak)
     audio.sox(in_wav, out_wav, "gain", f"{gain:.2f}")
 
