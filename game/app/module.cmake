@@ -1,1 +1,2 @@
-target_link_libraries(${PZ_MODULE} ${PZ_SCOPE} engine_core)
+target_link_libraries(${PZ_MODULE} ${PZ_SCOPE} engine_core engine_audio engine_analytics engine_store
+  engine_ui engine_reactive)

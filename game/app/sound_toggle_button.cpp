@@ -1,0 +1,24 @@
+#include "game/app/sound_toggle_button.h"
+
+#include "engine/ui/button.h"
+#include "game/app/sound_config.h"
+
+namespace game {
+
+void SoundToggleButton::Configure(engine::Image* image, engine::SpritePtr soundOnSprite,
+                                  engine::SpritePtr soundOffSprite) {
+  _image = image;
+  _soundOnSprite = std::move(soundOnSprite);
+  _soundOffSprite = std::move(soundOffSprite);
+}
+
+void SoundToggleButton::Start() {
+  engine::AddTo(SoundConfig::IsMute().Subscribe([this](const bool& muted) {
+                  if (_image) _image->SetSprite(muted ? _soundOffSprite : _soundOnSprite);
+                }),
+                *this);
+  if (auto* button = GetComponent<engine::Button>())
+    engine::AddTo(button->OnClick().Subscribe([] { SoundConfig::Switch(); }), *this);
+}
+
+}  // namespace game
