@@ -185,7 +185,7 @@ MAP_REGION = {
     "forest": ("#6fb368", ["1f332", "1f333", "1f332"]),
     "savanna": ("#ecc878", ["1f33e", "1f335", "1faa8"]),
     "jungle": ("#4fae62", ["1f334", "1f33f", "1f334"]),
-    "sea": ("#5bbbea", ["1f30a", "1f41a", "1f30a"]),
+    "sea": ("#5bbbea", ["1f41a", "1f41f", "1f420"]),
     "dino": ("#c7b37d", ["1f33f", "1faa8", "1f334"]),
 }
 
@@ -205,36 +205,59 @@ def _blob(cx, cy, rx, ry, seed, fill, extra=""):
     return f'<path d="{d} Z" fill="{fill}" {extra}/>'
 
 
+def _near_polyline(x, y, points, dist):
+    for (ax, ay), (bx, by) in zip(points, points[1:]):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
+        if (x - ax - t * dx) ** 2 + (y - ay - t * dy) ** 2 < dist * dist:
+            return True
+    return False
+
+
 def world_map(stretch=1.0):
+    """The island with a themed patch per location, the road joining them in play order and
+    decorations that keep clear of the road and of the landmark buttons."""
     width = int(round(W * stretch))
     rng = random.Random("map")
+    cx, cy, rx, ry = width / 2, H / 2 + 40, width * 0.47, H * 0.44
     b = [f'<rect width="{width}" height="{H}" fill="#63b6e6"/>']
-    # The land: one big island with a bay for the sea location.
-    b.append(_blob(width / 2, H / 2 + 40, width * 0.49, H * 0.47, "land", "#8fce62"))
-    b.append(_blob(width / 2, H / 2 + 40, width * 0.47, H * 0.44, "land2", "#9fd86f"))
-    waves = "".join(svgkit.emoji("1f30a", rng.uniform(0, width), rng.uniform(0, H), 60, opacity=0.35)
-                    for _ in range(6))
-    b.append(waves)
-    positions = []
-    for map_id, _name, _animals, theme, landmark, (x, y) in catalog.LOCATIONS:
-        sx, sy = x * stretch, H - y
-        positions.append((sx, sy))
+    b.append(_blob(cx, cy, width * 0.5, H * 0.49, "land", "#f1dc9c"))   # the beach
+    b.append(_blob(cx, cy, width * 0.485, H * 0.465, "land", "#8fce62"))
+    b.append(_blob(cx, cy, rx, ry, "land2", "#9fd86f"))
+    decorations = []
+    for _ in range(60):
+        x, y = rng.uniform(0, width), rng.uniform(0, H)
+        if ((x - cx) / (width * 0.52)) ** 2 + ((y - cy) / (H * 0.52)) ** 2 > 1:
+            b.append(f'<path d="M{x - 34:.1f},{y:.1f} q17,-14 34,0 q17,-14 34,0" stroke="#ffffff" '
+                     f'stroke-width="6" fill="none" stroke-linecap="round" opacity="0.6"/>')
+            decorations.append(None)
+        if len(decorations) >= 9:
+            break
+    decorations = []
+    positions = [(x * stretch, H - y) for *_r, (x, y) in catalog.LOCATIONS]
+    for (map_id, _name, _animals, theme, _code, _pos), (sx, sy) in zip(catalog.LOCATIONS, positions):
         fill, decos = MAP_REGION[theme]
-        b.append(_blob(sx, sy - 10, 210 * stretch ** 0.5, 150, "r" + map_id, fill))
+        b.append(_blob(sx, sy - 10, 215 * stretch ** 0.5, 155, "r" + map_id, fill))
         drng = random.Random("deco" + map_id)
-        for k in range(7):
+        placed = 0
+        for _ in range(40):
             a = drng.uniform(0, 2 * math.pi)
-            r = drng.uniform(150, 200)
-            b.append(svgkit.emoji(drng.choice(decos), sx + r * math.cos(a) * stretch ** 0.5,
-                                  sy - 10 + r * 0.62 * math.sin(a), drng.uniform(48, 70)))
+            r = drng.uniform(140, 195)
+            x, y = sx + r * math.cos(a) * stretch ** 0.5, sy - 10 + r * 0.65 * math.sin(a)
+            if _near_polyline(x, y, positions, 55) or (abs(x - sx) < 135 and abs(y - sy) < 135):
+                continue
+            decorations.append((y, x, drng.choice(decos), drng.uniform(50, 72), 1.0))
+            placed += 1
+            if placed == 6:
+                break
     # Little trees and flowers on the open land between the locations.
-    for k in range(40):
+    for _ in range(80):
         x, y = rng.uniform(80, width - 80), rng.uniform(120, H - 120)
-        if any((x - lx * stretch) ** 2 / stretch + (y - (H - ly)) ** 2 < 260 ** 2 for *_r, (lx, ly) in catalog.LOCATIONS):
+        if any((x - px) ** 2 / stretch + (y - py) ** 2 < 250 ** 2 for px, py in positions):
             continue
-        if ((x - width / 2) / (width * 0.45)) ** 2 + ((y - H / 2 - 40) / (H * 0.42)) ** 2 > 1:
+        if ((x - cx) / (rx * 0.95)) ** 2 + ((y - cy) / (ry * 0.92)) ** 2 > 1 or _near_polyline(x, y, positions, 60):
             continue
-        b.append(svgkit.emoji(rng.choice(["1f333", "1f332", "1f33c", "1f337", "1f33f"]), x, y, rng.uniform(44, 64)))
+        decorations.append((y, x, rng.choice(["1f333", "1f332", "1f33c", "1f337", "1f33f"]), rng.uniform(44, 62), 1.0))
     # The road joining the locations in play order, a dotted line.
     road = _smooth_path(positions)
     b.append(f'<path d="{road}" stroke="#e9d6a7" stroke-width="34" fill="none" stroke-linecap="round"/>')
@@ -242,6 +265,8 @@ def world_map(stretch=1.0):
              f'stroke-linecap="round"/>')
     for sx, sy in positions:
         b.append(f'<ellipse cx="{sx:.1f}" cy="{sy + 95:.1f}" rx="120" ry="40" fill="#000000" opacity="0.12"/>')
+    for y, x, code, size, opacity in sorted(decorations):
+        b.append(svgkit.emoji(code, x, y, size, opacity=opacity))
     return svgkit.document(width, H, "".join(b))
 
 
