@@ -10,6 +10,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/backend/headless_backend.h"
 #include "engine/backend/main_loop.h"
+#include "engine/backend/sdl_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/store/prefs_store.h"
@@ -102,7 +103,9 @@ int main(int argc, char** argv) {
                                       .fullscreen = options->fullscreen,
                                       .renderer = options->renderer,
                                       .fixedFps = options->fps};
-  std::unique_ptr<engine::Backend> backend = std::make_unique<engine::HeadlessBackend>(backendConfig);
+  std::unique_ptr<engine::Backend> backend =
+      options->headless ? std::make_unique<engine::HeadlessBackend>(backendConfig)
+                        : engine::CreateSdlBackend(backendConfig);
   if (!backend->Open(engine, error)) {
     std::fprintf(stderr, "puzzlezoo: %s\n", error.c_str());
     return 1;

@@ -1,0 +1,180 @@
+#include "engine/backend/sdl_renderer.h"
+
+#include "engine/core/log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace engine {
+namespace {
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
+
+std::uint64_t CacheKey(std::uint64_t textureId, Material material) {
+  return textureId * 4 + static_cast<std::uint64_t>(material);
+}
+
+// Pixels of the material's variant: the picture itself, or flat black / flat white with the
+// picture's alpha.
+std::vector<std::uint8_t> VariantPixels(const Texture& texture, Material material) {
+  std::vector<std::uint8_t> rgba = texture.rgba;
+  const std::uint8_t value = material == Material::WhiteFill ? 255 : 0;
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = value;
+  return rgba;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool linearFiltering)
+    : renderer_(renderer), linear_(linearFiltering) {}
+
+SdlRenderer::~SdlRenderer() { FreeAll(); }
+
+void SdlRenderer::FreeAll() {
+  for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.texture);
+  cache_.clear();
+}
+
+SDL_Texture* SdlRenderer::TextureFor(const Texture& texture, Material material) {
+  const std::uint64_t key = CacheKey(texture.id, material);
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  if (texture.width <= 0 || texture.height <= 0 ||
+      texture.rgba.size() < static_cast<std::size_t>(texture.width) * texture.height * 4)
+    return nullptr;
+  std::vector<std::uint8_t> variant;
+  const std::uint8_t* pixels = texture.rgba.data();
+  if (material != Material::Default) {
+    variant = VariantPixels(texture, material);
+    pixels = variant.data();
+  }
+  // The surface only wraps the pixels; SDL converts them into the renderer's preferred format.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(pixels), texture.width, texture.height, 32, texture.width * 4,
+      SDL_PIXELFORMAT_RGBA32);
+  SDL_Texture* result = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+  if (surface) SDL_FreeSurface(surface);
+  if (!result) {
+    Log::Warning("window: cannot upload the picture '" + texture.name + "': " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(result, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(result, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  cache_[key] = Entry{result, frame_};
+  return result;
+}
+
+void SdlRenderer::Flush(SDL_Texture* texture) {
+  if (indices_.empty()) return;
+  if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                         indices_.data(), static_cast<int>(indices_.size())) != 0 &&
+      !loggedFailure_) {
+    loggedFailure_ = true;
+    Log::Warning(std::string("window: drawing failed: ") + SDL_GetError());
+  }
+  vertices_.clear();
+  indices_.clear();
+}
+
+void SdlRenderer::SetClip(bool clipped, const SDL_Rect& rect) {
+  if (clipped == clipActive_ && (!clipped || (rect.x == clipRect_.x && rect.y == clipRect_.y &&
+                                              rect.w == clipRect_.w && rect.h == clipRect_.h)))
+    return;
+  clipActive_ = clipped;
+  clipRect_ = rect;
+  SDL_RenderSetClipRect(renderer_, clipped ? &rect : nullptr);
+}
+
+bool SdlRenderer::Draw(const DrawList& list) {
+  ++frame_;
+  int outW = 0, outH = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0)
+    return false;
+  // The list is normally built for the output size; a resize between building and drawing only
+  // stretches one frame.
+  const float listW = static_cast<float>(list.width > 0 ? list.width : outW);
+  const float listH = static_cast<float>(list.height > 0 ? list.height : outH);
+  const float sx = static_cast<float>(outW) / listW;
+  const float sy = static_cast<float>(outH) / listH;
+
+  clipActive_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, ToByte(list.clear.r), ToByte(list.clear.g),
+                         ToByte(list.clear.b), ToByte(list.clear.a));
+  SDL_RenderClear(renderer_);
+
+  SDL_Texture* batchTexture = nullptr;
+  bool batchClipped = false;
+  SDL_Rect batchClip{};
+  for (const DrawQuad& q : list.quads) {
+    SDL_Texture* texture = nullptr;
+    float texW = 1.f, texH = 1.f;
+    if (q.texture) {
+      texture = TextureFor(*q.texture, q.material);
+      if (!texture) continue;
+      texW = static_cast<float>(q.texture->width);
+      texH = static_cast<float>(q.texture->height);
+    }
+    SDL_Rect clip{};
+    if (q.clipped) {
+      // Clip edges snap to whole pixels the same way the quad edges are sampled.
+      const float x0 = std::round(q.clip.x * sx);
+      const float x1 = std::round((q.clip.x + q.clip.width) * sx);
+      const float y0 = std::round((listH - (q.clip.y + q.clip.height)) * sy);
+      const float y1 = std::round((listH - q.clip.y) * sy);
+      clip = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::max(0.f, x1 - x0)),
+              static_cast<int>(std::max(0.f, y1 - y0))};
+      if (clip.w == 0 || clip.h == 0) continue;
+    }
+    const bool sameClip = q.clipped == batchClipped &&
+                          (!q.clipped || (clip.x == batchClip.x && clip.y == batchClip.y &&
+                                          clip.w == batchClip.w && clip.h == batchClip.h));
+    if (texture != batchTexture || !sameClip) {
+      Flush(batchTexture);
+      batchTexture = texture;
+      batchClipped = q.clipped;
+      batchClip = clip;
+      SetClip(q.clipped, clip);
+    }
+
+    SDL_Color color;
+    if (q.material == Material::Silhouette) {
+      // Flat black from the variant; only the tint's alpha counts.
+      color = {255, 255, 255, ToByte(q.tint.a)};
+    } else {
+      color = {ToByte(q.tint.r), ToByte(q.tint.g), ToByte(q.tint.b), ToByte(q.tint.a)};
+    }
+    // Corners bottom-left, top-left, top-right, bottom-right, and the region's corners in the
+    // same order (the region is measured from the picture's top-left).
+    const float u0 = q.uv.x / texW, u1 = (q.uv.x + q.uv.width) / texW;
+    const float v0 = q.uv.y / texH, v1 = (q.uv.y + q.uv.height) / texH;
+    const SDL_FPoint uv[4] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i) {
+      const Vec2 c = q.corners[i];
+      vertices_.push_back(SDL_Vertex{{c.x * sx, (listH - c.y) * sy}, color, uv[i]});
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+  }
+  Flush(batchTexture);
+  SetClip(false, {});
+  FreeUnused();
+  return true;
+}
+
+void SdlRenderer::FreeUnused() {
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (frame_ - it->second.lastUsed > kUnusedFramesBeforeFree) {
+      SDL_DestroyTexture(it->second.texture);
+      it = cache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace engine
