@@ -316,6 +316,14 @@ TEST(FigureContent, DogShowsTheClappingHandsOnlyWhileClapping) {
     if (tl.slot == hands) shown = tl.keys.front().attachment >= 0;
   }
   EXPECT_TRUE(shown);
+  // The walk follows the clap on the same view: it must put the hands away again.
+  const auto* walk = dog->FindAnimation("Walk");
+  ASSERT_NE(walk, nullptr);
+  bool hidden = false;
+  for (const auto& tl : walk->attachmentTimelines) {
+    if (tl.slot == hands) hidden = tl.keys.front().attachment == -1;
+  }
+  EXPECT_TRUE(hidden);
 }
 
 // --- Sounds ---------------------------------------------------------------------------------

@@ -236,7 +236,13 @@ def build_dog(assets, work):
     bones.append({"name": "hands", "parent": "body", "x": round(-w / 2.0 + 40, 1), "y": round(h * 0.52, 1)})
     slots.append({"name": "hands", "bone": "hands", "attachment": None,
                   "attachments": {"clap": {"sprite": f"{res}/clap.png", "x": 0, "y": 0}}})
-    skel = {"size": size, "bones": bones, "slots": slots, "animations": animals._rounded(dog_animations())}
+    anims = dog_animations()
+    for anim in anims:
+        # Only the clap shows the hands; every other animation hides them explicitly, so a walk
+        # that follows a clap on the same track never carries the hands along.
+        if anim["name"] != "Clap":
+            anim.setdefault("slots", {})["hands"] = {"attachment": [{"time": 0, "name": None}]}
+    skel = {"size": size, "bones": bones, "slots": slots, "animations": animals._rounded(anims)}
     animals.write_json(os.path.join(folder, "skeleton.json"), skel)
 
 
