@@ -95,7 +95,7 @@ Analytics::Analytics(Options options, std::shared_ptr<MainThreadDispatcher> disp
     writer_ = std::make_unique<EventFileWriter>(
         options_.dataDir / kFolderName, options_.rotateBytes, [weak](const std::string& what) {
           // The log belongs to the main thread.
-          if (auto d = weak.lock()) d->Post([what] { Log::Error("Analytics: " + what); });
+          if (auto d = weak.lock()) d->Post([what] { Log::Warning("Analytics: " + what); });
         });
   }
 }

@@ -24,7 +24,8 @@ class EventFileWriter {
   static constexpr const char* kRotatedFileName = "events.1.jsonl";
   static constexpr std::size_t kDefaultRotateBytes = 1024 * 1024;
 
-  /// `onError` runs on the writer thread with a description, once per run of failures.
+  /// `onError` runs on the writer thread with a description, once per run of failures (the
+  /// service turns it into one warning).
   EventFileWriter(std::filesystem::path folder, std::size_t rotateBytes,
                   std::function<void(const std::string&)> onError);
   /// Writes everything queued, then stops the thread.

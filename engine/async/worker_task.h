@@ -4,7 +4,9 @@
 // WorkerTask resumes on the main thread, inside the next drain of the dispatcher the task was
 // made with, never on the worker. A task that is already complete when awaited does not
 // suspend. With a token, cancelling it resumes the waiter at the next drain with
-// OperationCanceled, without waiting for the worker.
+// OperationCanceled, without waiting for the worker. The waiter always resumes in a drain, even
+// when the answer was there before it asked, so the main thread sees one order of events
+// however fast the worker is.
 #pragma once
 
 #include <coroutine>
@@ -73,20 +75,20 @@ class WorkerTask {
 
     bool await_ready() {
       if (!state_) throw std::logic_error("awaited an empty WorkerTask");
-      if (token_.IsCancellationRequested()) return true;
-      std::lock_guard lock(state_->mutex);
-      return state_->done;
+      return token_.IsCancellationRequested();
     }
     template <class P>
-    bool await_suspend(std::coroutine_handle<P> h) {
+    void await_suspend(std::coroutine_handle<P> h) {
       resume_ = std::make_shared<detail::MainThreadResume>();
       resume_->handle = h;
       resume_->promise = &h.promise();
+      bool done = false;
       {
         std::lock_guard lock(state_->mutex);
-        if (state_->done) return false;  // answered meanwhile: go on at once
-        state_->waiters.push_back(resume_);
+        done = state_->done;
+        if (!done) state_->waiters.push_back(resume_);
       }
+      if (done) state_->dispatcher->Post([r = resume_] { r->Resume(); });
       if (token_.CanBeCanceled()) {
         // Cancellation runs on the main thread; the waiter resumes at the next drain.
         registration_ = token_.Register([r = resume_, d = state_->dispatcher] {
@@ -94,7 +96,6 @@ class WorkerTask {
           d->Post([r] { r->Resume(); });
         });
       }
-      return true;
     }
     T await_resume() {
       if ((resume_ && resume_->canceled) || token_.IsCancellationRequested())

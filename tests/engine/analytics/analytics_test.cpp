@@ -198,7 +198,7 @@ TEST_F(AnalyticsTest, DependencyCheckRunsOnceAndAnswersOnTheMainThread) {
   EXPECT_TRUE(fs::is_empty(dir_ / "analytics"));
 }
 
-TEST_F(AnalyticsTest, AFolderThatCannotBeCreatedAnswersUnavailableAndLogsOneWriteError) {
+TEST_F(AnalyticsTest, AFolderThatCannotBeCreatedAnswersUnavailableAndWarnsOnceAboutWrites) {
   fs::create_directories(dir_);
   std::ofstream(dir_ / "analytics") << "a file where the folder should be";
   Analytics& a = Make();
@@ -211,7 +211,7 @@ TEST_F(AnalyticsTest, AFolderThatCannotBeCreatedAnswersUnavailableAndLogsOneWrit
   EXPECT_TRUE(op.IsDone());
   EXPECT_EQ(status, DependencyStatus::UnavailableInvalid);
   EXPECT_EQ(DependencyStatusName(status), "UnavailableInvalid");
-  EXPECT_EQ(log_.Lines(LogLevel::Error).size(), 1u);
+  EXPECT_EQ(log_.Lines(LogLevel::Warning).size(), 1u);
   EXPECT_TRUE(log_.Contains("Analytics: cannot create"));
 }
 
@@ -223,6 +223,7 @@ TEST_F(AnalyticsTest, WithoutADataDirectoryEventsStayInMemory) {
   EXPECT_EQ(nlohmann::json::parse(a.MemoryLines()[0])["event"], "Main_Menu");
   DependencyStatus status = DependencyStatus::UnavailableOther;
   AsyncOp<> op = AwaitCheck(a, &status);
+  Step();
   EXPECT_EQ(status, DependencyStatus::Available);
 }
 

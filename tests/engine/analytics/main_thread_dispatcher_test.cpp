@@ -91,13 +91,15 @@ TEST_F(WorkerTaskTest, AnswerFromAWorkerResumesTheWaiterOnTheMainThreadAtTheNext
   EXPECT_EQ(resumedOn, std::this_thread::get_id());
 }
 
-TEST_F(WorkerTaskTest, ACompletedTaskDoesNotSuspend) {
+TEST_F(WorkerTaskTest, AnAnswerThatCameFirstStillResumesAtTheNextFrame) {
   WorkerPromise<int> promise(dispatcher_);
   promise.SetValue(7);
   int answer = 0;
   bool canceled = false;
   std::thread::id resumedOn;
   AsyncOp<> op = AwaitAnswer(promise.Task(), {}, &answer, &resumedOn, &canceled);
+  EXPECT_FALSE(op.IsDone());
+  Step();
   EXPECT_TRUE(op.IsDone());
   EXPECT_EQ(answer, 7);
 }

@@ -1,0 +1,169 @@
+#include "game/app/sound_config.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "engine/audio/audio_listener.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/store/prefs_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/app/before_first_scene_load.h"
+#include "game/app/sound_toggle_button.h"
+#include "tests/common/engine_fixture.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path FreshDir(const char* tag) {
+  static int counter = 0;
+  auto dir = fs::temp_directory_path() / (std::string("pz-sound-") + tag + "-" +
+                                          std::to_string(::getpid()) + "-" +
+                                          std::to_string(++counter));
+  fs::remove_all(dir);
+  return dir;
+}
+
+// The mute flag and the listener volume live for the process; every test starts with sound on.
+void ResetSound() {
+  SoundConfig::SetSound(true);
+  engine::AudioListener::SetVolume(1.f);
+}
+
+class SoundConfigTest : public testing_support::EngineTest {
+ protected:
+  SoundConfigTest() : dir_(FreshDir("prefs")) {
+    ResetSound();
+    prefs_ = engine::PrefsStore::Open(dir_);
+    engine_.Provide(prefs_);
+  }
+  ~SoundConfigTest() override {
+    ResetSound();
+    fs::remove_all(dir_);
+  }
+  // What a fresh start would read from disk.
+  std::optional<int> StoredMute() const {
+    auto reread = engine::PrefsStore::Open(dir_);
+    if (!reread->HasKey(SoundConfig::MUTE_KEY)) return std::nullopt;
+    return reread->GetInt(SoundConfig::MUTE_KEY);
+  }
+
+  fs::path dir_;
+  std::shared_ptr<engine::PrefsStore> prefs_;
+};
+
+struct StoredCase {
+  std::optional<int> stored;
+  bool muted;
+};
+
+class SoundConfigLoadTest : public SoundConfigTest,
+                            public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(SoundConfigLoadTest, AnyStoredValueAboveZeroReadsAsMuted) {
+  if (GetParam().stored) prefs_->SetInt(SoundConfig::MUTE_KEY, *GetParam().stored);
+  SoundConfig::LoadSavedSetting();
+  EXPECT_EQ(SoundConfig::IsMute().Value(), GetParam().muted);
+  EXPECT_EQ(engine::AudioListener::Volume(), GetParam().muted ? 0.f : 1.f);
+  EXPECT_EQ(log_.Count("Sound config load saved setting"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SoundConfigLoadTest,
+                         ::testing::Values(StoredCase{std::nullopt, false}, StoredCase{0, false},
+                                           StoredCase{1, true}, StoredCase{5, true},
+                                           StoredCase{-3, false}));
+
+TEST_F(SoundConfigTest, SwitchStoresSavesAndAppliesEachTime) {
+  SoundConfig::LoadSavedSetting();
+  SoundConfig::Switch();
+  EXPECT_TRUE(SoundConfig::IsMute().Value());
+  EXPECT_EQ(StoredMute(), 1);
+  EXPECT_EQ(engine::AudioListener::Volume(), 0.f);
+  SoundConfig::Switch();
+  EXPECT_FALSE(SoundConfig::IsMute().Value());
+  EXPECT_EQ(StoredMute(), 0);
+  EXPECT_EQ(engine::AudioListener::Volume(), 1.f);
+}
+
+class SoundToggleButtonTest : public SoundConfigTest {
+ protected:
+  SoundToggleButtonTest()
+      : on_(std::make_shared<engine::Sprite>()), off_(std::make_shared<engine::Sprite>()) {}
+
+  engine::SceneObject& MakeToggle(const char* name) {
+    engine::SceneObject& obj = CurrentScene().CreateObject(name);
+    auto& image = obj.AddComponent<engine::Image>();
+    obj.AddComponent<engine::Button>();
+    obj.AddComponent<SoundToggleButton>().Configure(&image, on_, off_);
+    return obj;
+  }
+  const engine::SpritePtr& Shown(engine::SceneObject& toggle) {
+    return toggle.GetComponent<engine::Image>()->GetSprite();
+  }
+
+  engine::SpritePtr on_, off_;
+};
+
+TEST_F(SoundToggleButtonTest, FreshInstallShowsSoundOnAndTwoPressesGoMutedAndBack) {
+  SoundConfig::LoadSavedSetting();
+  EXPECT_EQ(StoredMute(), std::nullopt);
+  engine::SceneObject& a = MakeToggle("ToggleA");
+  engine::SceneObject& b = MakeToggle("ToggleB");
+  Step();
+  EXPECT_EQ(Shown(a), on_);
+
+  a.GetComponent<engine::Button>()->Press();
+  EXPECT_EQ(StoredMute(), 1);
+  EXPECT_EQ(engine::AudioListener::Volume(), 0.f);
+  EXPECT_EQ(Shown(a), off_);
+  EXPECT_EQ(Shown(b), off_);  // every toggle shows the one global state
+
+  a.GetComponent<engine::Button>()->Press();
+  EXPECT_EQ(StoredMute(), 0);
+  EXPECT_EQ(engine::AudioListener::Volume(), 1.f);
+  EXPECT_EQ(Shown(a), on_);
+  EXPECT_EQ(Shown(b), on_);
+}
+
+TEST(BeforeFirstSceneLoadTest, SavedMuteIsAppliedBeforeTheFirstSceneIsBuilt) {
+  ResetSound();
+  const fs::path dir = FreshDir("first");
+  {
+    engine::Engine engine;
+    testing_support::LogCapture log;
+    auto prefs = engine::PrefsStore::Open(dir);
+    prefs->SetInt(SoundConfig::MUTE_KEY, 1);
+    engine.Provide(prefs);
+    BeforeFirstSceneLoad::Install(engine);
+    BeforeFirstSceneLoad::Install(engine);  // a second call does not run the hooks again
+    engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(log.Count("Sound config load saved setting"), 0);  // no scene asked for yet
+
+    bool mutedWhileBuilding = false;
+    float volumeWhileBuilding = -1.f;
+    engine.Scenes().Register("Main_Menu", [&](engine::Scene&) {
+      mutedWhileBuilding = SoundConfig::IsMute().Value();
+      volumeWhileBuilding = engine::AudioListener::Volume();
+    });
+    engine.Scenes().Register("World_Map", [](engine::Scene&) {});
+    auto first = engine.Scenes().LoadSceneAsync("Main_Menu");
+    engine.Frame(1.0 / 60.0);
+    EXPECT_TRUE(mutedWhileBuilding);
+    EXPECT_EQ(volumeWhileBuilding, 0.f);
+    auto second = engine.Scenes().LoadSceneAsync("World_Map");
+    engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(log.Count("Sound config load saved setting"), 1);
+  }
+  ResetSound();
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace game
