@@ -263,7 +263,55 @@ def animations(style):
             {"time": 0.65 * qt, "x": 1 + sq * 0.5, "y": 1 - sq * 0.5, "curve": EASE_IN_OUT},
             {"time": 0.82 * qt, "x": 1 - sq * 0.2, "y": 1 + sq * 0.2, "curve": EASE_IN_OUT},
             {"time": qt, "x": 1, "y": 1}]}}}
-    return [_rounded(a) for a in (hop, sway, spin, squash)]
+    return [_rounded(a) for a in (hop, sway, spin, squash, _kind_animation(style, sq))]
+
+
+def _kind_animation(style, sq):
+    """A fifth animation in the manner of the animal's kind."""
+    if style in ("bird", "flyer"):
+        lift = 26 if style == "bird" else 40
+        t = 0.8
+        return {"name": "Flap", "duration": t, "bones": {"body": {
+            "translate": [{"time": 0, "x": 0, "y": 0, "curve": EASE_IN_OUT},
+                          {"time": 0.2 * t, "x": 0, "y": lift, "curve": EASE_IN_OUT},
+                          {"time": 0.5 * t, "x": 0, "y": lift * 0.4, "curve": EASE_IN_OUT},
+                          {"time": 0.7 * t, "x": 0, "y": lift, "curve": EASE_IN_OUT},
+                          {"time": t, "x": 0, "y": 0}],
+            "scale": [{"time": 0, "x": 1, "y": 1}, {"time": 0.1 * t, "x": 1.04, "y": 0.93},
+                      {"time": 0.2 * t, "x": 0.97, "y": 1.05}, {"time": 0.35 * t, "x": 1.04, "y": 0.93},
+                      {"time": 0.5 * t, "x": 0.97, "y": 1.05}, {"time": 0.6 * t, "x": 1.04, "y": 0.93},
+                      {"time": 0.7 * t, "x": 0.97, "y": 1.05}, {"time": 0.85 * t, "x": 1.04, "y": 0.95},
+                      {"time": t, "x": 1, "y": 1}]}}}
+    if style == "swimmer":
+        t = 2.0
+        return {"name": "Swim", "duration": t, "bones": {"body": {
+            "translate": [{"time": 0, "x": 0, "y": 0, "curve": EASE_IN_OUT},
+                          {"time": 0.25 * t, "x": -28, "y": 10, "curve": EASE_IN_OUT},
+                          {"time": 0.5 * t, "x": 0, "y": 0, "curve": EASE_IN_OUT},
+                          {"time": 0.75 * t, "x": 28, "y": 10, "curve": EASE_IN_OUT},
+                          {"time": t, "x": 0, "y": 0}],
+            "rotate": [{"time": 0, "value": 0, "curve": EASE_IN_OUT},
+                       {"time": 0.25 * t, "value": 6, "curve": EASE_IN_OUT},
+                       {"time": 0.5 * t, "value": 0, "curve": EASE_IN_OUT},
+                       {"time": 0.75 * t, "value": -6, "curve": EASE_IN_OUT},
+                       {"time": t, "value": 0}]}}}
+    if style == "slow":
+        t = 2.2
+        return {"name": "Stretch", "duration": t, "bones": {"body": {
+            "scale": [{"time": 0, "x": 1, "y": 1, "curve": EASE_IN_OUT},
+                      {"time": 0.35 * t, "x": 1.18, "y": 0.9, "curve": EASE_IN_OUT},
+                      {"time": 0.55 * t, "x": 1.18, "y": 0.9, "curve": EASE_IN_OUT},
+                      {"time": 0.8 * t, "x": 0.95, "y": 1.04, "curve": EASE_IN_OUT},
+                      {"time": t, "x": 1, "y": 1}]}}}
+    t = 1.0
+    keys = [{"time": 0, "value": 0}]
+    for k in range(1, 8):
+        keys.append({"time": k * t / 8, "value": (5 if k % 2 else -5) * (1 - k / 9.0)})
+    keys.append({"time": t, "value": 0})
+    return {"name": "Wiggle", "duration": t, "bones": {"body": {
+        "rotate": keys,
+        "scale": [{"time": 0, "x": 1, "y": 1}, {"time": 0.5 * t, "x": 1 + sq * 0.4, "y": 1 - sq * 0.4},
+                  {"time": t, "x": 1, "y": 1}]}}}
 
 
 def _rounded(obj):
