@@ -29,14 +29,66 @@ struct QuadJob {
   Material material;
 };
 
-// Straight-alpha source over the destination, both 8-bit; the source comes premultiplied.
-inline void Blend(std::uint8_t* d, int r, int g, int b, int a) {
-  if (a <= 0) return;
-  const int inv = 255 - a;
-  d[0] = static_cast<std::uint8_t>(r + (d[0] * inv + 127) / 255);
-  d[1] = static_cast<std::uint8_t>(g + (d[1] * inv + 127) / 255);
-  d[2] = static_cast<std::uint8_t>(b + (d[2] * inv + 127) / 255);
-  d[3] = static_cast<std::uint8_t>(a + (d[3] * inv + 127) / 255);
+// Pixels are handled as 32-bit words (bytes r, g, b, a in memory order), two 8-bit channels
+// per 16-bit lane at a time, so a bilinear sample or a blend costs a few multiplies.
+inline std::uint32_t Load(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+         (std::uint32_t{p[3]} << 24);
+}
+
+inline void Store(std::uint8_t* p, std::uint32_t v) {
+  p[0] = static_cast<std::uint8_t>(v);
+  p[1] = static_cast<std::uint8_t>(v >> 8);
+  p[2] = static_cast<std::uint8_t>(v >> 16);
+  p[3] = static_cast<std::uint8_t>(v >> 24);
+}
+
+// a + (b - a) * f / 256 per channel; f in [0, 256].
+inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+  const std::uint32_t g = 256 - f;
+  const std::uint32_t rb = (((a & 0xff00ffu) * g + (b & 0xff00ffu) * f) >> 8) & 0xff00ffu;
+  const std::uint32_t ag = (((a >> 8) & 0xff00ffu) * g + ((b >> 8) & 0xff00ffu) * f) & 0xff00ff00u;
+  return rb | ag;
+}
+
+// Premultiplied source over the destination. Channels never exceed alpha in the source, so the
+// sum cannot carry into the next channel.
+inline void Blend(std::uint8_t* d, std::uint32_t src) {
+  const std::uint32_t a = src >> 24;
+  if (a == 0) return;
+  if (a == 255) {
+    Store(d, src);
+    return;
+  }
+  const std::uint32_t inv = 256 - a;
+  const std::uint32_t dst = Load(d);
+  const std::uint32_t rb = (((dst & 0xff00ffu) * inv) >> 8) & 0xff00ffu;
+  const std::uint32_t ag = (((dst >> 8) & 0xff00ffu) * inv) & 0xff00ff00u;
+  Store(d, src + (rb | ag));
+}
+
+inline std::uint32_t Shade(std::uint32_t c, const QuadJob& q) {
+  const std::uint32_t a = c >> 24;
+  switch (q.material) {
+    case Material::Default: {
+      if (q.tr == 256 && q.tg == 256 && q.tb == 256 && q.ta == 256) return c;
+      const std::uint32_t r = ((c & 0xffu) * q.tr * q.ta + 32768) >> 16;
+      const std::uint32_t g = (((c >> 8) & 0xffu) * q.tg * q.ta + 32768) >> 16;
+      const std::uint32_t b = (((c >> 16) & 0xffu) * q.tb * q.ta + 32768) >> 16;
+      const std::uint32_t na = (a * q.ta + 128) >> 8;
+      return r | (g << 8) | (b << 16) | (na << 24);
+    }
+    case Material::Silhouette:
+      return ((a * q.ta + 128) >> 8) << 24;
+    case Material::WhiteFill: {
+      const std::uint32_t na = (a * q.ta + 128) >> 8;
+      const std::uint32_t r = (na * q.tr + 128) >> 8;
+      const std::uint32_t g = (na * q.tg + 128) >> 8;
+      const std::uint32_t b = (na * q.tb + 128) >> 8;
+      return r | (g << 8) | (b << 16) | (na << 24);
+    }
+  }
+  return c;
 }
 
 void DrawRow(const QuadJob& q, int row, int height, int width, std::uint8_t* out) {
@@ -61,54 +113,38 @@ void DrawRow(const QuadJob& q, int row, int height, int width, std::uint8_t* out
   const int xEnd = std::min(width - 1, static_cast<int>(std::floor(hi - 0.5f)));
   if (xEnd < xStart) return;
   std::uint8_t* line = out + static_cast<std::size_t>(height - 1 - row) * width * 4;
+  if (!q.tex) {
+    const std::uint32_t c = Shade(0xffffffffu, q);
+    for (int x = xStart; x <= xEnd; ++x) Blend(line + static_cast<std::size_t>(x) * 4, c);
+    return;
+  }
+  // Texel coordinates (rows from the top; t = 0 is the region's bottom edge) in 16.16 fixed
+  // point, stepped along the row.
   const float cx = static_cast<float>(xStart) + 0.5f;
-  float s = q.sx * cx + q.sy * y + q.s0;
-  float t = q.tx * cx + q.ty * y + q.t0;
-  for (int x = xStart; x <= xEnd; ++x, s += q.sx, t += q.tx) {
-    int r = 255, g = 255, b = 255, a = 255;
-    if (q.tex) {
-      // Texel space, rows from the top: t = 0 is the region's bottom edge.
-      const float u = std::clamp(q.uvx + s * q.uvw - 0.5f, q.u0, q.uMax);
-      const float v = std::clamp(q.uvy + (1.f - t) * q.uvh - 0.5f, q.v0, q.vMax);
-      const int iu = static_cast<int>(u), iv = static_cast<int>(v);
-      const int fu = static_cast<int>((u - static_cast<float>(iu)) * 256.f);
-      const int fv = static_cast<int>((v - static_cast<float>(iv)) * 256.f);
-      const int iu1 = std::min(iu + 1, static_cast<int>(q.uMax + 0.5f));
-      const int iv1 = std::min(iv + 1, static_cast<int>(q.vMax + 0.5f));
-      const std::uint8_t* p00 = q.tex + (static_cast<std::size_t>(iv) * q.texW + iu) * 4;
-      const std::uint8_t* p10 = q.tex + (static_cast<std::size_t>(iv) * q.texW + iu1) * 4;
-      const std::uint8_t* p01 = q.tex + (static_cast<std::size_t>(iv1) * q.texW + iu) * 4;
-      const std::uint8_t* p11 = q.tex + (static_cast<std::size_t>(iv1) * q.texW + iu1) * 4;
-      int c[4];
-      for (int k = 0; k < 4; ++k) {
-        const int top = p00[k] * (256 - fu) + p10[k] * fu;
-        const int bottom = p01[k] * (256 - fu) + p11[k] * fu;
-        c[k] = (top * (256 - fv) + bottom * fv + 32768) >> 16;
-      }
-      r = c[0];
-      g = c[1];
-      b = c[2];
-      a = c[3];
-    }
-    switch (q.material) {
-      case Material::Default:
-        r = (r * q.tr * q.ta + 32768) >> 16;
-        g = (g * q.tg * q.ta + 32768) >> 16;
-        b = (b * q.tb * q.ta + 32768) >> 16;
-        a = (a * q.ta + 128) >> 8;
-        break;
-      case Material::Silhouette:
-        a = (a * q.ta + 128) >> 8;
-        r = g = b = 0;
-        break;
-      case Material::WhiteFill:
-        a = (a * q.ta + 128) >> 8;
-        r = (a * q.tr + 128) >> 8;
-        g = (a * q.tg + 128) >> 8;
-        b = (a * q.tb + 128) >> 8;
-        break;
-    }
-    Blend(line + static_cast<std::size_t>(x) * 4, r, g, b, a);
+  const float s = q.sx * cx + q.sy * y + q.s0;
+  const float t = q.tx * cx + q.ty * y + q.t0;
+  constexpr float kOne = 65536.f;
+  std::int64_t u = std::llround((q.uvx + s * q.uvw - 0.5f) * kOne);
+  std::int64_t v = std::llround((q.uvy + (1.f - t) * q.uvh - 0.5f) * kOne);
+  const std::int64_t du = std::llround(q.sx * q.uvw * kOne);
+  const std::int64_t dv = std::llround(-q.tx * q.uvh * kOne);
+  const std::int64_t u0 = std::llround(q.u0 * kOne), u1 = std::llround(q.uMax * kOne);
+  const std::int64_t v0 = std::llround(q.v0 * kOne), v1 = std::llround(q.vMax * kOne);
+  const int iuMax = static_cast<int>(u1 >> 16), ivMax = static_cast<int>(v1 >> 16);
+  const std::size_t stride = static_cast<std::size_t>(q.texW) * 4;
+  for (int x = xStart; x <= xEnd; ++x, u += du, v += dv) {
+    const std::int64_t cu = std::clamp(u, u0, u1), cv = std::clamp(v, v0, v1);
+    const int iu = static_cast<int>(cu >> 16), iv = static_cast<int>(cv >> 16);
+    const std::uint32_t fu = static_cast<std::uint32_t>((cu >> 8) & 0xff);
+    const std::uint32_t fv = static_cast<std::uint32_t>((cv >> 8) & 0xff);
+    const std::uint8_t* p00 = q.tex + static_cast<std::size_t>(iv) * stride + static_cast<std::size_t>(iu) * 4;
+    const std::size_t right = iu < iuMax ? 4 : 0;
+    const std::size_t down = iv < ivMax ? stride : 0;
+    const std::uint32_t c00 = Load(p00), c10 = Load(p00 + right);
+    const std::uint32_t c01 = Load(p00 + down), c11 = Load(p00 + down + right);
+    if ((c00 | c10 | c01 | c11) >> 24 == 0) continue;  // fully transparent here
+    const std::uint32_t c = Mix(Mix(c00, c10, fu), Mix(c01, c11, fu), fv);
+    Blend(line + static_cast<std::size_t>(x) * 4, Shade(c, q));
   }
 }
 
@@ -124,7 +160,7 @@ std::uint32_t RgbaImage::Pixel(int x, int y) const {
 
 SoftwareRenderer::SoftwareRenderer(int threads) : threads_(threads) {
   if (threads_ <= 0)
-    threads_ = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    threads_ = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16);
 }
 
 const SoftwareRenderer::Premultiplied& SoftwareRenderer::Prepare(const Texture& t) {

@@ -28,7 +28,7 @@ struct RgbaImage {
 
 class SoftwareRenderer {
  public:
-  /// Worker threads used per frame; 0 picks from the hardware (at most 8).
+  /// Worker threads used per frame; 0 picks from the hardware (at most 16).
   explicit SoftwareRenderer(int threads = 0);
 
   /// Draws `list` into a picture of list.width x list.height.
