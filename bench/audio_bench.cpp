@@ -1,13 +1,13 @@
 // Cost of the mixer in real time: mixing 16 voices must take at most 5% of one core. Each
 // iteration mixes one device block; the "core_percent" counter is the CPU time of a block over
 // the block's duration in real time.
-#include <benchmark/benchmark.h>
-
-#include <vector>
-
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/tone_clip.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
@@ -30,9 +30,9 @@ void BM_Mix(benchmark::State& state) {
   }
   const double blockSeconds = static_cast<double>(frames) / engine::AudioMixer::kSampleRate;
   // An inverted rate is time / (value * iterations): the block's CPU time over 1% of its length.
-  state.counters["core_percent"] = benchmark::Counter(
-      blockSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate |
-                                benchmark::Counter::kInvert);
+  state.counters["core_percent"] =
+      benchmark::Counter(blockSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
   state.counters["voices"] = voices;
 }
 

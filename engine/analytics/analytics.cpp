@@ -1,18 +1,17 @@
 #include "engine/analytics/analytics.h"
 
-#include <unistd.h>
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/store/prefs_store.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <system_error>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/core/engine.h"
-#include "engine/core/log.h"
-#include "engine/store/prefs_store.h"
+#include <unistd.h>
 
 namespace engine {
 namespace {

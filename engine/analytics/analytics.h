@@ -8,6 +8,11 @@
 // begins a new session id. Every process begins a new session.
 #pragma once
 
+#include "engine/analytics/dependency_status.h"
+#include "engine/analytics/event_file_writer.h"
+#include "engine/async/main_thread_dispatcher.h"
+#include "engine/async/worker_task.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -17,11 +22,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/analytics/dependency_status.h"
-#include "engine/analytics/event_file_writer.h"
-#include "engine/async/main_thread_dispatcher.h"
-#include "engine/async/worker_task.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/async/main_thread_dispatcher.h"
 
+#include "engine/async/operation_canceled.h"
+
 #include <atomic>
 #include <stdexcept>
-
-#include "engine/async/operation_canceled.h"
 
 namespace engine {
 namespace {

@@ -5,15 +5,15 @@
 // is the awaitable form: the awaiting coroutine resumes inside the next Drain().
 #pragma once
 
+#include "engine/async/cancel.h"
+#include "engine/async/detail/promise_base.h"
+
 #include <coroutine>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
-
-#include "engine/async/cancel.h"
-#include "engine/async/detail/promise_base.h"
 
 namespace engine {
 

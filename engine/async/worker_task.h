@@ -9,6 +9,10 @@
 // however fast the worker is.
 #pragma once
 
+#include "engine/async/cancel.h"
+#include "engine/async/main_thread_dispatcher.h"
+#include "engine/async/operation_canceled.h"
+
 #include <coroutine>
 #include <exception>
 #include <memory>
@@ -17,10 +21,6 @@
 #include <stdexcept>
 #include <utility>
 #include <vector>
-
-#include "engine/async/cancel.h"
-#include "engine/async/main_thread_dispatcher.h"
-#include "engine/async/operation_canceled.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/audio/audio_listener.h"
 
-#include <algorithm>
-#include <atomic>
-
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+
+#include <algorithm>
+#include <atomic>
 
 namespace engine {
 namespace {

@@ -1,11 +1,11 @@
 #include "engine/audio/audio_mixer.h"
 
+#include "engine/audio/audio_listener.h"
+#include "engine/core/engine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#include "engine/audio/audio_listener.h"
-#include "engine/core/engine.h"
 
 namespace engine {
 

@@ -10,12 +10,12 @@
 // as they would on a device.
 #pragma once
 
+#include "engine/core/audio_clip.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
-
-#include "engine/core/audio_clip.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
 #include "engine/audio/audio_source.h"
 
-#include <algorithm>
-
 #include "engine/audio/audio_listener.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+
+#include <algorithm>
 
 namespace engine {
 namespace {

@@ -11,12 +11,12 @@
 // `maxDistance`). Distances are world units (canvas pixels).
 #pragma once
 
-#include <vector>
-
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+
+#include <vector>
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/audio/tone_clip.h"
 
-#include <cmath>
-
 #include "engine/core/math.h"
+
+#include <cmath>
 
 namespace engine {
 namespace {

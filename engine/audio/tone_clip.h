@@ -1,9 +1,9 @@
 // Clips made in code: sine tones and silence, for tests, demos and placeholder sounds.
 #pragma once
 
-#include <string>
-
 #include "engine/core/audio_clip.h"
+
+#include <string>
 
 namespace engine {
 

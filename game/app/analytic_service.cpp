@@ -1,12 +1,12 @@
 #include "game/app/analytic_service.h"
 
-#include <chrono>
-#include <exception>
-
 #include "engine/analytics/analytics.h"
 #include "engine/analytics/analytics_names.h"
 #include "engine/async/operation_canceled.h"
 #include "engine/core/log.h"
+
+#include <chrono>
+#include <exception>
 
 namespace game {
 

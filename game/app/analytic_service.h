@@ -3,11 +3,12 @@
 // LogEvent() records at once, whether or not the set-up has finished.
 #pragma once
 
-#include <string>
-
 #include "engine/analytics/dependency_status.h"
 #include "engine/async/async_op.h"
+
 #include "game/app/singleton.h"
+
+#include <string>
 
 namespace game {
 

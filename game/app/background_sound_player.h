@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/audio_clip.h"
 #include "engine/core/ref.h"
+
 #include "game/app/singleton.h"
 
 namespace game {

@@ -1,11 +1,12 @@
 #include "game/app/before_first_scene_load.h"
 
+#include "engine/core/engine.h"
+
+#include "game/app/sound_config.h"
+
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include "engine/core/engine.h"
-#include "game/app/sound_config.h"
 
 namespace game {
 namespace {

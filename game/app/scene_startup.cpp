@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+
 #include "game/app/analytic_service.h"
 
 namespace game {

@@ -1,9 +1,8 @@
 #include "game/app/singleton.h"
 
-#include <cxxabi.h>
-
 #include <atomic>
 #include <cstdlib>
+#include <cxxabi.h>
 
 namespace game::detail {
 namespace {

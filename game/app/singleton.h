@@ -10,12 +10,6 @@
 // of the game, as in tests) starts from "no instance yet".
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <typeinfo>
-
 #include "engine/async/cancel.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
@@ -23,6 +17,12 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeinfo>
 
 namespace game {
 
@@ -50,7 +50,8 @@ class Singleton : public engine::Component {
     if (!m_Instance) m_Instance = e.Scenes().template FindComponent<T>();
     if (!m_Instance) {
       engine::SceneManager& scenes = e.Scenes();
-      engine::Scene& scene = scenes.ActiveScene() ? *scenes.ActiveScene() : scenes.PersistentScene();
+      engine::Scene& scene =
+          scenes.ActiveScene() ? *scenes.ActiveScene() : scenes.PersistentScene();
       engine::SceneObject& object = scene.CreateObject(TypeName() + " (Singleton)");
       // Moved to the surviving objects first, so the component's creation code already sees
       // its object where it will stay.

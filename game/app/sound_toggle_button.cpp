@@ -1,6 +1,8 @@
 #include "game/app/sound_toggle_button.h"
 
+#include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
+
 #include "game/app/sound_config.h"
 
 namespace game {
@@ -14,8 +16,8 @@ void SoundToggleButton::Configure(engine::Image* image, engine::SpritePtr soundO
 
 void SoundToggleButton::Start() {
   engine::AddTo(SoundConfig::IsMute().Subscribe([this](const bool& muted) {
-                  if (_image) _image->SetSprite(muted ? _soundOffSprite : _soundOnSprite);
-                }),
+    if (_image) _image->SetSprite(muted ? _soundOffSprite : _soundOnSprite);
+  }),
                 *this);
   if (auto* button = GetComponent<engine::Button>())
     engine::AddTo(button->OnClick().Subscribe([] { SoundConfig::Switch(); }), *this);

@@ -1,20 +1,19 @@
 #include "engine/analytics/analytics.h"
 
-#include <gtest/gtest.h>
+#include "tests/common/engine_fixture.h"
 
-#include <unistd.h>
+#include "engine/analytics/analytics_names.h"
+#include "engine/async/async_op.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/analytics/analytics_names.h"
-#include "engine/async/async_op.h"
-#include "tests/common/engine_fixture.h"
 
 namespace engine {
 namespace {

@@ -1,16 +1,17 @@
 #include "engine/async/main_thread_dispatcher.h"
 
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <thread>
-#include <vector>
+#include "tests/common/engine_fixture.h"
 
 #include "engine/analytics/analytics.h"
 #include "engine/async/async_op.h"
 #include "engine/async/operation_canceled.h"
 #include "engine/async/worker_task.h"
-#include "tests/common/engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace engine {
 namespace {

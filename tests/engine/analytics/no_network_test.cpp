@@ -1,26 +1,25 @@
 // Proof that the analytics service never touches the network: the whole service runs in a child
 // process under a seccomp filter that kills the process on any attempt to create or connect a
 // socket. A control case shows that the filter really does kill.
-#include <gtest/gtest.h>
+#include "engine/analytics/analytics.h"
+#include "engine/analytics/analytics_names.h"
+#include "engine/async/async_op.h"
+#include "engine/core/engine.h"
 
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
-#include <sys/socket.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <string>
-
-#include "engine/analytics/analytics.h"
-#include "engine/analytics/analytics_names.h"
-#include "engine/async/async_op.h"
-#include "engine/core/engine.h"
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -81,8 +80,8 @@ int RunServiceWithoutSockets(const fs::path& dir) {
 }
 
 fs::path TempDir(const char* tag) {
-  return fs::temp_directory_path() / (std::string("pz-nonet-") + tag + "-" +
-                                      std::to_string(::getpid()));
+  return fs::temp_directory_path() /
+         (std::string("pz-nonet-") + tag + "-" + std::to_string(::getpid()));
 }
 
 TEST(AnalyticsNoNetworkTest, TheServiceRunsToTheEndUnderAFilterThatKillsOnAnySocket) {

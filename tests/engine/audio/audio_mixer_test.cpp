@@ -1,14 +1,14 @@
 #include "engine/audio/audio_mixer.h"
 
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/tone_clip.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
 #include <thread>
 #include <vector>
-
-#include "engine/audio/audio_listener.h"
-#include "engine/audio/tone_clip.h"
 
 namespace engine {
 namespace {
@@ -166,8 +166,8 @@ TEST_F(AudioMixerTest, MixOnAnotherThreadWhileVoicesStartAndStop) {
   std::vector<VoiceHandle> live;
   for (int i = 0; i < 3000; ++i) {
     // Each clip is dropped by the main thread right after starting: only the mixer holds it.
-    live.push_back(mixer_.Play(MakeToneClip(0.01 * (i % 5 + 1), 200.f + i, 0.9f), 1.f, 1.f,
-                               i % 7 == 0));
+    live.push_back(
+        mixer_.Play(MakeToneClip(0.01 * (i % 5 + 1), 200.f + i, 0.9f), 1.f, 1.f, i % 7 == 0));
     if (live.size() > 20) {
       mixer_.Stop(live.front());
       live.erase(live.begin());

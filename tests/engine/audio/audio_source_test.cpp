@@ -1,14 +1,15 @@
 #include "engine/audio/audio_source.h"
 
-#include <gtest/gtest.h>
-
-#include <vector>
+#include "tests/common/engine_fixture.h"
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/tone_clip.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
-#include "tests/common/engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace engine {
 namespace {
@@ -106,11 +107,21 @@ TEST_P(AudioSourceSilenceTest, EndsTheClipAndEveryOneShot) {
   s.PlayOneShot(MakeToneClip(1.0));
   ASSERT_EQ(Mixer().ActiveVoices(), 2);
   switch (GetParam()) {
-    case Silencer::Stop: s.Stop(); break;
-    case Silencer::Disable: s.SetEnabled(false); break;
-    case Silencer::DeactivateObject: s.Object().SetActive(false); break;
-    case Silencer::DestroyComponent: SceneObject::Destroy(&s); break;
-    case Silencer::DestroyObject: SceneObject::Destroy(&s.Object()); break;
+    case Silencer::Stop:
+      s.Stop();
+      break;
+    case Silencer::Disable:
+      s.SetEnabled(false);
+      break;
+    case Silencer::DeactivateObject:
+      s.Object().SetActive(false);
+      break;
+    case Silencer::DestroyComponent:
+      SceneObject::Destroy(&s);
+      break;
+    case Silencer::DestroyObject:
+      SceneObject::Destroy(&s.Object());
+      break;
   }
   EXPECT_EQ(Mixer().ActiveVoices(), 0);
   for (float v : MixBlock()) EXPECT_EQ(v, 0.f);

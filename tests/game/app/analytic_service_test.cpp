@@ -1,21 +1,21 @@
 #include "game/app/analytic_service.h"
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
-#include <nlohmann/json.hpp>
+#include "tests/common/engine_fixture.h"
 
 #include "engine/analytics/analytics.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+
 #include "game/app/scene_startup.h"
-#include "tests/common/engine_fixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace game {
 namespace {
@@ -41,7 +41,8 @@ class AnalyticServiceTest : public testing_support::EngineTest {
     return engine::Analytics::Install(engine_, std::move(o));
   }
   void LoadStartupScene(const std::string& name) {
-    LoadScene(name, [](engine::Scene& s) { s.CreateObject("Startup").AddComponent<SceneStartup>(); });
+    LoadScene(name,
+              [](engine::Scene& s) { s.CreateObject("Startup").AddComponent<SceneStartup>(); });
   }
   // Frames until the dependency check has answered (the writer thread is flushed each time).
   void SettleInit(engine::Analytics& a) {

@@ -1,14 +1,15 @@
-#include "game/app/background_sound_player.h"
-
-#include <gtest/gtest.h>
+#include "tests/common/engine_fixture.h"
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/tone_clip.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+
 #include "game/app/background_sound_play_trigger.h"
+#include "game/app/background_sound_player.h"
 #include "game/app/sound_config.h"
-#include "tests/common/engine_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace game {
 namespace {

@@ -1,10 +1,11 @@
 #include "game/app/singleton.h"
 
-#include <gtest/gtest.h>
+#include "tests/common/engine_fixture.h"
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
-#include "tests/common/engine_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace game {
 namespace {
@@ -63,9 +64,8 @@ TEST_F(SingletonTest, FirstUseCreatesOneSurvivingObjectThatIsReturnedFromThenOn)
 }
 
 TEST_F(SingletonTest, AnInstancePlacedInASceneDiesWithItAndEveryLaterAccessWarns) {
-  LoadScene("WithService", [](engine::Scene& s) {
-    s.CreateObject("Services").AddComponent<CountingService>();
-  });
+  LoadScene("WithService",
+            [](engine::Scene& s) { s.CreateObject("Services").AddComponent<CountingService>(); });
   CountingService* placed = CountingService::Instance();
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(placed->Object().Name(), "Services");

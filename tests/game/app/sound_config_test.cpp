@@ -1,11 +1,6 @@
 #include "game/app/sound_config.h"
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <optional>
+#include "tests/common/engine_fixture.h"
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/scene.h"
@@ -13,9 +8,15 @@
 #include "engine/store/prefs_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+
 #include "game/app/before_first_scene_load.h"
 #include "game/app/sound_toggle_button.h"
-#include "tests/common/engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <unistd.h>
 
 namespace game {
 namespace {
@@ -24,9 +25,9 @@ namespace fs = std::filesystem;
 
 fs::path FreshDir(const char* tag) {
   static int counter = 0;
-  auto dir = fs::temp_directory_path() / (std::string("pz-sound-") + tag + "-" +
-                                          std::to_string(::getpid()) + "-" +
-                                          std::to_string(++counter));
+  auto dir =
+      fs::temp_directory_path() / (std::string("pz-sound-") + tag + "-" +
+                                   std::to_string(::getpid()) + "-" + std::to_string(++counter));
   fs::remove_all(dir);
   return dir;
 }
