@@ -9,12 +9,12 @@ namespace engine {
 class Engine;
 
 struct BackendConfig {
-  int windowWidth = 1280;        ///< window size in screen points
+  int windowWidth = 1280;  ///< window size in screen points
   int windowHeight = 720;
   bool fullscreen = false;
   std::string renderer = "auto";  ///< "software", "accelerated" or "auto"
   std::string title = "Puzzle Zoo";
-  int fixedFps = 60;              ///< headless: frames per simulated second
+  int fixedFps = 60;  ///< headless: frames per simulated second
 };
 
 class Backend {

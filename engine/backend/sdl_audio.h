@@ -37,6 +37,8 @@ class SdlAudio {
   void Close();
 
   bool HasDevice() const { return device_ != 0; }
+  /// SDL's id of the open device; 0 when none is open.
+  SDL_AudioDeviceID DeviceId() const { return device_; }
 
  private:
   bool OpenDevice();

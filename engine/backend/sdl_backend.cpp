@@ -89,9 +89,7 @@ bool SdlBackend::Open(Engine& engine, std::string& error) {
   // The software renderer cannot wait for the display; the pacer sleeps instead.
   vsync_ = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   appliedFrameRate_ = target;
-  // Smooth scaling on the GPU costs nothing; on the software renderer it would stretch every
-  // picture through temporary surfaces each frame.
-  drawer_ = std::make_unique<SdlRenderer>(renderer_, !software);
+  drawer_ = std::make_unique<SdlRenderer>(renderer_, software);
   input_ = std::make_unique<SdlInput>();
   UpdateSizes(engine);
   ApplySettings(engine);

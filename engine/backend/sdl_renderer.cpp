@@ -26,8 +26,8 @@ std::vector<std::uint8_t> VariantPixels(const Texture& texture, Material materia
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool linearFiltering)
-    : renderer_(renderer), linear_(linearFiltering) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software)
+    : renderer_(renderer), software_(software) {}
 
 SdlRenderer::~SdlRenderer() { FreeAll(); }
 
@@ -62,7 +62,7 @@ SDL_Texture* SdlRenderer::TextureFor(const Texture& texture, Material material) 
     return nullptr;
   }
   SDL_SetTextureBlendMode(result, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(result, linear_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetTextureScaleMode(result, software_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   cache_[key] = Entry{result, frame_};
   return result;
 }
@@ -103,8 +103,11 @@ bool SdlRenderer::Draw(const DrawList& list) {
   clipActive_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, ToByte(list.clear.r), ToByte(list.clear.g),
-                         ToByte(list.clear.b), ToByte(list.clear.a));
+  // Premultiplied like the engine's software renderer, for the rare clear colour that is not
+  // opaque.
+  SDL_SetRenderDrawColor(renderer_, ToByte(list.clear.r * list.clear.a),
+                         ToByte(list.clear.g * list.clear.a), ToByte(list.clear.b * list.clear.a),
+                         ToByte(list.clear.a));
   SDL_RenderClear(renderer_);
 
   SDL_Texture* batchTexture = nullptr;
@@ -148,6 +151,7 @@ bool SdlRenderer::Draw(const DrawList& list) {
     } else {
       color = {ToByte(q.tint.r), ToByte(q.tint.g), ToByte(q.tint.b), ToByte(q.tint.a)};
     }
+    if (software_ && CopyRect(q, texture, color, sx, sy, listH)) continue;
     // Corners bottom-left, top-left, top-right, bottom-right, and the region's corners in the
     // same order (the region is measured from the picture's top-left).
     const float u0 = q.uv.x / texW, u1 = (q.uv.x + q.uv.width) / texW;
@@ -163,6 +167,45 @@ bool SdlRenderer::Draw(const DrawList& list) {
   Flush(batchTexture);
   SetClip(false, {});
   FreeUnused();
+  return true;
+}
+
+bool SdlRenderer::CopyRect(const DrawQuad& q, SDL_Texture* texture, SDL_Color color, float sx,
+                           float sy, float listH) {
+  const Vec2* c = q.corners;
+  if (c[0].x != c[1].x || c[2].x != c[3].x || c[0].y != c[3].y || c[1].y != c[2].y) return false;
+  // Pixels whose centres lie inside the quad, in SDL's rows from the top.
+  const float left = std::min(c[0].x, c[3].x) * sx, right = std::max(c[0].x, c[3].x) * sx;
+  const float top = (listH - std::max(c[0].y, c[1].y)) * sy;
+  const float bottom = (listH - std::min(c[0].y, c[1].y)) * sy;
+  const int x0 = static_cast<int>(std::ceil(left - 0.5f));
+  const int x1 = static_cast<int>(std::floor(right - 0.5f));
+  const int y0 = static_cast<int>(std::ceil(top - 0.5f));
+  const int y1 = static_cast<int>(std::floor(bottom - 0.5f));
+  if (x1 < x0 || y1 < y0) return true;  // covers no pixel centre
+  Flush(texture);                       // triangles queued before (same texture and clip) go first
+  const SDL_Rect dst{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+  if (!texture) {
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(renderer_, &dst);
+    return true;
+  }
+  const SDL_Rect src{static_cast<int>(std::lround(q.uv.x)), static_cast<int>(std::lround(q.uv.y)),
+                     static_cast<int>(std::lround(q.uv.width)),
+                     static_cast<int>(std::lround(q.uv.height))};
+  if (src.w <= 0 || src.h <= 0) return true;
+  // Corner 0 is the region's bottom-left: a quad whose corner 0 is not its left or bottom edge
+  // shows the picture mirrored.
+  int flip = SDL_FLIP_NONE;
+  if (c[0].x > c[3].x) flip |= SDL_FLIP_HORIZONTAL;
+  if (c[0].y > c[1].y) flip |= SDL_FLIP_VERTICAL;
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0.0, nullptr,
+                   static_cast<SDL_RendererFlip>(flip));
+  // Triangles carry their colour in the vertices; leave the texture unmodulated for them.
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
   return true;
 }
 

@@ -1,10 +1,12 @@
 // SdlRenderer: draws a draw list through an SDL_Renderer with SDL_RenderGeometry.
 //
 // Each quad is two triangles; consecutive quads with the same texture and clip go to SDL in one
-// call. Materials are precomputed texture variants (silhouette: black with the picture's alpha;
-// white fill: white with the picture's alpha), so every quad is a plain tinted, alpha-blended
-// textured quad. SDL textures are cached by texture id and material and freed once no frame has
-// used them for a while.
+// call. On SDL's software renderer, quads that are upright rectangles are copied as rectangles
+// instead: its rectangle blits are faster than its triangles and hit exactly the pixels whose
+// centres the quad covers, as the engine's software renderer does. Materials are precomputed
+// texture variants (silhouette: black with the picture's alpha; white fill: white with the
+// picture's alpha), so every quad is a plain tinted, alpha-blended textured quad. SDL textures are
+// cached by texture id and material and freed once no frame has used them for a while.
 #pragma once
 
 #include "engine/render/draw_list.h"
@@ -22,9 +24,10 @@ class SdlRenderer {
   /// A cached texture that no drawn frame has used for this many drawn frames is freed.
   static constexpr long kUnusedFramesBeforeFree = 120;
 
-  /// `renderer` must outlive this object. `linearFiltering` smooths scaled pictures (costly on
-  /// SDL's software renderer, which then stretches through temporary surfaces).
-  SdlRenderer(SDL_Renderer* renderer, bool linearFiltering);
+  /// `renderer` must outlive this object. `software`: SDL's software renderer, which samples
+  /// the nearest texel (smooth scaling there would stretch through temporary surfaces) and gets
+  /// upright rectangles as rectangle copies; otherwise pictures are filtered linearly.
+  SdlRenderer(SDL_Renderer* renderer, bool software);
   ~SdlRenderer();
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -48,9 +51,11 @@ class SdlRenderer {
   void Flush(SDL_Texture* texture);
   void SetClip(bool clipped, const SDL_Rect& rect);
   void FreeUnused();
+  bool CopyRect(const DrawQuad& q, SDL_Texture* texture, SDL_Color color, float sx, float sy,
+                float listH);
 
   SDL_Renderer* renderer_;
-  bool linear_;
+  bool software_;
   std::unordered_map<std::uint64_t, Entry> cache_;
   long frame_ = 0;
   std::vector<SDL_Vertex> vertices_;

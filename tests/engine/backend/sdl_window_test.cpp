@@ -1,0 +1,277 @@
+// The window backend on SDL's offscreen video driver, so no display is needed: the same draw
+// list drawn through SDL's software renderer and through the engine's software renderer gives
+// the same picture; input, redraw skipping, the background pause and the sound device.
+#include "tests/common/engine_fixture.h"
+
+#include "engine/audio/audio_mixer.h"
+#include "engine/backend/sdl_audio.h"
+#include "engine/backend/sdl_backend.h"
+#include "engine/render/software_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using engine::DrawList;
+using engine::DrawQuad;
+using engine::Material;
+using engine::Vec2;
+
+// A picture with smooth colour gradients inside a soft-edged disc, so that nearest and bilinear
+// sampling agree closely away from the rim.
+std::shared_ptr<engine::Texture> DiscTexture(int size) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
+  const float c = static_cast<float>(size) * 0.5f;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+      const float dx = static_cast<float>(x) + 0.5f - c, dy = static_cast<float>(y) + 0.5f - c;
+      const float d = std::sqrt(dx * dx + dy * dy) / c;
+      p[0] = static_cast<std::uint8_t>(255 * x / (size - 1));
+      p[1] = static_cast<std::uint8_t>(255 * y / (size - 1));
+      p[2] = 160;
+      p[3] = static_cast<std::uint8_t>(255.f * engine::Clamp01((1.f - d) * 4.f));
+    }
+  }
+  return engine::Texture::Create(size, size, std::move(rgba), "disc");
+}
+
+DrawQuad Quad(const engine::Texture* texture, Vec2 center, Vec2 size, float degrees = 0.f) {
+  DrawQuad q;
+  q.texture = texture;
+  if (texture)
+    q.uv = {0.f, 0.f, static_cast<float>(texture->width), static_cast<float>(texture->height)};
+  const float r = degrees * engine::kPi / 180.f;
+  const Vec2 ax{std::cos(r) * size.x * 0.5f, std::sin(r) * size.x * 0.5f};
+  const Vec2 ay{-std::sin(r) * size.y * 0.5f, std::cos(r) * size.y * 0.5f};
+  q.corners[0] = center - ax - ay;
+  q.corners[1] = center - ax + ay;
+  q.corners[2] = center + ax + ay;
+  q.corners[3] = center + ax - ay;
+  return q;
+}
+
+class SdlWindowTest : public testing_support::EngineTest {
+ protected:
+  SdlWindowTest() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  ~SdlWindowTest() override {
+    if (backend_) backend_->Close();
+  }
+
+  void Open(int width = 320, int height = 240) {
+    backend_ = std::make_unique<engine::SdlBackend>(engine::BackendConfig{
+        .windowWidth = width, .windowHeight = height, .renderer = "software"});
+    std::string error;
+    ASSERT_TRUE(backend_->Open(engine_, error)) << error;
+  }
+
+  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static SDL_Event OfType(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+  }
+
+  std::unique_ptr<engine::SdlBackend> backend_;
+};
+
+TEST_F(SdlWindowTest, LaysOutForTheDrawableSize) {
+  Open(400, 300);
+  EXPECT_EQ(engine_.Settings().screenWidth, 400);
+  EXPECT_EQ(engine_.Settings().screenHeight, 300);
+  EXPECT_EQ(backend_->RendererName(), "software");
+  EXPECT_FALSE(backend_->Headless());
+}
+
+TEST_F(SdlWindowTest, DrawsTheSamePictureAsTheSoftwareRenderer) {
+  Open(320, 240);
+  auto disc = DiscTexture(32);
+  DrawList list;
+  list.width = engine_.Settings().screenWidth;
+  list.height = engine_.Settings().screenHeight;
+  list.clear = {0.2f, 0.3f, 0.4f, 1.f};
+  DrawQuad flat = Quad(nullptr, {160.f, 120.f}, {300.f, 40.f});
+  flat.tint = {1.f, 1.f, 0.f, 0.5f};
+  list.quads.push_back(flat);
+  list.quads.push_back(Quad(disc.get(), {32.f, 200.f}, {32.f, 32.f}));         // native size
+  list.quads.push_back(Quad(disc.get(), {110.f, 190.f}, {64.f, 64.f}));        // scaled up
+  list.quads.push_back(Quad(disc.get(), {200.f, 180.f}, {60.f, 40.f}, 30.f));  // rotated
+  DrawQuad silhouette = Quad(disc.get(), {280.f, 190.f}, {48.f, 48.f});
+  silhouette.material = Material::Silhouette;
+  silhouette.tint = {1.f, 0.f, 0.f, 0.5f};  // colour ignored, alpha counts
+  list.quads.push_back(silhouette);
+  DrawQuad white = Quad(disc.get(), {60.f, 60.f}, {48.f, 48.f});
+  white.material = Material::WhiteFill;
+  white.tint = {1.f, 0.5f, 0.f, 1.f};
+  list.quads.push_back(white);
+  DrawQuad clipped = Quad(disc.get(), {160.f, 60.f}, {64.f, 64.f}, -15.f);
+  clipped.clipped = true;
+  clipped.clip = {140.f, 30.f, 40.f, 70.f};
+  list.quads.push_back(clipped);
+  DrawQuad region = Quad(disc.get(), {260.f, 60.f}, {48.f, 48.f});
+  region.uv = {0.f, 16.f, 16.f, 16.f};  // the bottom-left quarter of the picture
+  list.quads.push_back(region);
+
+  std::vector<std::uint8_t> window;
+  int w = 0, h = 0;
+  ASSERT_TRUE(backend_->Capture(list, window, w, h));
+  ASSERT_EQ(w, list.width);
+  ASSERT_EQ(h, list.height);
+  engine::SoftwareRenderer software(1);
+  const engine::RgbaImage reference = software.Render(list);
+  ASSERT_EQ(reference.rgba.size(), window.size());
+  if (const char* dump = std::getenv("PZ_DUMP")) {
+    engine::WritePng(reference, std::string(dump) + "-reference.png");
+    engine::WritePng({w, h, window}, std::string(dump) + "-window.png");
+  }
+
+  // SDL's software renderer samples the nearest texel where ours filters bilinearly, so edges
+  // and scaled pictures differ by a little; a wrong orientation, material or clip differs a lot.
+  long far = 0;
+  double sum = 0.0;
+  int nativeMax = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+      int worst = 0;
+      for (int k = 0; k < 3; ++k)
+        worst = std::max(worst, std::abs(int{window[i + k]} - int{reference.rgba[i + k]}));
+      sum += worst;
+      if (worst > 48) ++far;
+      // Rows from the top: the native-size quad covers x 16..47, y 24..55.
+      if (x >= 18 && x < 46 && y >= 26 && y < 54) nativeMax = std::max(nativeMax, worst);
+    }
+  }
+  const double pixels = static_cast<double>(w) * h;
+  EXPECT_LE(nativeMax, 3) << "a picture at its native size must match almost exactly";
+  EXPECT_LT(sum / pixels, 2.0) << "mean channel difference";
+  EXPECT_LT(static_cast<double>(far) / pixels, 0.01) << far << " pixels differ a lot";
+}
+
+TEST_F(SdlWindowTest, PointerEventsReachTheInputQueueInScreenPixels) {
+  Open(320, 240);
+  SDL_Event down = OfType(SDL_MOUSEBUTTONDOWN);
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 10;
+  down.button.y = 20;
+  Push(down);
+  SDL_Event fake = down;  // SDL's mouse copy of a touch: must not arrive
+  fake.button.which = SDL_TOUCH_MOUSEID;
+  Push(fake);
+  SDL_Event finger = OfType(SDL_FINGERDOWN);
+  finger.tfinger.fingerId = 3;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.25f;
+  Push(finger);
+  ASSERT_TRUE(backend_->PumpEvents(engine_));
+  const auto events = engine_.Input().TakeAll();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].device, engine::PointerEvent::Device::Mouse);
+  EXPECT_FLOAT_EQ(events[0].position.x, 10.f);
+  EXPECT_FLOAT_EQ(events[0].position.y, 220.f);
+  EXPECT_EQ(events[1].device, engine::PointerEvent::Device::Touch);
+  EXPECT_EQ(events[1].pointerId, 1);
+  EXPECT_FLOAT_EQ(events[1].position.x, 160.f);
+  EXPECT_FLOAT_EQ(events[1].position.y, 180.f);
+}
+
+TEST_F(SdlWindowTest, AnUnchangedFrameIsNotPresentedAgainUnlessExposed) {
+  Open();
+  backend_->Present(engine_);
+  backend_->Present(engine_);
+  EXPECT_EQ(backend_->PresentedFrames(), 1);
+  SDL_Event exposed = OfType(SDL_WINDOWEVENT);
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  Push(exposed);
+  ASSERT_TRUE(backend_->PumpEvents(engine_));
+  backend_->Present(engine_);
+  EXPECT_EQ(backend_->PresentedFrames(), 2);
+  EXPECT_TRUE(log_.Contains("window: first frame shown after"));
+}
+
+TEST_F(SdlWindowTest, QuitEndsTheLoop) {
+  Open();
+  Push(OfType(SDL_QUIT));
+  EXPECT_FALSE(backend_->PumpEvents(engine_));
+}
+
+TEST_F(SdlWindowTest, TheBackgroundStopsSteppingAndCancelsHeldPointers) {
+  Open();
+  SDL_Event down = OfType(SDL_FINGERDOWN);
+  down.tfinger.fingerId = 1;
+  Push(down);
+  Push(OfType(SDL_APP_WILLENTERBACKGROUND));
+  ASSERT_TRUE(backend_->PumpEvents(engine_));
+  auto events = engine_.Input().TakeAll();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].phase, engine::PointerEvent::Phase::Cancel);
+  backend_->Present(engine_);
+  EXPECT_EQ(backend_->PresentedFrames(), 0) << "nothing is drawn in the background";
+
+  // WaitForNextFrame holds the loop until the game is back in the foreground.
+  std::thread later([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    SDL_Event e{};
+    e.type = SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&e);
+  });
+  backend_->WaitForNextFrame(engine_);
+  later.join();
+  EXPECT_TRUE(log_.Contains("window: back in the foreground"));
+  backend_->Present(engine_);
+  EXPECT_EQ(backend_->PresentedFrames(), 1);
+}
+
+TEST_F(SdlWindowTest, ScreenSaverFollowsTheSleepSetting) {
+  Open();
+  engine_.Settings().sleepTimeout = -1;
+  ASSERT_TRUE(backend_->PumpEvents(engine_));
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+  engine_.Settings().sleepTimeout = -2;
+  ASSERT_TRUE(backend_->PumpEvents(engine_));
+  EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
+TEST_F(SdlWindowTest, WithoutASoundDeviceTheGameGoesOnSilently) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  Open();
+  EXPECT_FALSE(backend_->HasAudioDevice());
+  EXPECT_EQ(log_.Count("audio: no sound device"), 1);
+  engine::AudioMixer& mixer = engine::AudioMixer::Of(engine_);
+  EXPECT_FALSE(mixer.HasDevice());
+  // Someone installing the mixer for a device after us is put right before the next frame.
+  engine::AudioMixer::Install(engine_, true);
+  ASSERT_TRUE(backend_->PumpEvents(engine_));
+  EXPECT_FALSE(mixer.HasDevice());
+}
+
+TEST_F(SdlWindowTest, ALostSoundDeviceIsReopened) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+  {
+    engine::SdlAudio audio(engine_);
+    audio.Open();
+    ASSERT_TRUE(audio.HasDevice()) << "the dummy driver always has a device";
+    EXPECT_TRUE(engine::AudioMixer::Of(engine_).HasDevice());
+    SDL_Event removed{};
+    removed.type = SDL_AUDIODEVICEREMOVED;
+    removed.adevice.which = audio.DeviceId();
+    EXPECT_TRUE(audio.HandleEvent(removed));
+    EXPECT_FALSE(audio.HasDevice());
+    EXPECT_FALSE(engine::AudioMixer::Of(engine_).HasDevice()) << "voices go on with the clock";
+    audio.Update(1.0);
+    EXPECT_TRUE(audio.HasDevice());
+    EXPECT_TRUE(engine::AudioMixer::Of(engine_).HasDevice());
+    EXPECT_TRUE(log_.Contains("audio: the sound device went away; reopening"));
+    EXPECT_TRUE(log_.Contains("audio: sound device opened"));
+  }
+  SDL_Quit();
+}
+
+}  // namespace
