@@ -71,17 +71,17 @@ dog = {
         {"name": "head", "parent": "body", "x": -75, "y": 55},
         {"name": "ear", "parent": "head", "x": 12, "y": 30, "rotation": -20},
         {"name": "tail", "parent": "body", "x": 85, "y": 25, "rotation": 20},
-        {"name": "leg_front", "parent": "root", "x": -45, "y": 30},
-        {"name": "leg_back", "parent": "root", "x": 45, "y": 30},
+        {"name": "leg_front", "parent": "root", "x": -45, "y": 60},
+        {"name": "leg_back", "parent": "root", "x": 45, "y": 60},
         {"name": "hands", "parent": "body", "x": -20, "y": 70},
     ],
     "slots": [
         {"name": "tail", "bone": "tail", "attachment": "tail",
          "attachments": {"tail": {"sprite": S + "tail.png", "x": 25}}},
         {"name": "leg_back", "bone": "leg_back", "attachment": "leg",
-         "attachments": {"leg": {"sprite": S + "leg.png"}}},
+         "attachments": {"leg": {"sprite": S + "leg.png", "y": -30}}},
         {"name": "leg_front", "bone": "leg_front", "attachment": "leg",
-         "attachments": {"leg": {"sprite": S + "leg.png"}}},
+         "attachments": {"leg": {"sprite": S + "leg.png", "y": -30}}},
         {"name": "body", "bone": "body", "attachment": "body",
          "attachments": {"body": {"sprite": S + "body.png"}}},
         {"name": "head", "bone": "head", "attachment": "head",
@@ -154,5 +154,5 @@ with open("test_animal.json", "w") as f:
 
 # Short mono sounds at a low rate keep the files tiny; the store converts them to 48 kHz stereo.
 for name, seconds, freq in [("beep_short", 0.2, 880), ("beep_half", 0.5, 660), ("beep_long", 1.0, 440)]:
-    subprocess.run(["sox", "-n", "-r", "8000", "-c", "1", "-b", "8", name + ".wav",
+    subprocess.run(["sox", "-D", "-n", "-r", "8000", "-c", "1", "-b", "8", name + ".wav",
                     "synth", str(seconds), "sine", str(freq), "vol", "0.5"], check=True)
