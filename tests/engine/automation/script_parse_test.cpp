@@ -1,0 +1,59 @@
+// Errors in a script file are found, with their line number, before anything runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/automation/script_runner.h"
+
+namespace {
+
+struct BadScript {
+  const char* text;
+  const char* expected;  // part of the error
+};
+
+class ScriptParseErrors : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(ScriptParseErrors, ReportTheLine) {
+  std::string error;
+  auto runner = engine::ScriptRunner::Parse(GetParam().text, "s.txt", error);
+  EXPECT_EQ(runner, nullptr);
+  EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptParseErrors,
+    ::testing::Values(BadScript{"wait 1\n# fine\njump A\n", "s.txt:3: unknown step 'jump'"},
+                      BadScript{"wait soon\n", "s.txt:1: wait 'soon'"},
+                      BadScript{"wait -1\n", "s.txt:1:"},
+                      BadScript{"wait-frames 2.5\n", "s.txt:1: wait-frames '2.5'"},
+                      BadScript{"\n\ntap A/B[x]\n", "s.txt:3: bad path 'A/B[x]'"},
+                      BadScript{"tap A//B\n", "empty name"},
+                      BadScript{"drag A to\n", "s.txt:1: usage: drag"},
+                      BadScript{"drag A by 1\n", "usage: drag"},
+                      BadScript{"drag A by 1 x\n", "not two numbers"},
+                      BadScript{"drag A to B nan\n", "drag time 'nan'"},
+                      BadScript{"expect-pref KEY\n", "usage: expect-pref"},
+                      BadScript{"timescale -2\n", "timescale '-2'"},
+                      BadScript{"tap \"A B\n", "unclosed quote"},
+                      BadScript{"wait-until-log \"x\" 1 2\n", "usage: wait-until-log"},
+                      BadScript{"quit now\n", "usage: quit"}));
+
+TEST(ScriptParse, GoodScriptLoadsFromAFile) {
+  const auto path = std::filesystem::temp_directory_path() / "pz_script_ok.txt";
+  {
+    std::ofstream f(path);
+    f << "# comment\n\n  wait 0.5\nwait-frames 3\ntap \"Canvas/Play Button\"\n"
+         "drag A/*[2] to B 0.2\ndrag A by -10 20\nexpect-log some text with spaces\n"
+         "wait-until-log \"quoted\" 3\nexpect-pref MUTE_KEY 1\ndump-tree\ntimescale 0.5\nquit\n";
+  }
+  std::string error;
+  auto runner = engine::ScriptRunner::Load(path.string(), error);
+  EXPECT_NE(runner, nullptr) << error;
+  std::filesystem::remove(path);
+  EXPECT_EQ(engine::ScriptRunner::Load("/nonexistent/script.txt", error), nullptr);
+  EXPECT_NE(error.find("cannot open"), std::string::npos);
+}
+
+}  // namespace
