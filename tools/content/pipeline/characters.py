@@ -257,8 +257,11 @@ def build_cat(assets, work):
 
 # Loading curtain -----------------------------------------------------------------------------
 
+DRAPE_W = 1360  # two drapes cover 2560 px: every screen from 4:3 to 21:9 at 1080 px height
+
+
 def _drape(left):
-    w, h = 1040, 1080
+    w, h = DRAPE_W, 1080
     folds = []
     n = 8
     for i in range(n):
@@ -294,8 +297,8 @@ def build_curtain(assets, work):
         svgkit.render(doc, out, os.path.join(work, "curtain_" + name + ".svg"))
         svgkit.optimise(out)
     bones = [{"name": "root"},
-             {"name": "drape_left", "parent": "root", "x": -440, "y": 0},
-             {"name": "drape_right", "parent": "root", "x": 440, "y": 0}]
+             {"name": "drape_left", "parent": "root", "x": -(DRAPE_W / 2 - 80), "y": 0},
+             {"name": "drape_right", "parent": "root", "x": DRAPE_W / 2 - 80, "y": 0}]
     slots = [{"name": "drape_left", "bone": "drape_left", "attachment": "drape",
               "attachments": {"drape": {"sprite": f"{res}/drape_left.png"}}},
              {"name": "drape_right", "bone": "drape_right", "attachment": "drape",
@@ -305,8 +308,8 @@ def build_curtain(assets, work):
         slots.append({"name": f"figure_{i}", "bone": f"figure_{i}", "attachment": "figure",
                       "attachments": {"figure": {"sprite": f"{res}/figure_{i}.png"}}})
     open_bones = {
-        "drape_left": {"translate": _keys_xy([(0, -1100, 0), (0.8, 0, 0)], E_OUT)},
-        "drape_right": {"translate": _keys_xy([(0, 1100, 0), (0.8, 0, 0)], E_OUT)},
+        "drape_left": {"translate": _keys_xy([(0, -1500, 0), (0.8, 0, 0)], E_OUT)},
+        "drape_right": {"translate": _keys_xy([(0, 1500, 0), (0.8, 0, 0)], E_OUT)},
     }
     for i in range(3):
         t0 = 0.75 + 0.15 * i
