@@ -1,10 +1,10 @@
 // Software rendering of a 1920x1080 frame: a full-screen background and 30 sprites of 512x512
 // drawn at full size, some rotated and scaled, with all three materials.
+#include "engine/render/software_renderer.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-
-#include "engine/render/software_renderer.h"
 
 namespace {
 

@@ -1,6 +1,4 @@
 // Hit-testing a pointer against 200 raycast targets, and collecting them from the canvases.
-#include <benchmark/benchmark.h>
-
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -8,6 +6,8 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_tree.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

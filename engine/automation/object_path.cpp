@@ -1,10 +1,10 @@
 #include "engine/automation/object_path.h"
 
-#include <charconv>
-
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+
+#include <charconv>
 
 namespace engine {
 
@@ -14,7 +14,8 @@ std::optional<ObjectPath> ObjectPath::Parse(const std::string& text, std::string
   std::size_t start = 0;
   while (true) {
     const std::size_t slash = text.find('/', start);
-    std::string seg = text.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string seg =
+        text.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     Segment s;
     if (!seg.empty() && seg.back() == ']') {
       const std::size_t open = seg.rfind('[');
@@ -25,7 +26,8 @@ std::optional<ObjectPath> ObjectPath::Parse(const std::string& text, std::string
       const std::string digits = seg.substr(open + 1, seg.size() - open - 2);
       int k = -1;
       const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), k);
-      if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size() || k < 0) {
+      if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size() ||
+          k < 0) {
         error = "bad path '" + text + "': index '" + digits + "' is not a whole number";
         return std::nullopt;
       }

@@ -13,8 +13,8 @@ class SceneObject;
 
 struct ObjectPath {
   struct Segment {
-    std::string name;            ///< "*" matches any name
-    std::optional<int> index;    ///< keep only this match
+    std::string name;          ///< "*" matches any name
+    std::optional<int> index;  ///< keep only this match
   };
   std::vector<Segment> segments;
   std::string text;  ///< as written

@@ -1,15 +1,5 @@
 #include "engine/automation/script_runner.h"
 
-#include <cxxabi.h>
-
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <sstream>
-
 #include "engine/automation/screenshot.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -18,6 +8,15 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_tree.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 
 namespace engine {
 
@@ -43,11 +42,11 @@ struct ScriptRunner::Step {
   int line = 0;
   std::string source;  // the step as written, for messages
   ObjectPath path, path2;
-  double number = 0.0;     // seconds, frames, time scale
-  Vec2 delta;              // drag by
-  double seconds = 0.4;    // drag length
-  double timeout = 10.0;   // waits, unscaled seconds
-  std::string text, text2; // log text, file, pref key and value
+  double number = 0.0;      // seconds, frames, time scale
+  Vec2 delta;               // drag by
+  double seconds = 0.4;     // drag length
+  double timeout = 10.0;    // waits, unscaled seconds
+  std::string text, text2;  // log text, file, pref key and value
 };
 
 namespace {
@@ -88,7 +87,8 @@ bool Tokenize(const std::string& line, std::vector<std::string>& out, std::strin
         return false;
       }
     } else {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') tok += line[i++];
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+        tok += line[i++];
     }
     out.push_back(std::move(tok));
   }
@@ -191,7 +191,9 @@ std::unique_ptr<ScriptRunner> ScriptRunner::Parse(const std::string& text, const
       }
       return true;
     };
-    auto arity = [&](std::size_t min, std::size_t max) { return t.size() >= min && t.size() <= max; };
+    auto arity = [&](std::size_t min, std::size_t max) {
+      return t.size() >= min && t.size() <= max;
+    };
     const std::string usage = "usage: ";
     if (keyword == "wait") {
       if (!arity(1, 1)) return fail(usage + "wait SECONDS");
@@ -215,7 +217,8 @@ std::unique_ptr<ScriptRunner> ScriptRunner::Parse(const std::string& text, const
         if (s.kind == Kind::WaitUntilLog && t.size() == 2) {
           if (!seconds(t[1], s.timeout, "timeout")) return nullptr;
         } else if (t.size() > 1) {
-          return fail(usage + keyword + (s.kind == Kind::WaitUntilLog ? " \"TEXT\" [TIMEOUT]" : " TEXT"));
+          return fail(usage + keyword +
+                      (s.kind == Kind::WaitUntilLog ? " \"TEXT\" [TIMEOUT]" : " TEXT"));
         }
       } else {
         s.text = rest;
@@ -398,7 +401,8 @@ bool ScriptRunner::Run(const Step& s) {
         }
       }
       if (elapsed_ + 1e-9 >= s.timeout) {
-        Fail(s, "no log line containing '" + s.text + "' within " + std::to_string(s.timeout) + " s");
+        Fail(s,
+             "no log line containing '" + s.text + "' within " + std::to_string(s.timeout) + " s");
         return true;
       }
       return false;
@@ -446,8 +450,9 @@ bool ScriptRunner::Run(const Step& s) {
       }
       double want = 0;
       const std::string asText = prefs.GetString(s.text, "");
-      const bool intMatches = Number(s.text2, want) && want == std::floor(want) &&
-                              prefs.GetInt(s.text, static_cast<int>(want) + 1) == static_cast<int>(want);
+      const bool intMatches =
+          Number(s.text2, want) && want == std::floor(want) &&
+          prefs.GetInt(s.text, static_cast<int>(want) + 1) == static_cast<int>(want);
       if (!intMatches && asText != s.text2)
         Fail(s, "'" + s.text + "' is '" +
                     (asText.empty() ? std::to_string(prefs.GetInt(s.text, 0)) : asText) +

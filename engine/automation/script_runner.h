@@ -9,16 +9,16 @@
 // and ExitCode() is 1 if any step failed, else 0.
 #pragma once
 
+#include "engine/automation/object_path.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/math.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/automation/object_path.h"
-#include "engine/core/input.h"
-#include "engine/core/log.h"
-#include "engine/core/math.h"
 
 namespace engine {
 

@@ -2,11 +2,11 @@
 // the software renderer and the window backend draw it and must give the same picture.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "engine/core/math.h"
 #include "engine/core/sprite.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -31,7 +31,7 @@ struct DrawQuad {
 };
 
 struct DrawList {
-  int width = 0;   ///< screen pixels
+  int width = 0;  ///< screen pixels
   int height = 0;
   Color clear{0.f, 0.f, 0.f, 1.f};
   std::vector<DrawQuad> quads;

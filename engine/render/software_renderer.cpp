@@ -1,10 +1,10 @@
 #include "engine/render/software_renderer.h"
 
+#include <stb_image_write.h>
+
 #include <algorithm>
 #include <cmath>
 #include <thread>
-
-#include <stb_image_write.h>
 
 namespace engine {
 
@@ -137,7 +137,8 @@ void DrawRow(const QuadJob& q, int row, int height, int width, std::uint8_t* out
     const int iu = static_cast<int>(cu >> 16), iv = static_cast<int>(cv >> 16);
     const std::uint32_t fu = static_cast<std::uint32_t>((cu >> 8) & 0xff);
     const std::uint32_t fv = static_cast<std::uint32_t>((cv >> 8) & 0xff);
-    const std::uint8_t* p00 = q.tex + static_cast<std::size_t>(iv) * stride + static_cast<std::size_t>(iu) * 4;
+    const std::uint8_t* p00 =
+        q.tex + static_cast<std::size_t>(iv) * stride + static_cast<std::size_t>(iu) * 4;
     const std::size_t right = iu < iuMax ? 4 : 0;
     const std::size_t down = iv < ivMax ? stride : 0;
     const std::uint32_t c00 = Load(p00), c10 = Load(p00 + right);
@@ -263,7 +264,8 @@ RgbaImage SoftwareRenderer::Render(const DrawList& list) {
     const int y0 = img.height * band / bands, y1 = img.height * (band + 1) / bands;
     for (const QuadJob& q : jobs) {
       const int from = std::max(q.minY, y0), to = std::min(q.maxY, y1 - 1);
-      for (int row = from; row <= to; ++row) DrawRow(q, row, img.height, img.width, img.rgba.data());
+      for (int row = from; row <= to; ++row)
+        DrawRow(q, row, img.height, img.width, img.rgba.data());
     }
   };
   if (bands <= 1 || jobs.empty()) {
@@ -280,7 +282,8 @@ RgbaImage SoftwareRenderer::Render(const DrawList& list) {
     const int a = img.rgba[i + 3];
     if (a == 0 || a == 255) continue;
     for (int k = 0; k < 3; ++k)
-      img.rgba[i + k] = static_cast<std::uint8_t>(std::min(255, (img.rgba[i + k] * 255 + a / 2) / a));
+      img.rgba[i + k] =
+          static_cast<std::uint8_t>(std::min(255, (img.rgba[i + k] * 255 + a / 2) / a));
   }
   return img;
 }

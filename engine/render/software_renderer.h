@@ -7,12 +7,12 @@
 // WhiteFill = the tint's colour with the texture's alpha. Rows are split across threads.
 #pragma once
 
+#include "engine/render/draw_list.h"
+
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/render/draw_list.h"
 
 namespace engine {
 

@@ -7,12 +7,12 @@
 // deactivated meanwhile are skipped.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "engine/core/ref.h"
 #include "engine/ui/pointer_behavior.h"
 #include "engine/ui/ui_tree.h"
+
+#include <memory>
+#include <vector>
 
 namespace engine {
 

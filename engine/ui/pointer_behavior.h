@@ -36,10 +36,10 @@
 //   cancel while dragging                           -> Up A, EndDrag A
 #pragma once
 
-#include <vector>
-
 #include "engine/core/input.h"
 #include "engine/ui/pointer_handlers.h"
+
+#include <vector>
 
 namespace engine {
 
@@ -50,10 +50,10 @@ struct PointerSample {
   int pointerId = 0;
   PointerEvent::Phase phase = PointerEvent::Phase::Down;
   PointerEvent::Device device = PointerEvent::Device::Mouse;
-  Vec2 position;                      ///< screen pixels
-  int pressTarget = kNoPointerTarget; ///< receiver of presses under the pointer
-  int dragTarget = kNoPointerTarget;  ///< receiver of drags under the pointer
-  float dragThreshold = 10.f;         ///< screen pixels; taken from the record that presses
+  Vec2 position;                       ///< screen pixels
+  int pressTarget = kNoPointerTarget;  ///< receiver of presses under the pointer
+  int dragTarget = kNoPointerTarget;   ///< receiver of drags under the pointer
+  float dragThreshold = 10.f;          ///< screen pixels; taken from the record that presses
 };
 
 /// The press in progress, if any.

@@ -1,9 +1,9 @@
 #include "engine/ui/snap_scroll_view.h"
 
+#include "engine/core/engine.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "engine/core/engine.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
 #include "engine/ui/ui_tree.h"
 
-#include <algorithm>
-
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -57,8 +57,7 @@ struct Walker {
     }
     for (const auto& c : o.Components()) {
       auto* g = dynamic_cast<Graphic*>(c.get());
-      if (g && g->IsActiveAndEnabled())
-        out.push_back({g, canvas, world, local, clipped, clip});
+      if (g && g->IsActiveAndEnabled()) out.push_back({g, canvas, world, local, clipped, clip});
     }
     for (const auto& chp : o.Children()) {
       SceneObject& ch = *chp;

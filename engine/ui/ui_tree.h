@@ -2,10 +2,10 @@
 // world matrix. Drawing and hit-testing both walk this list.
 #pragma once
 
-#include <vector>
-
 #include "engine/core/math.h"
 #include "engine/render/draw_list.h"
+
+#include <vector>
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/reactive/operators.h"
 #include "engine/ui/drag_handle.h"
+
 #include "game/dragdrop/interactable_control.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/reactive/observable_value.h"
+
 #include "game/dragdrop/interactable_control.h"
 
 namespace game {
@@ -14,7 +15,9 @@ class DragDropItem : public InteractableControl {
   const engine::ObservableValue<bool>& IsOnDragBoard() const { return _isOnDragBoard; }
 
   /// The piece can be dragged only while it is on the drag board: a view of IsOnDragBoard itself.
-  engine::ReadOnlyObservableValue<bool> Interactable() override { return _isOnDragBoard.ReadOnly(); }
+  engine::ReadOnlyObservableValue<bool> Interactable() override {
+    return _isOnDragBoard.ReadOnly();
+  }
 
  private:
   engine::ObservableValue<bool> _isOnDragBoard{false};

@@ -4,6 +4,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+
 #include "game/dragdrop/drag_drop_item_match.h"
 
 namespace game {

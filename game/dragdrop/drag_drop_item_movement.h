@@ -8,6 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/reactive/observable_value.h"
 #include "engine/reactive/subscription.h"
+
 #include "game/dragdrop/interactable_control.h"
 
 namespace engine {

@@ -4,6 +4,7 @@
 #include "engine/reactive/operators.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/drag_handle.h"
+
 #include "game/dragdrop/drag_drop_item.h"
 
 namespace game {

@@ -9,6 +9,7 @@
 #include "engine/reactive/observable_value.h"
 #include "engine/reactive/subscription.h"
 #include "engine/ui/pointer_handlers.h"
+
 #include "game/dragdrop/interactable_control.h"
 
 namespace engine {

@@ -1,9 +1,10 @@
 #include "engine/automation/object_path.h"
 
-#include <gtest/gtest.h>
+#include "tests/common/engine_fixture.h"
 
 #include "engine/core/scene_object.h"
-#include "tests/common/engine_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -28,7 +28,8 @@ DrawQuad Quad(Vec2 min, Vec2 size, Color tint, const engine::Texture* tex = null
 
 // 2x2 texture: top row red (opaque) and transparent, bottom row green and blue at half alpha.
 std::shared_ptr<engine::Texture> Checker() {
-  return engine::Texture::Create(2, 2, {255, 0, 0, 255, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0, 255, 128});
+  return engine::Texture::Create(2, 2,
+                                 {255, 0, 0, 255, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0, 255, 128});
 }
 
 DrawList Screen(int w, int h) {
@@ -40,7 +41,7 @@ DrawList Screen(int w, int h) {
 
 TEST(SoftwareRenderer, FlatQuadsBlendOverTheClearColourWithYUp) {
   DrawList l = Screen(10, 10);
-  l.quads.push_back(Quad({0, 0}, {5, 5}, {1, 0, 0, 1}));      // bottom-left, opaque red
+  l.quads.push_back(Quad({0, 0}, {5, 5}, {1, 0, 0, 1}));       // bottom-left, opaque red
   l.quads.push_back(Quad({0, 0}, {10, 10}, {0, 0, 1, 0.5f}));  // half blue over everything
   engine::SoftwareRenderer r(1);
   const engine::RgbaImage img = r.Render(l);

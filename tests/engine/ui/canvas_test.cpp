@@ -1,9 +1,10 @@
 #include "engine/ui/canvas.h"
 
-#include <gtest/gtest.h>
+#include "tests/engine/ui/ui_fixture.h"
 
 #include "engine/ui/ui_tree.h"
-#include "tests/engine/ui/ui_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,14 +22,12 @@ TEST_P(CanvasScalerFactor, BlendsWidthAndHeightLogarithmically) {
   EXPECT_NEAR(s.ScaleFactor({GetParam().w, GetParam().h}), GetParam().expected, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CanvasScalerFactor,
-                         ::testing::Values(ScalerCase{1920, 1080, 0.f, 1.f},
-                                           ScalerCase{960, 540, 0.5f, 0.5f},
-                                           ScalerCase{3840, 1080, 0.f, 2.f},
-                                           ScalerCase{3840, 1080, 1.f, 1.f},
-                                           // log blend: sqrt(2 * 1) at 0.5
-                                           ScalerCase{3840, 1080, 0.5f, 1.41421f},
-                                           ScalerCase{0, 0, 0.f, 1.f}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanvasScalerFactor,
+    ::testing::Values(ScalerCase{1920, 1080, 0.f, 1.f}, ScalerCase{960, 540, 0.5f, 0.5f},
+                      ScalerCase{3840, 1080, 0.f, 2.f}, ScalerCase{3840, 1080, 1.f, 1.f},
+                      // log blend: sqrt(2 * 1) at 0.5
+                      ScalerCase{3840, 1080, 0.5f, 1.41421f}, ScalerCase{0, 0, 0.f, 1.f}));
 
 class CanvasTest : public ui_test::UiTest {};
 
@@ -59,12 +58,14 @@ TEST_F(CanvasTest, DrawListFollowsHierarchyAndSortOrderAndSkipsHidden) {
   engine::SceneObject& over = topRoot.CreateChild("Over");
   over.AddComponent<engine::Image>();
   std::vector<std::string> names;
-  for (const auto& g : engine::CollectGraphics(engine_)) names.push_back(g.graphic->Object().Name());
+  for (const auto& g : engine::CollectGraphics(engine_))
+    names.push_back(g.graphic->Object().Name());
   EXPECT_EQ(names, (std::vector<std::string>{"A", "A1", "Over"}));
   // Canvas with the higher sort order moves behind when lowered below.
   topCanvas.sortOrder = -1;
   names.clear();
-  for (const auto& g : engine::CollectGraphics(engine_)) names.push_back(g.graphic->Object().Name());
+  for (const auto& g : engine::CollectGraphics(engine_))
+    names.push_back(g.graphic->Object().Name());
   EXPECT_EQ(names.front(), "Over");
   const engine::DrawList list = engine::BuildDrawList(engine_);
   EXPECT_EQ(list.quads.size(), 3u);

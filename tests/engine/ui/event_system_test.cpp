@@ -1,10 +1,11 @@
 #include "engine/ui/event_system.h"
 
-#include <gtest/gtest.h>
+#include "tests/engine/ui/ui_fixture.h"
 
 #include "engine/ui/button.h"
 #include "engine/ui/drag_handle.h"
-#include "tests/engine/ui/ui_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

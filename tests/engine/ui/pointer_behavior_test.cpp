@@ -74,8 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
               {1, Phase::Move, 520, 500, B, "-"},
               {1, Phase::Up, 520, 500, B, "-"},
               {0, Phase::Up, 130, 100, None, "Drag A, Up A, EndDrag A"}}},
-        Case{"Tap", {{0, Phase::Down, 10, 10, A, "Down A"}, {0, Phase::Up, 12, 11, A, "Up A, Click A"}}},
-        Case{"SlideOff", {{0, Phase::Down, 10, 10, A, "Down A"}, {0, Phase::Up, 15, 10, B, "Up A"}}},
+        Case{"Tap",
+             {{0, Phase::Down, 10, 10, A, "Down A"}, {0, Phase::Up, 12, 11, A, "Up A, Click A"}}},
+        Case{"SlideOff",
+             {{0, Phase::Down, 10, 10, A, "Down A"}, {0, Phase::Up, 15, 10, B, "Up A"}}},
         Case{"PalmOnNothing",
              {{1, Phase::Down, 10, 10, None, "-"},
               {0, Phase::Down, 300, 300, A, "Down A"},
@@ -102,18 +104,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PointerBehavior, PressWithoutDragTargetNeverDrags) {
   PointerPressState state;
   std::vector<PointerAction> out;
-  engine::StepPointer(state, {0, Phase::Down, PointerEvent::Device::Touch, {0, 0}, A, None, 10.f}, out);
-  engine::StepPointer(state, {0, Phase::Move, PointerEvent::Device::Touch, {100, 0}, None, None, 10.f}, out);
-  engine::StepPointer(state, {0, Phase::Up, PointerEvent::Device::Touch, {0, 0}, A, None, 10.f}, out);
+  engine::StepPointer(state, {0, Phase::Down, PointerEvent::Device::Touch, {0, 0}, A, None, 10.f},
+                      out);
+  engine::StepPointer(
+      state, {0, Phase::Move, PointerEvent::Device::Touch, {100, 0}, None, None, 10.f}, out);
+  engine::StepPointer(state, {0, Phase::Up, PointerEvent::Device::Touch, {0, 0}, A, None, 10.f},
+                      out);
   EXPECT_EQ(Describe(out), "Down A, Up A, Click A");
 }
 
 TEST(PointerBehavior, DragDataCarriesPressPositionAndDelta) {
   PointerPressState state;
   std::vector<PointerAction> out;
-  engine::StepPointer(state, {0, Phase::Down, PointerEvent::Device::Mouse, {100, 100}, A, A, 10.f}, out);
-  engine::StepPointer(state, {0, Phase::Move, PointerEvent::Device::Mouse, {120, 100}, None, None, 10.f}, out);
-  engine::StepPointer(state, {0, Phase::Move, PointerEvent::Device::Mouse, {125, 90}, None, None, 10.f}, out);
+  engine::StepPointer(state, {0, Phase::Down, PointerEvent::Device::Mouse, {100, 100}, A, A, 10.f},
+                      out);
+  engine::StepPointer(
+      state, {0, Phase::Move, PointerEvent::Device::Mouse, {120, 100}, None, None, 10.f}, out);
+  engine::StepPointer(
+      state, {0, Phase::Move, PointerEvent::Device::Mouse, {125, 90}, None, None, 10.f}, out);
   ASSERT_EQ(out.size(), 4u);
   EXPECT_EQ(out[1].data.pressPosition, (engine::Vec2{100, 100}));
   EXPECT_EQ(out[1].data.position, (engine::Vec2{120, 100}));

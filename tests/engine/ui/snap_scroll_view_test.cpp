@@ -1,9 +1,10 @@
 #include "engine/ui/snap_scroll_view.h"
 
-#include <gtest/gtest.h>
+#include "tests/engine/ui/ui_fixture.h"
 
 #include "engine/ui/button.h"
-#include "tests/engine/ui/ui_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -2,11 +2,12 @@
 // records through the engine's input queue.
 #pragma once
 
+#include "tests/common/engine_fixture.h"
+
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
-#include "tests/common/engine_fixture.h"
 
 namespace ui_test {
 

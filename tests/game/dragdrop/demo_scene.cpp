@@ -1,7 +1,5 @@
 #include "tests/game/dragdrop/demo_scene.h"
 
-#include <cmath>
-
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
@@ -9,11 +7,14 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/drag_handle.h"
 #include "engine/ui/image.h"
+
 #include "game/dragdrop/drag_drop_interactable_control.h"
 #include "game/dragdrop/drag_drop_item.h"
 #include "game/dragdrop/drag_drop_item_match_by_distance_to_target.h"
 #include "game/dragdrop/drag_drop_item_movement.h"
 #include "game/dragdrop/drag_drop_item_scale.h"
+
+#include <cmath>
 
 namespace dragdrop_test {
 
@@ -106,7 +107,8 @@ void BuildDragDemo(engine::Scene& scene) {
   bgImage.SetColor({0.62f, 0.83f, 0.95f, 1.f});
   bgImage.SetRaycastTarget(false);
 
-  const engine::Color colours[3] = {{0.95f, 0.45f, 0.2f, 1}, {0.3f, 0.75f, 0.35f, 1}, {0.55f, 0.4f, 0.9f, 1}};
+  const engine::Color colours[3] = {
+      {0.95f, 0.45f, 0.2f, 1}, {0.3f, 0.75f, 0.35f, 1}, {0.55f, 0.4f, 0.9f, 1}};
   engine::SceneObject& targets = Child(canvas, "Targets", {400, 0}, {600, 1000});
   engine::SceneObject& pieces = Child(canvas, "Pieces", {-500, 0}, {400, 1000});
   for (int i = 0; i < 3; ++i) {

@@ -1,7 +1,7 @@
 // The draggable piece driven through real pointer records: flags, matching, return and scaling.
-#include <gtest/gtest.h>
-
 #include "tests/game/dragdrop/dragdrop_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,14 +1,16 @@
 // A canvas with one target and one fully equipped draggable piece, built like a piece template.
 #pragma once
 
+#include "tests/engine/ui/ui_fixture.h"
+
 #include "engine/core/template.h"
 #include "engine/ui/drag_handle.h"
+
 #include "game/dragdrop/drag_drop_interactable_control.h"
 #include "game/dragdrop/drag_drop_item.h"
 #include "game/dragdrop/drag_drop_item_match_by_distance_to_target.h"
 #include "game/dragdrop/drag_drop_item_movement.h"
 #include "game/dragdrop/drag_drop_item_scale.h"
-#include "tests/engine/ui/ui_fixture.h"
 
 namespace dragdrop_test {
 

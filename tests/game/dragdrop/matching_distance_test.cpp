@@ -1,7 +1,7 @@
 // The distance test of DragDropItemMatchByDistanceToTarget, in the target's local units.
-#include <gtest/gtest.h>
-
 #include "tests/game/dragdrop/dragdrop_fixture.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,13 @@
 // The automation driver plays the demo scene through real pointer records.
-#include <gtest/gtest.h>
-
-#include <filesystem>
+#include "tests/common/engine_fixture.h"
+#include "tests/game/dragdrop/demo_scene.h"
 
 #include "engine/automation/script_runner.h"
 #include "engine/core/scene_object.h"
-#include "tests/common/engine_fixture.h"
-#include "tests/game/dragdrop/demo_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -90,8 +91,10 @@ expect-log not reached
 TEST_F(ScriptedDemo, ScreenshotWritesAPicture) {
   const auto path = std::filesystem::temp_directory_path() / "pz_demo_shot.png";
   std::filesystem::remove(path);
-  auto runner = Play("drag Canvas/Pieces/Piece_2 to Canvas/Targets/Target_2\n"
-                     "screenshot " + path.string() + "\n");
+  auto runner = Play(
+      "drag Canvas/Pieces/Piece_2 to Canvas/Targets/Target_2\n"
+      "screenshot " +
+      path.string() + "\n");
   ASSERT_TRUE(runner);
   EXPECT_EQ(runner->ExitCode(), 0);
   EXPECT_GT(std::filesystem::file_size(path), 1000u);
