@@ -396,6 +396,37 @@ TEST(Manifest, EveryNamedPathExistsWithItsSize) {
   EXPECT_GT(named, 40);
 }
 
+TEST(Manifest, LandmarkTableMatchesTheLayoutFileInChainOrder) {
+  auto layout = Store().LoadJson("WorldMap/Landmarks/layout.json");
+  ASSERT_NE(layout, nullptr);
+  std::map<std::string, std::pair<std::vector<int>, std::vector<int>>> documented;
+  std::ifstream in(kAssets.parent_path() / "docs" / "assets.md");
+  const std::regex row(R"(^\| `(Map_\w+)` \| \((\d+), (\d+)\) \| \((\d+), (\d+)\) \|)");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::smatch m;
+    if (std::regex_search(line, m, row)) {
+      documented[m[1]] = {{std::stoi(m[2]), std::stoi(m[3])}, {std::stoi(m[4]), std::stoi(m[5])}};
+    }
+  }
+  std::string id = "Map_Home";
+  const auto& locations = (*layout)["locations"];
+  ASSERT_FALSE(locations.empty());
+  for (const auto& loc : locations) {
+    const std::string mapId = loc["mapId"];
+    EXPECT_EQ(mapId, id) << "layout.json lists the locations in chain order";
+    ASSERT_TRUE(documented.count(mapId)) << mapId << " has no row in docs/assets.md";
+    EXPECT_EQ(loc["landmark"].get<std::vector<int>>(), documented[mapId].first) << mapId;
+    EXPECT_EQ(loc["standPoint"].get<std::vector<int>>(), documented[mapId].second) << mapId;
+    EXPECT_TRUE(Store().Exists(loc["picture"])) << mapId;
+    auto map = Store().Load<game::WorldMapConfig>("WorldMap/" + mapId);
+    ASSERT_NE(map, nullptr) << mapId;
+    id = map->NextLevelMapId();
+  }
+  EXPECT_TRUE(id.empty()) << "the chain goes on past the layout's last location";
+  EXPECT_EQ(documented.size(), locations.size());
+}
+
 TEST(Manifest, PicturesUnderUiAndWorldMapDecode) {
   for (const char* folder : {"UI", "WorldMap", "Backgrounds", "Characters"}) {
     for (const auto& p : FilesUnder(folder, ".png", true)) {

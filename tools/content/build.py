@@ -42,6 +42,16 @@ def write_content_files(assets):
             "displayName": name,
         }
         animals.write_json(os.path.join(assets, "WorldMap", map_id + ".json"), cfg)
+    # Where the location buttons and the player's stand points go on the map, for scene layout.
+    layout = {
+        "reference": [scenery.W, scenery.H],
+        "wideStretch": scenery.WIDE_STRETCH,
+        "locations": [{"mapId": map_id, "landmark": [x, y], "standPoint": [x, y - catalog.STAND_OFFSET],
+                       "picture": f"WorldMap/Landmarks/{map_id}.png"}
+                      for map_id, _n, _a, _t, _c, (x, y) in catalog.LOCATIONS],
+    }
+    os.makedirs(os.path.join(assets, "WorldMap", "Landmarks"), exist_ok=True)
+    animals.write_json(os.path.join(assets, "WorldMap", "Landmarks", "layout.json"), layout)
 
 
 def write_animal_file(assets, animal_id, result):

@@ -11,6 +11,7 @@ import random
 from . import catalog, svgkit
 
 W, H = 1920, 1080
+WIDE_STRETCH = 1.125  # map_wide.png is the map drawn 2:1
 
 
 def _smooth_path(points, close_to=None):
@@ -401,7 +402,7 @@ def jobs():
         out.append((f"Backgrounds/{map_id}.png", lambda t=theme: background(t)))
     out.append(("Backgrounds/menu.png", lambda: background("menu")))
     out.append(("WorldMap/map.png", lambda: world_map(1.0)))
-    out.append(("WorldMap/map_wide.png", lambda: world_map(1.125)))
+    out.append(("WorldMap/map_wide.png", lambda: world_map(WIDE_STRETCH)))
     for map_id, _name, _animals, _theme, code, _pos in catalog.LOCATIONS:
         out.append((f"WorldMap/Landmarks/{map_id}.png", lambda c=code: landmark(c)))
     out.append(("WorldMap/player.png", player_figure))
