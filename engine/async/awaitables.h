@@ -1,4 +1,10 @@
-// Waits for AsyncOp coroutines. Each fails with OperationCanceled when its token is cancelled
+// Waits for AsyncOp coroutines.
+//
+// g++ 12 destroys temporaries that are bound to references inside a co_await operand twice. A
+// lambda that captures something with a destructor (a shared_ptr, a Ref) turns into such a
+// temporary when it is converted to the predicate, so bind the wait to a named local first:
+//   auto done = WaitUntil([ref] { return !ref; }, token);
+//   co_await done; Each fails with OperationCanceled when its token is cancelled
 // (checked when the wait starts and once per frame); a wait on an already cancelled token fails
 // at once without suspending.
 #pragma once

@@ -34,7 +34,9 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
 
 AsyncOp<> SceneManager::LoadScene(std::string name) {
   auto op = LoadSceneAsync(name);
-  co_await WaitUntil([op] { return op->isDone; });
+  // Named: g++ 12 destroys reference-bound temporaries of a co_await operand twice.
+  auto loaded = WaitUntil([op] { return op->isDone; });
+  co_await loaded;
 }
 
 SceneObject* SceneManager::Find(std::string_view path) const {

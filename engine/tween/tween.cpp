@@ -200,7 +200,9 @@ bool Tween::IsComplete() const { return state_ && state_->complete; }
 
 AsyncOp<> Tween::Wait(CancelToken token) const {
   auto s = state_;
-  co_await WaitUntil([s] { return !s || !s->active; }, token);
+  // Named: g++ 12 destroys reference-bound temporaries of a co_await operand twice.
+  auto ended = WaitUntil([s] { return !s || !s->active; }, token);
+  co_await ended;
 }
 
 Sequence Sequence::Create() {

@@ -15,7 +15,8 @@ engine::AsyncOp<> CharacterRandomAnimationPlay::DoIdleAnimation() {
     const engine::AnimationRef* anim = PickRandom(GetEngine(), _animations);
     engine::PlaybackHandle entry;
     if (_playSkeletonView) entry = _playSkeletonView->PlayAnimation(0, *anim, false);
-    co_await engine::WaitUntil([entry] { return entry.IsComplete(); });
+    auto played = engine::WaitUntil([entry] { return entry.IsComplete(); });
+    co_await played;
     co_await engine::NextFrame();
   }
 }

@@ -53,7 +53,8 @@ engine::AsyncOp<> DogAnimationController::DoIdleAnimation() {
     if (_playSkeletonView) entry = _playSkeletonView->PlayAnimation(0, *idle, false);
     // While the start/end view shows, the hidden play view does not advance, so this waits
     // until the dog is back in the play view and the idle has really played out.
-    co_await engine::WaitUntil([entry] { return entry.IsComplete(); });
+    auto played = engine::WaitUntil([entry] { return entry.IsComplete(); });
+    co_await played;
     co_await engine::NextFrame();
   }
 }
