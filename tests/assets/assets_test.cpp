@@ -2,7 +2,16 @@
 // pieces of every animal put back together give its picture, the figures have the animations
 // the scenes name, every clip plays without clipping, and the manifest in docs/assets.md is true.
 
+#include "tests/common/log_capture.h"
+
+#include "engine/skeleton/skeleton_data.h"
+#include "engine/store/resource_store.h"
+
+#include "game/content/animal_config.h"
+#include "game/content/world_map_config.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +23,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "engine/skeleton/skeleton_data.h"
-#include "engine/store/resource_store.h"
-#include "game/content/animal_config.h"
-#include "game/content/world_map_config.h"
-#include "tests/common/log_capture.h"
 
 namespace {
 
@@ -123,9 +124,7 @@ TEST(Locations, ListedAnimalsAllLoad) {
 
 class AnimalContent : public testing::TestWithParam<std::string> {
  protected:
-  game::AnimalConfigPtr Load() {
-    return Store().Load<game::AnimalConfig>("Animals/" + GetParam());
-  }
+  game::AnimalConfigPtr Load() { return Store().Load<game::AnimalConfig>("Animals/" + GetParam()); }
 };
 
 TEST_P(AnimalContent, LoadsWithPictureSoundsAndFigure) {
@@ -275,15 +274,15 @@ TEST_P(FigureContent, HasTheNamedAnimationsAndPictures) {
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, FigureContent,
-    testing::Values(
-        FigureCase{"Characters/Dog/skeleton.json",
-                   {"Idle_1", "Idle_2", "Wait", "Correct_1", "Correct_2", "Wrong_1", "Wrong_2",
-                    "OpenBoard", "Clap", "Walk"},
-                   {"Wait", "Clap", "Walk"}},
-        FigureCase{"Characters/Cat/skeleton.json", {"Idle", "Talk", "Cheer_1", "Cheer_2"},
-                   {"Idle", "Talk"}},
-        FigureCase{"Characters/Curtain/skeleton.json", {"Open", "Idle"}, {"Idle"}},
-        FigureCase{"Characters/Title/skeleton.json", {"Start", "Loop"}, {"Loop"}}),
+    testing::Values(FigureCase{"Characters/Dog/skeleton.json",
+                               {"Idle_1", "Idle_2", "Wait", "Correct_1", "Correct_2", "Wrong_1",
+                                "Wrong_2", "OpenBoard", "Clap", "Walk"},
+                               {"Wait", "Clap", "Walk"}},
+                    FigureCase{"Characters/Cat/skeleton.json",
+                               {"Idle", "Talk", "Cheer_1", "Cheer_2"},
+                               {"Idle", "Talk"}},
+                    FigureCase{"Characters/Curtain/skeleton.json", {"Open", "Idle"}, {"Idle"}},
+                    FigureCase{"Characters/Title/skeleton.json", {"Start", "Loop"}, {"Loop"}}),
     [](const auto& param_info) {
       std::string s = param_info.param.path.substr(11);
       return s.substr(0, s.find('/'));
