@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/analytics/analytics.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/automation/screenshot.h"
+#include "engine/automation/script_runner.h"
 #include "engine/backend/headless_backend.h"
 #include "engine/backend/main_loop.h"
 #include "engine/backend/sdl_backend.h"
@@ -17,6 +20,7 @@
 #include "engine/store/resource_store.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
+#include "game/app/before_first_scene_load.h"
 #include "game/scenes/scenes.h"
 #include "options.h"
 
@@ -88,6 +92,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine.Provide(std::make_shared<engine::ResourceStore>(assetsDir));
+  engine::Analytics::Options analytics;
+  analytics.dataDir = dataDir;
+  engine::Analytics::Install(engine, analytics);
   engine::EventSystem::Ensure(engine);
   engine::TweenRunner::Of(engine);
   game::scenes::RegisterAll(engine.Scenes());
@@ -112,11 +119,30 @@ int main(int argc, char** argv) {
   }
   engine::AudioMixer::Install(engine, !backend->Headless());
 
+  // Script errors are reported before anything runs.
+  std::unique_ptr<engine::ScriptRunner> script;
+  if (!options->script.empty()) {
+    script = engine::ScriptRunner::Load(options->script, error);
+    if (!script) {
+      std::fprintf(stderr, "puzzlezoo: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
+  game::BeforeFirstSceneLoad::Install(engine);
   auto firstLoad = engine.Scenes().LoadSceneAsync(firstScene);
+  if (script) script->Attach(engine);
   engine::MainLoopOptions loop{.quitAfterSeconds = options->seconds, .stop = {}};
+  if (script) loop.stop = [&script] { return script->Finished(); };
   const long frames = engine::RunMainLoop(engine, *backend, loop);
   engine::Log::Info("puzzlezoo: ran " + std::to_string(frames) + " frames");
+  int status = 0;
+  if (!options->screenshot.empty() && !engine::SaveScreenshot(engine, options->screenshot)) {
+    std::fprintf(stderr, "puzzlezoo: could not write the screenshot '%s'\n", options->screenshot.c_str());
+    status = 1;
+  }
+  if (script && script->ExitCode() != 0) status = script->ExitCode();
   engine.Shutdown();
   backend->Close();
-  return 0;
+  return status;
 }

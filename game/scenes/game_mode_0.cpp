@@ -1,8 +1,195 @@
+// "Game_Mode_0", find the animal: the silhouette on the drop board at the left, four cards on the
+// drag board at the right, the dog at the lower right, the cat's talking place at the lower left.
+#include "engine/audio/audio_source.h"
+#include "engine/store/resource_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/drag_handle.h"
+#include "game/app/background_sound_play_trigger.h"
+#include "game/app/scene_startup.h"
+#include "game/app/sound_toggle_button.h"
+#include "game/characters/animal_sound_and_animation_player.h"
+#include "game/characters/board_backgrounds.h"
+#include "game/dragdrop/drag_drop_interactable_control.h"
+#include "game/dragdrop/drag_drop_item_match_by_distance_to_target.h"
+#include "game/dragdrop/drag_drop_item_movement.h"
+#include "game/dragdrop/drag_drop_item_scale.h"
+#include "game/framework/task_queue_game_controller.h"
+#include "game/modes/mode0/drag_animal_task_controller.h"
+#include "game/modes/mode0/drag_animal_task_queue_loader.h"
+#include "game/scenes/card_slots.h"
+#include "game/scenes/characters_layout.h"
+#include "game/scenes/layout.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/spin.h"
+#include "game/worldmap/world_map_background_loader.h"
 
 namespace game::scenes {
+namespace {
 
-// Laid out in a later step; the scene exists so that navigation to it works.
-void BuildGameMode0(engine::Scene& scene) { scene.CreateObject("SceneRoot"); }
+using engine::Vec2;
+
+constexpr Vec2 kDropBoardPlay{560.f, 590.f};
+constexpr Vec2 kDropBoardSize{820.f, 700.f};
+constexpr Vec2 kDragBoardPlay{1270.f, 590.f};
+constexpr Vec2 kDragBoardSize{600.f, 700.f};
+/// Where the animal sits on the drop board (board-local, from its lower-left corner).
+constexpr Vec2 kAnimalPlace{410.f, 390.f};
+constexpr Vec2 kCardSize{260.f, 260.f};
+/// How far from the silhouette's centre a card still counts as dropped on it (reference pixels):
+/// generous, for small fingers.
+constexpr float kMatchingDistance = 160.f;
+
+engine::Template<AnimalDragTarget> TargetTemplate() {
+  return {"AnimalTarget", [](engine::SceneObject& root) {
+            auto& target = root.AddComponent<AnimalDragTarget>();
+            auto& picture = root.CreateChild("Picture").AddComponent<engine::Image>();
+            picture.SetRaycastTarget(false);
+            picture.SetPreserveAspect(true);
+            target.SetMainImage(&picture);
+            target.SetFillColorMaterial(engine::Material::Silhouette);
+            root.SetActive(false);
+          }};
+}
+
+engine::Template<AnimalDragDropItem> CardTemplate() {
+  return {"AnimalCard", [](engine::SceneObject& root) {
+            root.GetTransform().SetSizeDelta(kCardSize);
+            auto& frame = root.AddComponent<engine::Image>();
+            frame.SetSprite(engine::Resources().LoadSprite("UI/card.png"));
+            auto& piece = root.AddComponent<AnimalDragDropItem>();
+            root.AddComponent<engine::DragHandle>();
+            root.AddComponent<DragDropItemMatchByDistanceToTarget>().matchingDistance =
+                kMatchingDistance;
+            root.AddComponent<DragDropItemMovement>();
+            auto& scale = root.AddComponent<DragDropItemScale>();
+            root.AddComponent<DragDropInteractableControl>();
+            engine::SceneObject& pictureObject = root.CreateChild("Picture");
+            auto& picture = pictureObject.AddComponent<engine::Image>();
+            picture.SetRaycastTarget(false);
+            picture.SetPreserveAspect(true);
+            piece.SetMainImage(&picture);
+            scale.SetTargetRectTransform(&pictureObject);
+            scale.SetMultipleDragScale(1.f);
+            root.SetActive(false);
+          }};
+}
+
+engine::Button& MakeButton(engine::SceneObject& parent, const std::string& name,
+                           const std::string& sprite, Vec2 center, Vec2 size) {
+  engine::Image& image = MakeImage(parent, name, sprite, center, size);
+  image.SetPreserveAspect(true);
+  return image.Object().AddComponent<engine::Button>();
+}
+
+}  // namespace
+
+void BuildGameMode0(engine::Scene& scene) {
+  scene.CreateObject("SceneStartup").AddComponent<SceneStartup>();
+  scene.CreateObject("Music").AddComponent<BackgroundSoundPlayTrigger>().Configure(
+      engine::Resources().LoadClip("Music/play.ogg"), 0.6f);
+
+  engine::SceneObject& canvas = MakeCanvas(scene, "Canvas");
+
+  // The location's own background, covering any screen shape.
+  engine::SceneObject& background = MakeRect(canvas, "Background", kReference * 0.5f, kReference);
+  background.GetTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  background.GetTransform().SetAnchoredPosition({0.f, 0.f});
+  background.AddComponent<CoverParent>();
+  auto& backgroundImage = background.AddComponent<engine::Image>();
+  backgroundImage.SetRaycastTarget(false);
+  background.AddComponent<WorldMapBackgroundLoader>(
+      WorldMapBackgroundLoader::Def{{engine::Ref<engine::Image>(&backgroundImage)}});
+
+  // The play area: the 1920x1080 design, centred on the screen.
+  engine::SceneObject& area = MakeRect(canvas, "PlayArea", kReference * 0.5f, kReference);
+  area.GetTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  area.GetTransform().SetAnchoredPosition({0.f, 0.f});
+
+  // Boards, sliding in from the top and from the right.
+  engine::SceneObject& boards = MakeStretched(area, "BoardBackgrounds");
+  engine::SceneObject& dropStart = MakeRect(boards, "DropBoardStart", {560.f, 1560.f}, {});
+  engine::SceneObject& dropPlay = MakeRect(boards, "DropBoardPlay", kDropBoardPlay, {});
+  engine::SceneObject& dragStart = MakeRect(boards, "DragBoardStart", {2620.f, 590.f}, {});
+  engine::SceneObject& dragPlay = MakeRect(boards, "DragBoardPlay", kDragBoardPlay, {});
+
+  engine::Image& dropBoard =
+      MakeImage(boards, "DropBoard", "UI/board_drop.png", dropStart.GetTransform().AnchoredPosition(),
+                kDropBoardSize);
+  dropBoard.SetRaycastTarget(false);
+  engine::Image& light =
+      MakeImage(dropBoard.Object(), "LightEffect", "UI/light_effect.png", kAnimalPlace, {760, 760});
+  light.SetRaycastTarget(false);
+  light.Object().AddComponent<Spin>().degreesPerSecond = 18.f;
+  engine::Image& animalBackground =
+      MakeImage(dropBoard.Object(), "AnimalBackground", "", kAnimalPlace, {570.f, 430.f});
+  animalBackground.SetRaycastTarget(false);
+  animalBackground.SetEnabled(false);  // only holds the fitted size while the level runs
+  light.Object().SetActive(false);
+  engine::SceneObject& targets = MakeRect(dropBoard.Object(), "Targets", kAnimalPlace, {});
+
+  engine::SceneObject& playerObject = MakeRect(dropBoard.Object(), "AnimalPlayer", kAnimalPlace, {});
+  auto& playerAudio = playerObject.AddComponent<engine::AudioSource>();
+  engine::Image& animalFull = MakeImage(playerObject, "AnimalFull", "", {0.f, 0.f}, {570.f, 430.f});
+  animalFull.SetRaycastTarget(false);
+  engine::Button& replaySound = MakeButton(playerObject, "ReplaySound", "UI/button_replay_sound.png",
+                                           {-300.f, -250.f}, {190.f, 190.f});
+  engine::Button& replayAnimation =
+      MakeButton(playerObject, "ReplayAnimation", "UI/button_replay_animation.png", {300.f, -250.f},
+                 {190.f, 190.f});
+  engine::Image& tapHint =
+      MakeImage(playerObject, "TapHint", "UI/tap_hint.png", {400.f, -130.f}, {150.f, 150.f});
+  tapHint.SetRaycastTarget(false);
+  auto& player = playerObject.AddComponent<AnimalSoundAndAnimationPlayer>(
+      AnimalSoundAndAnimationPlayer::Def{&animalFull, &replaySound, &replayAnimation, &playerAudio,
+                                         &tapHint.Object()});
+  playerObject.SetActive(false);  // showing it starts the finished animal's presentation
+
+  engine::Image& dragBoard =
+      MakeImage(boards, "DragBoard", "UI/board_drag.png", dragStart.GetTransform().AnchoredPosition(),
+                kDragBoardSize);
+  dragBoard.SetRaycastTarget(false);
+  engine::SceneObject& cards = MakeRect(dragBoard.Object(), "Cards", kDragBoardSize * 0.5f, kDragBoardSize);
+  // Slot centres from the middle of the board (the cards are anchored there).
+  cards.AddComponent<CardSlots>().slots = {{-140.f, 150.f}, {140.f, 150.f}, {-140.f, -150.f}, {140.f, -150.f}};
+
+  boards.AddComponent<BoardBackgrounds>(BoardBackgrounds::Def{
+      &dropBoard.Object(), &dropStart, &dropPlay, &dragBoard.Object(), &dragStart, &dragPlay});
+
+  engine::Button& next =
+      MakeButton(area, "NextButton", "UI/button_next.png", {1730.f, 560.f}, {220.f, 220.f});
+  next.Object().SetActive(false);
+
+  CatAnimationController& cat = MakeCat(area, "Sounds/Cat/intro_mode0.ogg");
+  DogAnimationController& dog = MakeDog(area);
+
+  // The sound switch, top left, clear of the boards.
+  engine::Image& soundImage =
+      MakeImage(area, "SoundToggle", "UI/button_sound_on.png", {130.f, 950.f}, {190.f, 190.f});
+  soundImage.Object().AddComponent<engine::Button>();
+  soundImage.Object().AddComponent<SoundToggleButton>().Configure(
+      &soundImage, engine::Resources().LoadSprite("UI/button_sound_on.png"),
+      engine::Resources().LoadSprite("UI/button_sound_off.png"));
+
+  MakeFrontCanvas(scene);
+
+  engine::SceneObject& board = scene.CreateObject("DragAnimalTaskController");
+  DragAnimalTaskController::Def def;
+  def.dragTargetContainer = &targets;
+  def.dragItemContainer = &cards;
+  def.animalDragTargetTemplate = TargetTemplate();
+  def.animalDragDropItemTemplate = CardTemplate();
+  def.dogAnimationController = &dog;
+  def.catAnimationController = &cat;
+  def.nextButton = &next;
+  def.lightEffect = &light.Object();
+  def.animationSoundAndAnimationPlayer = &player;
+  def.animalBackgroundImage = &animalBackground;
+  def.animalFullImage = &animalFull;
+  board.AddComponent<DragAnimalTaskController>().Configure(def);
+
+  engine::SceneObject& controller = scene.CreateObject("GameController");
+  controller.AddComponent<TaskQueueGameController>();
+  controller.CreateChild("TaskLoader").AddComponent<DragAnimalTaskQueueLoader>();
+}
 
 }  // namespace game::scenes

@@ -1,0 +1,44 @@
+#include "game/scenes/card_slots.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+
+namespace game::scenes {
+
+void CardSlots::Awake() {
+  // After the scheduler resumed the board's routine (which creates the cards) and before the frame
+  // is drawn, so a new card never shows outside its slot.
+  hook_ = GetEngine().AddFrameHook(engine::FramePhase::Late, [this] { Arrange(); });
+}
+
+void CardSlots::OnDestroy() { GetEngine().RemoveFrameHook(hook_); }
+
+void CardSlots::Arrange() {
+  std::erase_if(placed_, [](const engine::Ref<engine::SceneObject>& r) { return !r; });
+  if (placed_.empty()) order_.clear();  // a new level: draw a new order
+  if (order_.empty()) {
+    order_.resize(slots.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
+    engine::Random& random = GetEngine().GetRandom();
+    for (std::size_t i = order_.size(); i > 1; --i) {
+      std::swap(order_[i - 1], order_[random.Index(static_cast<int>(i))]);
+    }
+  }
+  for (const auto& child : Object().Children()) {
+    engine::SceneObject* card = child.get();
+    if (!card->Alive()) continue;
+    const bool known = std::any_of(placed_.begin(), placed_.end(),
+                                   [card](const auto& r) { return r.Get() == card; });
+    if (known) continue;
+    const std::size_t index = placed_.size();
+    placed_.emplace_back(card);
+    if (index < order_.size()) {
+      card->GetTransform().SetAnchoredPosition(slots[order_[index]]);
+      card->GetTransform().SetLocalRotation(0.f);
+    }
+  }
+}
+
+}  // namespace game::scenes

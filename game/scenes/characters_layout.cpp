@@ -1,0 +1,100 @@
+#include "game/scenes/characters_layout.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/skeleton/skeleton_view.h"
+#include "engine/store/resource_store.h"
+#include "game/scenes/layout.h"
+
+namespace game::scenes {
+namespace {
+
+engine::SkeletonView& MakeFigure(engine::SceneObject& parent, const std::string& name,
+                                 const std::string& skeleton) {
+  engine::SceneObject& o = parent.CreateChild(name);
+  o.GetTransform().SetPivot({0.5f, 0.f});  // the figures stand on their feet
+  auto& view = o.AddComponent<engine::SkeletonView>();
+  view.LoadSkeleton(skeleton);
+  view.SetNativeSize();
+  view.SetRaycastTarget(false);  // characters never take a touch meant for a piece
+  return view;
+}
+
+engine::SceneObject& Anchor(engine::SceneObject& parent, const std::string& name, engine::Vec2 at) {
+  return MakeRect(parent, name, at, {0.f, 0.f});
+}
+
+std::vector<engine::AudioClipPtr> Clips(std::initializer_list<const char*> paths) {
+  std::vector<engine::AudioClipPtr> clips;
+  for (const char* p : paths)
+    if (auto c = engine::Resources().LoadClip(p)) clips.push_back(std::move(c));
+  return clips;
+}
+
+}  // namespace
+
+DogAnimationController& MakeDog(engine::SceneObject& canvas, const DogPlaces& places) {
+  engine::SceneObject& enter = Anchor(canvas, "DogEnterAnchor", places.enter);
+  engine::SceneObject& play = Anchor(canvas, "DogPlayAnchor", places.play);
+  engine::SceneObject& exit = Anchor(canvas, "DogExitAnchor", places.exit);
+  engine::SceneObject& dog = MakeRect(canvas, "Dog", places.enter, {0.f, 0.f});
+  const std::string skeleton = "Characters/Dog/skeleton.json";
+  auto& playView = MakeFigure(dog, "PlayView", skeleton);
+  auto& startEndView = MakeFigure(dog, "StartEndView", skeleton);
+  auto& audio = dog.AddComponent<engine::AudioSource>();
+  auto ref = [&](const char* n) { return playView.FindAnimation(n); };
+
+  DogAnimationController::Def d;
+  d.playSkeletonView = &playView;
+  d.startEndSkeletonView = &startEndView;
+  d.idleAnimations = {ref("Idle_1"), ref("Idle_2")};
+  d.correctAnimations = {ref("Correct_1"), ref("Correct_2")};
+  d.wrongAnimations = {ref("Wrong_1"), ref("Wrong_2")};
+  d.openBoardAnimation = ref("OpenBoard");
+  d.waitAnimation = ref("Wait");
+  d.clapHandAnimation = ref("Clap");
+  d.moveOutAnimation = ref("Walk");
+  d.playAnchor = &play;
+  d.exitAnchor = &exit;
+  d.enterAnchor = &enter;
+  d.audioSource = &audio;
+  d.correctSounds =
+      Clips({"Sounds/Dog/correct_1.ogg", "Sounds/Dog/correct_2.ogg", "Sounds/Dog/correct_3.ogg"});
+  d.wrongSounds = Clips({"Sounds/Dog/wrong_1.ogg", "Sounds/Dog/wrong_2.ogg"});
+  d.completeLevelSounds = Clips({"Sounds/Dog/complete_1.ogg", "Sounds/Dog/complete_2.ogg"});
+  d.moveInSounds = Clips({"Sounds/Dog/walk_in_1.ogg"});
+  return dog.AddComponent<DogAnimationController>(std::move(d));
+}
+
+CatAnimationController& MakeCat(engine::SceneObject& canvas, const std::string& introSound,
+                                engine::Vec2 talkPlace, engine::Vec2 hidePlace) {
+  engine::SceneObject& start = Anchor(canvas, "CatStartAnchor", talkPlace);
+  engine::SceneObject& enter = Anchor(canvas, "CatEnterAnchor", hidePlace);
+  engine::SceneObject& cat = MakeRect(canvas, "Cat", hidePlace, {0.f, 0.f});
+  auto& view = MakeFigure(cat, "View", "Characters/Cat/skeleton.json");
+  auto& audio = cat.AddComponent<engine::AudioSource>();
+
+  CatAnimationController::Def d;
+  d.guideSkeletonView = &view;
+  d.idleAnimation = view.FindAnimation("Idle");
+  d.talkAnimation = view.FindAnimation("Talk");
+  d.correctAnimations = {view.FindAnimation("Cheer_1"), view.FindAnimation("Cheer_2")};
+  d.startAnchor = &start;
+  d.enterAnchor = &enter;
+  d.audioSource = &audio;
+  d.startSounds = Clips({introSound.c_str()});
+  d.randomSounds = Clips({"Sounds/Cat/remark_1.ogg", "Sounds/Cat/remark_2.ogg",
+                          "Sounds/Cat/remark_3.ogg", "Sounds/Cat/remark_4.ogg"});
+  return cat.AddComponent<CatAnimationController>(std::move(d));
+}
+
+FrontCanvas& MakeFrontCanvas(engine::Scene& scene) {
+  engine::SceneObject& canvas = MakeCanvas(scene, "FrontCanvas", 100);
+  engine::SceneObject& flash = MakeStretched(canvas, "Flash");
+  auto& panel = flash.AddComponent<engine::Image>();
+  panel.SetColor(engine::Color::White());
+  panel.SetRaycastTarget(false);
+  flash.SetActive(false);
+  return canvas.AddComponent<FrontCanvas>(FrontCanvas::Def{&panel});
+}
+
+}  // namespace game::scenes

@@ -1,0 +1,15 @@
+#include "game/worldmap/world_map_background_loader.h"
+
+#include "game/content/world_map_config.h"
+#include "game/content/world_map_controller.h"
+
+namespace game {
+
+void WorldMapBackgroundLoader::Start() {
+  const auto location = WorldMapConfig::Load(WorldMapController::SelectedWorldMap());
+  if (!location || !location->GameplayBackground()) return;
+  for (auto& image : _backgroundImages)
+    if (image) image->SetSprite(location->GameplayBackground());
+}
+
+}  // namespace game

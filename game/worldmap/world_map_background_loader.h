@@ -1,0 +1,27 @@
+// WorldMapBackgroundLoader: puts the selected location's gameplay background into the scene's
+// background images.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/ui/image.h"
+
+namespace game {
+
+class WorldMapBackgroundLoader : public engine::Component {
+ public:
+  struct Def {
+    std::vector<engine::Ref<engine::Image>> backgroundImages;
+  };
+  WorldMapBackgroundLoader() = default;
+  explicit WorldMapBackgroundLoader(Def def) : _backgroundImages(std::move(def.backgroundImages)) {}
+
+ protected:
+  void Start() override;
+
+ private:
+  std::vector<engine::Ref<engine::Image>> _backgroundImages;
+};
+
+}  // namespace game
