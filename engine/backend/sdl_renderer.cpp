@@ -173,7 +173,8 @@ bool SdlRenderer::Draw(const DrawList& list) {
 bool SdlRenderer::CopyRect(const DrawQuad& q, SDL_Texture* texture, SDL_Color color, float sx,
                            float sy, float listH) {
   const Vec2* c = q.corners;
-  if (c[0].x != c[1].x || c[2].x != c[3].x || c[0].y != c[3].y || c[1].y != c[2].y) return false;
+  if (c[0].x != c[1].x || c[2].x != c[3].x || c[0].y != c[3].y || c[1].y != c[2].y)
+    return CopyRotated(q, texture, color, sx, sy, listH);
   // Pixels whose centres lie inside the quad, in SDL's rows from the top.
   const float left = std::min(c[0].x, c[3].x) * sx, right = std::max(c[0].x, c[3].x) * sx;
   const float top = (listH - std::max(c[0].y, c[1].y)) * sy;
@@ -201,9 +202,46 @@ bool SdlRenderer::CopyRect(const DrawQuad& q, SDL_Texture* texture, SDL_Color co
   if (c[0].y > c[1].y) flip |= SDL_FLIP_VERTICAL;
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
-  SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0.0, nullptr,
-                   static_cast<SDL_RendererFlip>(flip));
+  if (flip == SDL_FLIP_NONE) {
+    SDL_RenderCopy(renderer_, texture, &src, &dst);
+  } else {
+    SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0.0, nullptr,
+                     static_cast<SDL_RendererFlip>(flip));
+  }
   // Triangles carry their colour in the vertices; leave the texture unmodulated for them.
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
+}
+
+bool SdlRenderer::CopyRotated(const DrawQuad& q, SDL_Texture* texture, SDL_Color color, float sx,
+                              float sy, float listH) {
+  // Only a turned rectangle (no shear, not mirrored) drawn without stretching one axis more than
+  // the other; anything else goes to triangles.
+  if (!texture || std::fabs(sx - sy) > 1e-4f) return false;
+  const Vec2* c = q.corners;
+  const Vec2 e1 = c[3] - c[0];  // bottom edge: the picture's x axis
+  const Vec2 e2 = c[1] - c[0];  // left edge: the picture's y axis (up)
+  const float w = e1.Length(), h = e2.Length();
+  if (w < 1e-3f || h < 1e-3f) return true;  // nothing to see
+  const float dot = (e1.x * e2.x + e1.y * e2.y) / (w * h);
+  const float cross = e1.x * e2.y - e1.y * e2.x;
+  const Vec2 far = c[0] + e1 + e2;
+  if (std::fabs(dot) > 1e-3f || cross <= 0.f || Vec2::Distance(far, c[2]) > 0.01f * (w + h))
+    return false;
+  const SDL_Rect src{static_cast<int>(std::lround(q.uv.x)), static_cast<int>(std::lround(q.uv.y)),
+                     static_cast<int>(std::lround(q.uv.width)),
+                     static_cast<int>(std::lround(q.uv.height))};
+  if (src.w <= 0 || src.h <= 0) return true;
+  const Vec2 centre = (c[0] + c[2]) * 0.5f;
+  const SDL_FRect dst{centre.x * sx - w * sx * 0.5f, (listH - centre.y) * sy - h * sy * 0.5f,
+                      w * sx, h * sy};
+  // Counter-clockwise with y up is clockwise-negative for SDL, whose y points down.
+  const double degrees = -std::atan2(e1.y, e1.x) * 180.0 / kPi;
+  Flush(texture);
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyExF(renderer_, texture, &src, &dst, degrees, nullptr, SDL_FLIP_NONE);
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   return true;

@@ -3,10 +3,11 @@
 // Each quad is two triangles; consecutive quads with the same texture and clip go to SDL in one
 // call. On SDL's software renderer, quads that are upright rectangles are copied as rectangles
 // instead: its rectangle blits are faster than its triangles and hit exactly the pixels whose
-// centres the quad covers, as the engine's software renderer does. Materials are precomputed
-// texture variants (silhouette: black with the picture's alpha; white fill: white with the
-// picture's alpha), so every quad is a plain tinted, alpha-blended textured quad. SDL textures are
-// cached by texture id and material and freed once no frame has used them for a while.
+// centres the quad covers, as the engine's software renderer does. Turned rectangles become
+// rotated copies there, since its triangles blend through a slow per-pixel path. Materials are
+// precomputed texture variants (silhouette: black with the picture's alpha; white fill: white with
+// the picture's alpha), so every quad is a plain tinted, alpha-blended textured quad. SDL textures
+// are cached by texture id and material and freed once no frame has used them for a while.
 #pragma once
 
 #include "engine/render/draw_list.h"
@@ -53,6 +54,8 @@ class SdlRenderer {
   void FreeUnused();
   bool CopyRect(const DrawQuad& q, SDL_Texture* texture, SDL_Color color, float sx, float sy,
                 float listH);
+  bool CopyRotated(const DrawQuad& q, SDL_Texture* texture, SDL_Color color, float sx, float sy,
+                   float listH);
 
   SDL_Renderer* renderer_;
   bool software_;
