@@ -1,0 +1,95 @@
+// Mode 0 played end to end by the real executable, headless, through the automation driver.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunGame(const std::string& args, std::string& output) {
+  const std::string cmd = std::string(PUZZLEZOO_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  std::array<char, 4096> buf{};
+  while (std::fgets(buf.data(), buf.size(), p)) output += buf.data();
+  const int raw = pclose(p);
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+std::string Script(const char* name) {
+  return (fs::path(PUZZLEZOO_TEST_DATA_DIR).parent_path() / "scripts" / name).string();
+}
+
+/// Texts of the TSV log's lines, in order.
+std::vector<std::string> LogTexts(const fs::path& tsv) {
+  std::vector<std::string> texts;
+  std::ifstream in(tsv);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto tab = line.rfind('\t');
+    texts.push_back(line.substr(tab + 1));
+  }
+  return texts;
+}
+
+class Mode0Play : public testing::Test {
+ protected:
+  fs::path dir_ = fs::temp_directory_path() / ("pz-mode0-" + std::to_string(::getpid()));
+  void SetUp() override { fs::remove_all(dir_); }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Common() {
+    return "--headless --scene Game_Mode_0 --seed 7 --data-dir " + (dir_ / "data").string();
+  }
+};
+
+TEST_F(Mode0Play, TheWholeFarmWithOneWrongAndOneRightDropPerLevel) {
+  std::string out;
+  const fs::path log = dir_ / "farm.tsv";
+  fs::create_directories(dir_);
+  ASSERT_EQ(RunGame(Common() + " --log " + log.string() + " --script " + Script("mode0_farm.txt"), out), 0)
+      << out;
+
+  const std::vector<std::string> animals = {"Cow",     "Pig",  "Sheep", "Horse",
+                                            "Rooster", "Duck", "Goat",  "Rabbit"};
+  std::vector<std::string> expected = {"Load world map asset from path WorldMap/Map_Home",
+                                       "TaskQueueGameController Load",
+                                       "TaskQueueGameController Logic"};
+  for (std::size_t i = 0; i < animals.size(); ++i) {
+    expected.insert(expected.end(),
+                    {"DragAnimalTask OnStart", "DragAnimalTask Logic", "DragAnimalTask OnCompleted"});
+  }
+  expected.push_back("TaskQueueGameController Completed");
+  std::vector<std::string> seen;
+  for (const std::string& t : LogTexts(log)) {
+    if (t.rfind("TaskQueueGameController", 0) == 0 || t.rfind("DragAnimalTask ", 0) == 0 ||
+        t.rfind("Load world map asset", 0) == 0) {
+      seen.push_back(t);
+    }
+  }
+  EXPECT_EQ(seen, expected);
+
+  std::ifstream prefsFile(dir_ / "data" / "prefs.json");
+  const nlohmann::json prefs = nlohmann::json::parse(prefsFile);
+  for (const std::string& a : animals) {
+    EXPECT_EQ(prefs.value("animal_unlocked:Game_Mode_0_Map_Home_" + a, 0), 1) << a;
+    EXPECT_FALSE(prefs.contains("animal_unlocked:Game_Mode_1_Map_Home_" + a)) << a;
+  }
+  EXPECT_EQ(prefs.value("DragAnimalTaskController-Map_Home", 0), 1);
+
+  // The first-play flag survives the process: the next visit skips the cat's introduction.
+  out.clear();
+  EXPECT_EQ(RunGame(Common() + " --script " + Script("mode0_second_visit.txt"), out), 0) << out;
+}
+
+}  // namespace
