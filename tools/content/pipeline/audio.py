@@ -139,13 +139,13 @@ def applause(out_wav, seconds, seed):
     rng = random.Random(seed)
     n = int(seconds * RATE)
     buf = [0.0] * n
-    claps = int(seconds * 38)
+    claps = int(seconds * 60)
     for _ in range(claps):
         t = rng.random() ** 1.3 * (seconds - 0.05)
         start = int(t * RATE)
         amp = 0.25 + 0.75 * rng.random()
-        length = int((0.008 + 0.012 * rng.random()) * RATE)
-        decay = 1.0 / (0.004 * RATE)
+        length = int((0.02 + 0.02 * rng.random()) * RATE)
+        decay = 1.0 / (0.009 * RATE)
         for i in range(length):
             j = start + i
             if j >= n:
@@ -158,5 +158,8 @@ def applause(out_wav, seconds, seed):
     peak = max(abs(v) for v in buf) or 1.0
     raw = out_wav + ".raw.wav"
     write_samples(raw, [int(v / peak * 20000) for v in buf])
-    sox(raw, out_wav, "bandpass", 1800, "1.2q", "highpass", 400, "reverb", 30, 50, 60)
+    # Single claps stand far above the crowd's level: a fast compressor evens them out, so the
+    # applause is not heard as a few loud cracks.
+    sox(raw, out_wav, "bandpass", 1800, "1.2q", "highpass", 400,
+        "compand", "0.001,0.01", "6:-70,-70,-36,-24,-12,-16,0,-14", -3, -90, 0.002, "reverb", 30, 50, 60)
     os.remove(raw)

@@ -95,11 +95,14 @@ def _applause_cheer(out, work, text, seed):
     audio.speak(text, sp, "dog")
     ch = os.path.join(work, "chime.wav")
     _chime(ch, work, ("C6", "E6", "G6", "C7"), 0.09, 1.2)
-    # Applause a little under the voice, so the words stay clear.
+    # Applause a little under the voice, so the words stay clear; the chime softer than in the
+    # right-drop sounds, so its bright attack does not set the whole clip's level.
     apq = os.path.join(work, "applause_q.wav")
-    audio.sox(ap, apq, "gain", -7)
-    audio.mix(out, [apq, ch, sp], [0.0, 0.0, 0.45])
-    for p in (ap, sp, ch, apq):
+    audio.sox(ap, apq, "gain", -3)
+    chq = os.path.join(work, "chime_q.wav")
+    audio.sox(ch, chq, "gain", -8)
+    audio.mix(out, [apq, chq, sp], [0.0, 0.0, 0.45])
+    for p in (ap, sp, ch, apq, chq):
         os.remove(p)
 
 
