@@ -110,6 +110,10 @@ int main(int argc, char** argv) {
                                       .fullscreen = options->fullscreen,
                                       .renderer = options->renderer,
                                       .fixedFps = options->fps};
+  if (options->windowGiven) {
+    backendConfig.headlessWidth = options->windowWidth;
+    backendConfig.headlessHeight = options->windowHeight;
+  }
   std::unique_ptr<engine::Backend> backend =
       options->headless ? std::make_unique<engine::HeadlessBackend>(backendConfig)
                         : engine::CreateSdlBackend(backendConfig);

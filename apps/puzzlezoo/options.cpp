@@ -34,7 +34,7 @@ std::string Usage() {
          "  --log FILE            also write the log as TSV: frame, seconds, level, text\n"
          "  --script FILE         run an automation script (see docs/automation.md)\n"
          "  --screenshot FILE     save a PNG of the last frame before exit\n"
-         "  --window WxH          window size (default 1280x720)\n"
+         "  --window WxH          window size (default 1280x720); headless: the screen size (default 1920x1080)\n"
          "  --fullscreen          fullscreen window\n"
          "  --renderer KIND       software, accelerated or auto (default auto)\n"
          "  --help                this text\n";
@@ -87,6 +87,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--window needs WIDTHxHEIGHT in pixels (at least 64x64), not '" + v + "'";
         return std::nullopt;
       }
+      o.windowGiven = true;
     } else if (a == "--renderer") {
       if (!value(v)) return std::nullopt;
       if (v != "software" && v != "accelerated" && v != "auto") {

@@ -21,6 +21,7 @@ struct Options {
   std::string screenshot;
   int windowWidth = 1280;
   int windowHeight = 720;
+  bool windowGiven = false;  ///< --window was given (headless runs then use that screen size)
   bool fullscreen = false;
   std::string renderer = "auto";
   bool help = false;

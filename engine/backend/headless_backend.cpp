@@ -9,9 +9,8 @@ bool HeadlessBackend::Open(Engine& engine, std::string& error) {
     error = "the fixed frame rate must be positive";
     return false;
   }
-  // A headless screen is the reference resolution, so layouts and screenshots match the design.
-  engine.Settings().screenWidth = 1920;
-  engine.Settings().screenHeight = 1080;
+  engine.Settings().screenWidth = config_.headlessWidth;
+  engine.Settings().screenHeight = config_.headlessHeight;
   return true;
 }
 
