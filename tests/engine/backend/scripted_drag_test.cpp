@@ -1,4 +1,4 @@
-// A real window (SDL's offscreen driver, so no display is needed) runs the main loop while the
+// A real window (SDL's dummy video driver, so no display is needed) runs the main loop while the
 // automation driver drags a picture onto a target; the frame the window shows then matches the
 // engine's software renderer. A second drag comes as SDL mouse events, the way a person's does.
 #include "tests/common/engine_fixture.h"
@@ -37,7 +37,7 @@ engine::SpritePtr Solid(int size, std::uint8_t r, std::uint8_t g, std::uint8_t b
 class ScriptedDragInWindow : public testing_support::EngineTest {
  protected:
   ScriptedDragInWindow() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     LoadScene("Board", [](engine::Scene& scene) {
       auto& canvas = scene.CreateObject("Canvas");

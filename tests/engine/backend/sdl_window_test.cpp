@@ -1,4 +1,4 @@
-// The window backend on SDL's offscreen video driver, so no display is needed: the same draw
+// The window backend on SDL's dummy video driver, so no display is needed: the same draw
 // list drawn through SDL's software renderer and through the engine's software renderer gives
 // the same picture; input, redraw skipping, the background pause and the sound device.
 #include "tests/common/engine_fixture.h"
@@ -58,7 +58,7 @@ DrawQuad Quad(const engine::Texture* texture, Vec2 center, Vec2 size, float degr
 class SdlWindowTest : public testing_support::EngineTest {
  protected:
   SdlWindowTest() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   ~SdlWindowTest() override {
