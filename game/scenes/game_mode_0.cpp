@@ -34,7 +34,9 @@ constexpr Vec2 kDragBoardPlay{1270.f, 590.f};
 constexpr Vec2 kDragBoardSize{600.f, 700.f};
 /// Where the animal sits on the drop board (board-local, from its lower-left corner).
 constexpr Vec2 kAnimalPlace{410.f, 390.f};
-constexpr Vec2 kCardSize{260.f, 260.f};
+/// A card's frame, and the area inside it that the animal's picture is fitted into.
+constexpr Vec2 kCardFrameSize{270.f, 270.f};
+constexpr Vec2 kCardSize{224.f, 224.f};
 /// How far from the silhouette's centre a card still counts as dropped on it (reference pixels):
 /// generous, for small fingers.
 constexpr float kMatchingDistance = 160.f;
@@ -54,7 +56,9 @@ engine::Template<AnimalDragTarget> TargetTemplate() {
 engine::Template<AnimalDragDropItem> CardTemplate() {
   return {"AnimalCard", [](engine::SceneObject& root) {
             root.GetTransform().SetSizeDelta(kCardSize);
-            auto& frame = root.AddComponent<engine::Image>();
+            // The frame is what a finger lands on; presses pass up to the card.
+            auto& frame = root.CreateChild("Frame").AddComponent<engine::Image>();
+            frame.GetTransform().SetSizeDelta(kCardFrameSize);
             frame.SetSprite(engine::Resources().LoadSprite("UI/card.png"));
             auto& piece = root.AddComponent<AnimalDragDropItem>();
             root.AddComponent<engine::DragHandle>();
