@@ -78,8 +78,13 @@ int main(int argc, char** argv) {
   engine::Engine engine({.seed = options->seedGiven ? options->seed : 1});
   LogOutput logOutput(engine, options->logFile);
 
-  const std::filesystem::path dataDir =
-      options->dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(options->dataDir);
+  // Settings and saves: the given folder, else the user's data folder (the window's per-user
+  // preference folder when there is a window).
+  std::filesystem::path dataDir = options->dataDir;
+  if (dataDir.empty()) {
+    dataDir = options->headless ? engine::DefaultDataDir() : std::filesystem::path(engine::SdlPrefPath());
+  }
+  if (dataDir.empty()) dataDir = engine::DefaultDataDir();
   engine.Provide(engine::PrefsStore::Open(dataDir));
   std::filesystem::path assetsDir =
       options->assetsDir.empty() ? engine::DefaultAssetsDir() : std::filesystem::path(options->assetsDir);
@@ -121,7 +126,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "puzzlezoo: %s\n", error.c_str());
     return 1;
   }
-  engine::AudioMixer::Install(engine, !backend->Headless());
+  // A window backend installs the mixer it feeds its device from; headless sound advances with
+  // the clock.
+  if (backend->Headless()) engine::AudioMixer::Install(engine, false);
 
   // Script errors are reported before anything runs.
   std::unique_ptr<engine::ScriptRunner> script;

@@ -4,6 +4,9 @@
 namespace game::scenes {
 
 // The first scene: opens the default game mode for the selected location.
-void BuildEntry(engine::Scene& scene) { scene.CreateObject("GameEntry").AddComponent<SimpleGameEntry>(); }
+void BuildEntry(engine::Scene& scene) {
+  AddSceneServices(scene, "Music/menu.ogg");
+  scene.CreateObject("GameEntry").AddComponent<SimpleGameEntry>();
+}
 
 }  // namespace game::scenes

@@ -4,8 +4,6 @@
 #include "engine/store/resource_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/drag_handle.h"
-#include "game/app/background_sound_play_trigger.h"
-#include "game/app/scene_startup.h"
 #include "game/app/sound_toggle_button.h"
 #include "game/characters/animal_sound_and_animation_player.h"
 #include "game/characters/board_backgrounds.h"
@@ -88,9 +86,7 @@ engine::Button& MakeButton(engine::SceneObject& parent, const std::string& name,
 }  // namespace
 
 void BuildGameMode0(engine::Scene& scene) {
-  scene.CreateObject("SceneStartup").AddComponent<SceneStartup>();
-  scene.CreateObject("Music").AddComponent<BackgroundSoundPlayTrigger>().Configure(
-      engine::Resources().LoadClip("Music/play.ogg"), 0.6f);
+  AddSceneServices(scene, "Music/play.ogg");
 
   engine::SceneObject& canvas = MakeCanvas(scene, "Canvas");
 

@@ -2,7 +2,11 @@
 
 namespace game::scenes {
 
-// Laid out in a later step; the scene exists so that navigation to it works.
-void BuildGameMode1(engine::Scene& scene) { scene.CreateObject("SceneRoot"); }
+// Laid out in a later step; the scene exists so that navigation to it works, and already starts
+// up like every scene and plays its music.
+void BuildGameMode1(engine::Scene& scene) {
+  AddSceneServices(scene, "Music/play.ogg");
+  scene.CreateObject("SceneRoot");
+}
 
 }  // namespace game::scenes

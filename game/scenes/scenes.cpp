@@ -1,6 +1,16 @@
 #include "game/scenes/scenes.h"
 
+#include "engine/store/resource_store.h"
+#include "game/app/background_sound_play_trigger.h"
+#include "game/app/scene_startup.h"
+
 namespace game::scenes {
+
+void AddSceneServices(engine::Scene& scene, const std::string& music) {
+  scene.CreateObject("SceneStartup").AddComponent<SceneStartup>();
+  scene.CreateObject("Music").AddComponent<BackgroundSoundPlayTrigger>().Configure(
+      engine::Resources().LoadClip(music), 0.6f);
+}
 
 void RegisterAll(engine::SceneManager& manager) {
   manager.Register("Entry", BuildEntry);

@@ -4,10 +4,15 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 
+#include <string>
+
 namespace game::scenes {
 
 /// The scene the game opens first.
 inline constexpr const char* kFirstScene = "Entry";
+
+/// The start-up object every scene carries (frame rate, screen awake, analytics) and its music.
+void AddSceneServices(engine::Scene& scene, const std::string& music);
 
 /// Registers every scene of the game with `manager`.
 void RegisterAll(engine::SceneManager& manager);
