@@ -63,6 +63,9 @@ function(pz_add_tests root)
   target_include_directories(test_common PUBLIC "${CMAKE_SOURCE_DIR}")
   target_compile_options(test_common PRIVATE ${PZ_WARNINGS})
 
+  # `tests` builds what the test run needs (every test executable and the game), not the benchmarks.
+  add_custom_target(tests)
+  add_dependencies(tests puzzlezoo)
   file(GLOB_RECURSE test_files CONFIGURE_DEPENDS "${root}/*_test.cpp")
   set(dirs "")
   foreach(f IN LISTS test_files)
@@ -97,6 +100,7 @@ function(pz_add_tests root)
       include("${d}/module.cmake")
     endif()
     gtest_discover_tests(${name} WORKING_DIRECTORY "${CMAKE_BINARY_DIR}" DISCOVERY_TIMEOUT 60)
+    add_dependencies(tests ${name})
   endforeach()
 endfunction()
 

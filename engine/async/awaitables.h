@@ -21,7 +21,7 @@ namespace engine {
 
 class WaitAwaiter {
  public:
-  explicit WaitAwaiter(PendingWait spec, const char* origin) : spec_(std::move(spec)), origin_(origin) {}
+  explicit WaitAwaiter(PendingWait wait, const char* origin) : spec_(std::move(wait)), origin_(origin) {}
   WaitAwaiter(WaitAwaiter&&) = default;
   WaitAwaiter(const WaitAwaiter&) = delete;
   ~WaitAwaiter() {

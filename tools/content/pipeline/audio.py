@@ -43,7 +43,7 @@ def speak(text, out_wav, voice):
 
 
 def tone(out_wav, dur, synth, effects=()):
-    """A synthesised segment: `synth` is the sox synth spec after the length."""
+    """A synthesised segment: `synth` is the sox synth arguments after the length."""
     sox("-n", "-r", RATE, "-c", 1, "-b", 16, out_wav, "synth", dur, *synth.split(), *effects)
 
 

@@ -1,6 +1,6 @@
 """Cartoon calls, one recipe per kind of animal, synthesised with sox.
 
-A recipe is a list of segments played one after another: ("t", seconds, synth spec, effects)
+A recipe is a list of segments played one after another: ("t", seconds, synth arguments, effects)
 for a tone and ("g", seconds) for a pause, followed by effects applied to the whole call.
 """
 
@@ -11,8 +11,8 @@ from . import audio
 SOFT = "fade q 0.005 0 0.025"
 
 
-def _t(d, spec, fx=""):
-    return ("t", d, spec, fx)
+def _t(d, synth, fx=""):
+    return ("t", d, synth, fx)
 
 
 def _g(d):
@@ -108,8 +108,8 @@ def make_call(kind, out_wav, work):
         if seg[0] == "g":
             audio.silence(p, seg[1])
         else:
-            _, dur, spec, fx = seg
-            audio.tone(p, dur, spec, fx.split())
+            _, dur, synth, fx = seg
+            audio.tone(p, dur, synth, fx.split())
         parts.append(p)
     joined = os.path.join(work, f"{kind}_joined.wav")
     if len(parts) == 1:

@@ -53,10 +53,10 @@ CAT = {
 }
 
 
-def _cut_figure(spec, folder, res_folder, work):
+def _cut_figure(figure, folder, res_folder, work):
     """Renders the emoji, splits it into region pictures; returns (size, bones, slots)."""
-    raw_path = os.path.join(work, spec["code"] + "_fig.png")
-    svgkit.render(svgkit.document(360, 360, svgkit.emoji_inner(spec["code"]), view=(0, 0, 36, 36)), raw_path)
+    raw_path = os.path.join(work, figure["code"] + "_fig.png")
+    svgkit.render(svgkit.document(360, 360, svgkit.emoji_inner(figure["code"]), view=(0, 0, 36, 36)), raw_path)
     raw = pngio.read_png(raw_path)
     os.remove(raw_path)
     bx0, by0, bx1, by1 = raw.opaque_bbox()
@@ -65,14 +65,14 @@ def _cut_figure(spec, folder, res_folder, work):
     def to_skel(x, y):
         return (x - bx0 - w / 2.0, h - (y - by0))
 
-    pictures = {name: pngio.Image(raw.w, raw.h) for name in list(spec["regions"]) + ["body"]}
+    pictures = {name: pngio.Image(raw.w, raw.h) for name in list(figure["regions"]) + ["body"]}
     for y in range(raw.h):
         for x in range(raw.w):
             i = (y * raw.w + x) * 4
             if not raw.px[i + 3]:
                 continue
             core = False
-            for name, (inside, _pivot) in spec["regions"].items():
+            for name, (inside, _pivot) in figure["regions"].items():
                 if inside(x, y, OVERLAP):
                     pictures[name].px[i:i + 4] = raw.px[i:i + 4]
                 if inside(x, y, -OVERLAP):
@@ -82,11 +82,11 @@ def _cut_figure(spec, folder, res_folder, work):
     bones = [{"name": "root"}, {"name": "body", "parent": "root"}]
     slots = []
     pivots = {"body": (0.0, 0.0)}
-    for name, (_inside, (px, py)) in spec["regions"].items():
+    for name, (_inside, (px, py)) in figure["regions"].items():
         sx, sy = to_skel(px, py)
         pivots[name] = (sx, sy)
         bones.append({"name": name, "parent": "body", "x": round(sx, 1), "y": round(sy, 1)})
-    for name in spec["order"]:
+    for name in figure["order"]:
         pic = pictures[name]
         bb = pic.opaque_bbox()
         piece = pic.crop(*bb)

@@ -33,10 +33,10 @@ def midi_note(name):
     return 12 * (int(rest) + 1) + pitch
 
 
-def melody(spec):
+def melody(notes):
     """'G4:1 G4:1 R:2' -> [(note or None, beats)]."""
     out = []
-    for tok in spec.split():
+    for tok in notes.split():
         n, d = tok.split(":")
         out.append((None if n == "R" else midi_note(n), float(d)))
     return out
