@@ -1,4 +1,5 @@
-// Speed of the stores: one settings write saved to disk, and loading a location cold and cached.
+// Speed of the stores: one settings write saved to disk, and loading a location cold and cached
+// (pictures decode when first drawn; a separate figure adds decoding them all).
 #include "engine/core/engine.h"
 #include "engine/store/prefs_store.h"
 #include "engine/store/resource_store.h"
@@ -65,6 +66,32 @@ void BM_LoadLocationCold(benchmark::State& state) {
   state.SetLabel(id);
 }
 BENCHMARK(BM_LoadLocationCold)->Unit(benchmark::kMillisecond);
+
+// Pictures decode when first drawn: the cold load above does not include that. This one adds
+// decoding every picture the location loaded, which is what its first frames pay (a scene shows
+// only some of them; mode 0 never shows the animals' parts).
+void BM_LoadLocationColdAndDecodeAllPictures(benchmark::State& state) {
+  const auto [root, id] = SevenAnimalLocation();
+  std::size_t pictures = 0;
+  double bytes = 0;
+  for (auto _ : state) {
+    engine::ResourceStore store(root);
+    auto location = store.Load<game::WorldMapConfig>("WorldMap/" + id);
+    if (!location) {
+      state.SkipWithError("location did not load");
+      return;
+    }
+    const auto textures = store.LoadedTextures();
+    pictures = textures.size();
+    bytes = 0;
+    for (const auto& t : textures) bytes += static_cast<double>(t->Pixels().size());
+    benchmark::DoNotOptimize(location);
+  }
+  state.counters["pictures"] = static_cast<double>(pictures);
+  state.counters["decoded_MB"] = bytes / 1e6;
+  state.SetLabel(id);
+}
+BENCHMARK(BM_LoadLocationColdAndDecodeAllPictures)->Unit(benchmark::kMillisecond);
 
 void BM_LoadLocationCached(benchmark::State& state) {
   const auto [root, id] = SevenAnimalLocation();

@@ -17,8 +17,9 @@ std::uint64_t CacheKey(std::uint64_t textureId, Material material) {
 
 // Pixels of the material's variant: the picture itself, or flat black / flat white with the
 // picture's alpha.
-std::vector<std::uint8_t> VariantPixels(const Texture& texture, Material material) {
-  std::vector<std::uint8_t> rgba = texture.rgba;
+std::vector<std::uint8_t> VariantPixels(const std::vector<std::uint8_t>& pixels,
+                                        Material material) {
+  std::vector<std::uint8_t> rgba = pixels;
   const std::uint8_t value = material == Material::WhiteFill ? 255 : 0;
   for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = value;
   return rgba;
@@ -42,13 +43,13 @@ SDL_Texture* SdlRenderer::TextureFor(const Texture& texture, Material material) 
     it->second.lastUsed = frame_;
     return it->second.texture;
   }
-  if (texture.width <= 0 || texture.height <= 0 ||
-      texture.rgba.size() < static_cast<std::size_t>(texture.width) * texture.height * 4)
-    return nullptr;
+  if (texture.width <= 0 || texture.height <= 0) return nullptr;
+  const std::vector<std::uint8_t>& decoded = texture.Pixels();
+  if (decoded.size() < static_cast<std::size_t>(texture.width) * texture.height * 4) return nullptr;
   std::vector<std::uint8_t> variant;
-  const std::uint8_t* pixels = texture.rgba.data();
+  const std::uint8_t* pixels = decoded.data();
   if (material != Material::Default) {
-    variant = VariantPixels(texture, material);
+    variant = VariantPixels(decoded, material);
     pixels = variant.data();
   }
   // The surface only wraps the pixels; SDL converts them into the renderer's preferred format.
@@ -57,6 +58,8 @@ SDL_Texture* SdlRenderer::TextureFor(const Texture& texture, Material material) 
       SDL_PIXELFORMAT_RGBA32);
   SDL_Texture* result = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
   if (surface) SDL_FreeSurface(surface);
+  // SDL holds its own copy now; another material decodes the picture again.
+  texture.DropPixels();
   if (!result) {
     Log::Warning("window: cannot upload the picture '" + texture.name + "': " + SDL_GetError());
     return nullptr;

@@ -1,20 +1,73 @@
 #include "engine/core/sprite.h"
 
+#include "engine/core/log.h"
+
 #include <atomic>
 #include <utility>
 
 namespace engine {
+namespace {
+std::uint64_t NextTextureId() {
+  static std::atomic<std::uint64_t> nextId{1};
+  return nextId++;
+}
+}  // namespace
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, std::vector<std::uint8_t> rgba,
                                          std::string name) {
-  static std::atomic<std::uint64_t> nextId{1};
   auto t = std::make_shared<Texture>();
   t->width = width;
   t->height = height;
-  t->rgba = std::move(rgba);
+  t->rgba_ = std::move(rgba);
+  t->decoded_ = true;
   t->name = std::move(name);
-  t->id = nextId++;
+  t->id = NextTextureId();
   return t;
+}
+
+std::shared_ptr<Texture> Texture::CreateLazy(int width, int height, Decoder decode,
+                                             std::string name) {
+  auto t = std::make_shared<Texture>();
+  t->width = width;
+  t->height = height;
+  t->decode_ = std::move(decode);
+  t->name = std::move(name);
+  t->id = NextTextureId();
+  return t;
+}
+
+const std::vector<std::uint8_t>& Texture::Pixels() const {
+  std::lock_guard lock(mutex_);
+  if (decoded_) return rgba_;
+  decoded_ = true;
+  const std::size_t bytes =
+      width > 0 && height > 0 ? static_cast<std::size_t>(width) * height * 4 : 0;
+  std::string error;
+  if (!failed_ && decode_ && decode_(rgba_, error) && rgba_.size() == bytes) return rgba_;
+  if (!failed_) {
+    if (error.empty()) error = "the decoded size differs from the picture's header";
+    Log::Error("Cannot decode picture \"" + name + "\": " + error + "; it shows as transparent.");
+    failed_ = true;
+  }
+  rgba_.assign(bytes, 0);
+  return rgba_;
+}
+
+bool Texture::HasPixels() const {
+  std::lock_guard lock(mutex_);
+  return decoded_;
+}
+
+void Texture::DropPixels() const {
+  std::lock_guard lock(mutex_);
+  if (!decode_ || !decoded_) return;
+  decoded_ = false;
+  std::vector<std::uint8_t>().swap(rgba_);
+}
+
+std::size_t Texture::PixelBytes() const {
+  std::lock_guard lock(mutex_);
+  return decoded_ ? rgba_.size() : 0;
 }
 
 std::shared_ptr<const Sprite> Sprite::FromTexture(std::shared_ptr<const Texture> texture,

@@ -1,26 +1,56 @@
-// Pictures as the engine holds them: a decoded texture and a sprite that is a region of one.
+// Pictures as the engine holds them: a texture (decoded on first use) and a sprite that is a
+// region of one.
 #pragma once
-
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
 
 #include "engine/core/math.h"
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
 namespace engine {
 
-/// Decoded picture: 8-bit RGBA, straight (not premultiplied) alpha, rows top to bottom.
+/// A picture: 8-bit RGBA, straight (not premultiplied) alpha, rows top to bottom. Its size is
+/// known at once; a texture made with a decoder decodes its pixels on first use and may let them
+/// go again (DropPixels) to be decoded anew on the next use. Pixels() and DropPixels() may be
+/// called from any thread, but a reference from Pixels() is only good until the next
+/// DropPixels(), so whoever drops pixels must be the only reader at that time (the renderers
+/// run on the main thread).
 struct Texture {
+  /// Fills `rgba` with width * height * 4 bytes; false with `error` set when it cannot.
+  using Decoder = std::function<bool(std::vector<std::uint8_t>& rgba, std::string& error)>;
+
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> rgba;  ///< width * height * 4 bytes
-  std::string name;                ///< resource path it came from, for logs
-  std::uint64_t id = 0;            ///< unique per texture in the process; backends key caches on it
+  std::string name;      ///< resource path it came from, for logs
+  std::uint64_t id = 0;  ///< unique per texture in the process; backends key caches on it
 
-  /// Makes a texture with a fresh id.
+  /// Makes a texture from decoded pixels, with a fresh id. Its pixels are never dropped.
   static std::shared_ptr<Texture> Create(int width, int height, std::vector<std::uint8_t> rgba,
                                          std::string name = {});
+  /// Makes a texture of a known size whose pixels `decode` makes when first needed.
+  static std::shared_ptr<Texture> CreateLazy(int width, int height, Decoder decode,
+                                             std::string name = {});
+
+  /// The pixels, decoded now when they are not at hand. A picture that fails to decode reads as
+  /// fully transparent (width * height * 4 zero bytes) and logs one error naming it.
+  const std::vector<std::uint8_t>& Pixels() const;
+  /// True when the pixels are decoded and held right now.
+  bool HasPixels() const;
+  /// Frees the decoded pixels of a texture that can decode them again; no effect otherwise.
+  void DropPixels() const;
+  /// Bytes of decoded pixels held right now.
+  std::size_t PixelBytes() const;
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::vector<std::uint8_t> rgba_;
+  mutable bool decoded_ = false;
+  mutable bool failed_ = false;  // the decoder failed once: transparent from then on, logged once
+  Decoder decode_;
 };
 
 /// A region of a texture. Immutable once made; shared by everything that shows it.

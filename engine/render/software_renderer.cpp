@@ -168,16 +168,19 @@ const SoftwareRenderer::Premultiplied& SoftwareRenderer::Prepare(const Texture& 
   auto it = cache_.find(t.id);
   if (it != cache_.end() && it->second.width == t.width && it->second.height == t.height)
     return it->second;
+  // Decodes the picture here, on the calling thread, before the rows fan out to threads.
+  const std::vector<std::uint8_t>& src = t.Pixels();
   Premultiplied p;
   p.width = t.width;
   p.height = t.height;
-  p.rgba.resize(t.rgba.size());
-  for (std::size_t i = 0; i + 3 < t.rgba.size(); i += 4) {
-    const int a = t.rgba[i + 3];
+  p.rgba.resize(src.size());
+  for (std::size_t i = 0; i + 3 < src.size(); i += 4) {
+    const int a = src[i + 3];
     for (int k = 0; k < 3; ++k)
-      p.rgba[i + k] = static_cast<std::uint8_t>((t.rgba[i + k] * a + 127) / 255);
+      p.rgba[i + k] = static_cast<std::uint8_t>((src[i + k] * a + 127) / 255);
     p.rgba[i + 3] = static_cast<std::uint8_t>(a);
   }
+  t.DropPixels();  // the premultiplied copy is all this renderer reads
   return cache_[t.id] = std::move(p);
 }
 
@@ -228,10 +231,14 @@ RgbaImage SoftwareRenderer::Render(const DrawList& list) {
     q.minY = std::max(0, static_cast<int>(std::ceil(minY - 0.5f)));
     q.maxY = std::min(img.height - 1, static_cast<int>(std::floor(maxY - 0.5f)));
     if (q.maxY < q.minY || q.clipX1 < q.clipX0) continue;
-    if (dq.texture && dq.texture->width > 0 && dq.texture->height > 0 &&
-        dq.texture->rgba.size() >=
-            static_cast<std::size_t>(dq.texture->width) * dq.texture->height * 4) {
-      const Premultiplied& p = Prepare(*dq.texture);
+    const Premultiplied* prepared = nullptr;
+    if (dq.texture && dq.texture->width > 0 && dq.texture->height > 0) {
+      prepared = &Prepare(*dq.texture);
+      if (prepared->rgba.size() < static_cast<std::size_t>(prepared->width) * prepared->height * 4)
+        prepared = nullptr;
+    }
+    if (prepared) {
+      const Premultiplied& p = *prepared;
       q.tex = p.rgba.data();
       q.texW = p.width;
       // The region, clamped into the texture, bounds the sampling.

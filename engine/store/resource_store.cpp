@@ -329,6 +329,13 @@ AudioClipPtr ResourceStore::LoadClip(const std::string& path, LoadError& error) 
   return outcome.value;
 }
 
+std::vector<std::shared_ptr<const Texture>> ResourceStore::LoadedTextures() const {
+  std::vector<std::shared_ptr<const Texture>> out;
+  for (const auto& [path, outcome] : caches_->textures)
+    if (outcome.value) out.push_back(outcome.value);
+  return out;
+}
+
 void ResourceStore::ClearCache() {
   assets_.clear();
   caches_ = std::make_unique<Caches>();

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -66,6 +67,7 @@ class ResourceStore {
   bool Exists(const std::string& path) const;
 
   /// A PNG (or any picture stb_image reads) as a whole-texture sprite; null when it cannot load.
+  /// A PNG is checked (header, chunks) here and decoded when it is first drawn.
   SpritePtr LoadSprite(const std::string& path);
   SpritePtr LoadSprite(const std::string& path, LoadError& error);
   /// A sprite reference from a content file: a picture path string, or an object
@@ -92,6 +94,9 @@ class ResourceStore {
   /// nothing and logs a warning on every call.
   template <class T>
   std::shared_ptr<const T> Load(const std::string& path);
+
+  /// Every picture loaded so far that is still cached, in no particular order.
+  std::vector<std::shared_ptr<const Texture>> LoadedTextures() const;
 
   /// Forgets every cached object (objects still held elsewhere stay valid).
   void ClearCache();

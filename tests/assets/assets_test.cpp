@@ -67,7 +67,7 @@ int AlphaAt(const engine::Sprite& s, int x, int y) {
   const auto& t = *s.texture;
   const int tx = static_cast<int>(s.region.x) + x;
   const int ty = static_cast<int>(s.region.y) + y;
-  return t.rgba[(static_cast<std::size_t>(ty) * t.width + tx) * 4 + 3];
+  return t.Pixels()[(static_cast<std::size_t>(ty) * t.width + tx) * 4 + 3];
 }
 
 float Peak(const engine::AudioClip& clip) {

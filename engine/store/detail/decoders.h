@@ -10,7 +10,9 @@
 
 namespace engine::detail {
 
-/// Decodes a picture to RGBA; null with `error` set when the bytes are not a picture.
+/// A picture as a texture: a PNG's header and chunk layout are checked now and its pixels are
+/// decoded when first used; other formats decode now. Null with `error` set when the bytes are not
+/// a readable picture.
 std::shared_ptr<Texture> DecodePicture(std::string_view bytes, const std::string& name,
                                        std::string& error);
 

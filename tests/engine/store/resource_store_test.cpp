@@ -54,13 +54,82 @@ TEST_F(ResourceStoreTest, PictureBecomesAWholeTextureSprite) {
   ASSERT_TRUE(sprite->texture);
   EXPECT_EQ(sprite->texture->width, 24);
   EXPECT_EQ(sprite->texture->height, 16);
-  ASSERT_EQ(sprite->texture->rgba.size(), 24u * 16u * 4u);
+  ASSERT_EQ(sprite->texture->Pixels().size(), 24u * 16u * 4u);
   // Pixel (1, 1) is the fill colour; the border is transparent.
-  const auto* px = &sprite->texture->rgba[(1 * 24 + 1) * 4];
+  const auto* px = &sprite->texture->Pixels()[(1 * 24 + 1) * 4];
   EXPECT_EQ((std::vector<int>{px[0], px[1], px[2], px[3]}), (std::vector<int>{120, 80, 40, 255}));
-  EXPECT_EQ(sprite->texture->rgba[3], 0);
+  EXPECT_EQ(sprite->texture->Pixels()[3], 0);
   EXPECT_EQ(sprite->name, "Animals/Cow/full.png");
   EXPECT_TRUE(log_.Records().empty());
+}
+
+TEST_F(ResourceStoreTest, PicturesDecodeWhenFirstUsedAndAgainAfterDropping) {
+  auto sprite = store_.LoadSprite("Animals/Cow/full.png");
+  ASSERT_TRUE(sprite);
+  const auto& texture = *sprite->texture;
+  EXPECT_FALSE(texture.HasPixels()) << "loading reads the size only";
+  EXPECT_EQ(texture.width, 24);
+  const std::vector<std::uint8_t> pixels = texture.Pixels();
+  EXPECT_TRUE(texture.HasPixels());
+  texture.DropPixels();
+  EXPECT_FALSE(texture.HasPixels());
+  EXPECT_EQ(texture.Pixels(), pixels);
+  EXPECT_EQ(store_.LoadedTextures(),
+            std::vector<std::shared_ptr<const engine::Texture>>{sprite->texture});
+}
+
+// Damaged copies of a good PNG: cut off, or without its end chunk, are refused at load.
+struct DamagedPng {
+  const char* name;
+  std::string (*damage)(std::string);
+};
+
+class DamagedPicture : public ::testing::TestWithParam<DamagedPng> {};
+
+TEST_P(DamagedPicture, IsReportedWhenLoaded) {
+  TempDir dir;
+  const std::string good =
+      ResourceStore(PUZZLEZOO_TEST_DATA_DIR).LoadText("Animals/Cow/full.png").value_or("");
+  ASSERT_GT(good.size(), 40u);
+  dir.Write("bad.png", GetParam().damage(good));
+  ResourceStore store(dir.Path());
+  LoadError error;
+  EXPECT_FALSE(store.LoadSprite("bad.png", error));
+  EXPECT_EQ(error.status, LoadStatus::Malformed);
+  EXPECT_NE(error.message.find("bad.png"), std::string::npos) << error.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedPicture,
+    ::testing::Values(DamagedPng{"CutInTheImageData",
+                                 [](std::string s) { return s.substr(0, s.find("IDAT") + 10); }},
+                      DamagedPng{"WithoutEndChunk",
+                                 [](std::string s) { return s.substr(0, s.size() - 12); }},
+                      DamagedPng{"HeaderOnly", [](std::string s) { return s.substr(0, 33); }},
+                      DamagedPng{"ChunkLengthPastTheEnd",
+                                 [](std::string s) {
+                                   s[s.find("IDAT") - 4] = '\x7f';
+                                   return s;
+                                 }}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ResourceStoreTest, GarbledImageDataShowsTransparentAndLogsOneErrorWhenDrawn) {
+  TempDir dir;
+  std::string bytes = store_.LoadText("Animals/Cow/full.png").value_or("");
+  const std::size_t data = bytes.find("IDAT") + 4;
+  ASSERT_LT(data + 2, bytes.size());
+  bytes[data] = bytes[data + 1] = '\0';  // not a deflate stream: only decoding finds out
+  dir.Write("garbled.png", bytes);
+  ResourceStore store(dir.Path());
+  auto sprite = store.LoadSprite("garbled.png");
+  ASSERT_TRUE(sprite);
+  EXPECT_TRUE(log_.Lines(LogLevel::Error).empty());
+  EXPECT_EQ(sprite->texture->Pixels(), std::vector<std::uint8_t>(24u * 16u * 4u, 0));
+  sprite->texture->DropPixels();
+  sprite->texture->Pixels();
+  const auto errors = log_.Lines(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("garbled.png"), std::string::npos) << errors[0];
 }
 
 TEST_F(ResourceStoreTest, SamePathGivesTheSameObjects) {

@@ -1,0 +1,73 @@
+#include "engine/core/sprite.h"
+
+#include "tests/common/log_capture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::LogLevel;
+using engine::Texture;
+using testing_support::LogCapture;
+
+// A 2x1 picture decoder that counts its calls.
+Texture::Decoder Counting(int& calls, std::size_t bytes = 8) {
+  return [&calls, bytes](std::vector<std::uint8_t>& rgba, std::string&) {
+    ++calls;
+    rgba.assign(bytes, 0);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i + 1);
+    return true;
+  };
+}
+
+TEST(Texture, LazyPixelsDecodeOnceAndAgainOnlyAfterBeingDropped) {
+  int calls = 0;
+  auto t = Texture::CreateLazy(2, 1, Counting(calls), "two.png");
+  EXPECT_FALSE(t->HasPixels());
+  EXPECT_EQ(t->PixelBytes(), 0u);
+  EXPECT_EQ(calls, 0);
+  const std::vector<std::uint8_t> expected{1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(t->Pixels(), expected);
+  EXPECT_EQ(t->Pixels(), expected);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(t->PixelBytes(), 8u);
+  t->DropPixels();
+  EXPECT_FALSE(t->HasPixels());
+  EXPECT_EQ(t->Pixels(), expected);
+  EXPECT_EQ(calls, 2);
+}
+
+TEST(Texture, DecodedPixelsGivenAtCreationAreNeverDropped) {
+  auto t = Texture::Create(1, 1, {9, 8, 7, 6}, "one");
+  t->DropPixels();
+  EXPECT_TRUE(t->HasPixels());
+  EXPECT_EQ(t->Pixels(), (std::vector<std::uint8_t>{9, 8, 7, 6}));
+  EXPECT_NE(Texture::Create(1, 1, {0, 0, 0, 0})->id, t->id);
+}
+
+TEST(Texture, AFailedDecodeReadsTransparentAndLogsOnce) {
+  LogCapture log;
+  int calls = 0;
+  auto failing = Texture::CreateLazy(
+      2, 2,
+      [&calls](std::vector<std::uint8_t>&, std::string& error) {
+        ++calls;
+        error = "bad data";
+        return false;
+      },
+      "bad.png");
+  auto wrongSize = Texture::CreateLazy(2, 2, Counting(calls, 12), "short.png");
+  for (const auto& t : {failing, wrongSize}) {
+    EXPECT_EQ(t->Pixels(), std::vector<std::uint8_t>(16, 0)) << t->name;
+    t->DropPixels();
+    EXPECT_EQ(t->Pixels(), std::vector<std::uint8_t>(16, 0)) << t->name;
+  }
+  EXPECT_EQ(calls, 2) << "a picture that failed is not decoded again";
+  const auto errors = log.Lines(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("bad.png"), std::string::npos);
+  EXPECT_NE(errors[0].find("bad data"), std::string::npos);
+  EXPECT_NE(errors[1].find("short.png"), std::string::npos);
+}
+
+}  // namespace
