@@ -181,19 +181,21 @@ void AudioMixer::Render(float* out, int frames) {
   for (Voice& v : voices_) {
     if (!v.playing) continue;
     // Gains glide to their targets over this block so a volume change does not click.
-    const float stepL = (v.targetLeft - v.appliedLeft) / static_cast<float>(frames);
-    const float stepR = (v.targetRight - v.appliedRight) / static_cast<float>(frames);
-    float gl = v.appliedLeft, gr = v.appliedRight;
+    // The gains carry the 16-bit to float scale, so each sample costs one multiply.
+    constexpr float kScale = AudioClip::kPcmStep;
+    const float stepL = (v.targetLeft - v.appliedLeft) * kScale / static_cast<float>(frames);
+    const float stepR = (v.targetRight - v.appliedRight) * kScale / static_cast<float>(frames);
+    float gl = v.appliedLeft * kScale, gr = v.appliedRight * kScale;
     int done = 0;
     while (done < frames && v.playing) {
       const long left = v.frames - v.position;
       const int span = static_cast<int>(std::min<long>(left, frames - done));
       if (out) {
-        const float* src = v.data + v.position * kChannels;
+        const std::int16_t* src = v.data + v.position * kChannels;
         float* dst = out + static_cast<std::size_t>(done) * kChannels;
         for (int i = 0; i < span; ++i) {
-          dst[2 * i] += src[2 * i] * gl;
-          dst[2 * i + 1] += src[2 * i + 1] * gr;
+          dst[2 * i] += static_cast<float>(src[2 * i]) * gl;
+          dst[2 * i + 1] += static_cast<float>(src[2 * i + 1]) * gr;
           gl += stepL;
           gr += stepR;
         }

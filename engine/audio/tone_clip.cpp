@@ -18,7 +18,8 @@ AudioClipPtr MakeToneClip(double seconds, float frequency, float amplitude, std:
   clip->samples.resize(static_cast<std::size_t>(frames) * AudioClip::kChannels);
   const double w = 2.0 * kPi * frequency / AudioClip::kSampleRate;
   for (long i = 0; i < frames; ++i) {
-    const float s = amplitude * static_cast<float>(std::sin(w * static_cast<double>(i)));
+    const std::int16_t s =
+        AudioClip::ToPcm(amplitude * static_cast<float>(std::sin(w * static_cast<double>(i))));
     clip->samples[2 * i] = s;
     clip->samples[2 * i + 1] = s;
   }
@@ -28,7 +29,7 @@ AudioClipPtr MakeToneClip(double seconds, float frequency, float amplitude, std:
 AudioClipPtr MakeSilentClip(double seconds, std::string name) {
   auto clip = std::make_shared<AudioClip>();
   clip->name = std::move(name);
-  clip->samples.assign(static_cast<std::size_t>(FramesFor(seconds)) * AudioClip::kChannels, 0.f);
+  clip->samples.assign(static_cast<std::size_t>(FramesFor(seconds)) * AudioClip::kChannels, 0);
   return clip;
 }
 

@@ -72,7 +72,8 @@ int AlphaAt(const engine::Sprite& s, int x, int y) {
 
 float Peak(const engine::AudioClip& clip) {
   float peak = 0.f;
-  for (float v : clip.samples) peak = std::max(peak, std::fabs(v));
+  for (std::size_t i = 0; i < clip.samples.size(); ++i)
+    peak = std::max(peak, std::fabs(clip.At(i)));
   return peak;
 }
 

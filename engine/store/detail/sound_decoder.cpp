@@ -1,5 +1,6 @@
 #include "engine/store/detail/decoders.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -36,8 +37,24 @@ std::vector<float> ToStereo(const std::vector<float>& interleaved, int channels)
 
 std::shared_ptr<AudioClip> Finish(std::vector<float> interleaved, int channels, int rate,
                                   const std::string& name) {
+  const std::vector<float> stereo = ResampleStereo(ToStereo(interleaved, channels), rate);
   auto clip = std::make_shared<AudioClip>();
-  clip->samples = ResampleStereo(ToStereo(interleaved, channels), rate);
+  clip->samples.resize(stereo.size());
+  std::transform(stereo.begin(), stereo.end(), clip->samples.begin(), AudioClip::ToPcm);
+  clip->name = name;
+  return clip;
+}
+
+// 16-bit frames already at the mixer's rate are kept as they are (the usual case for content).
+std::shared_ptr<AudioClip> FinishPcm(const short* interleaved, std::size_t frames, int channels,
+                                     const std::string& name) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->samples.resize(frames * 2);
+  for (std::size_t f = 0; f < frames; ++f) {
+    const short* in = interleaved + f * static_cast<std::size_t>(channels);
+    clip->samples[f * 2] = in[0];
+    clip->samples[f * 2 + 1] = channels > 1 ? in[1] : in[0];
+  }
   clip->name = name;
   return clip;
 }
@@ -133,6 +150,11 @@ std::shared_ptr<AudioClip> DecodeOgg(std::string_view bytes, const std::string& 
     std::free(output);
     error = "not a readable OGG Vorbis stream";
     return nullptr;
+  }
+  if (rate == AudioClip::kSampleRate) {
+    auto clip = FinishPcm(output, static_cast<std::size_t>(frames), channels, name);
+    std::free(output);
+    return clip;
   }
   std::vector<float> samples(static_cast<std::size_t>(frames) * channels);
   for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = output[i] / 32768.f;

@@ -17,21 +17,24 @@ namespace {
 AudioClipPtr ConstantClip(long frames, float left, float right) {
   auto clip = std::make_shared<AudioClip>();
   for (long i = 0; i < frames; ++i) {
-    clip->samples.push_back(left);
-    clip->samples.push_back(right);
+    clip->samples.push_back(AudioClip::ToPcm(left));
+    clip->samples.push_back(AudioClip::ToPcm(right));
   }
   return clip;
 }
 
-// A clip counting its frames: frame i holds i / 1000 in both channels.
+// A clip counting its frames: frame i holds i / 1024 in both channels.
 AudioClipPtr RampClip(long frames) {
   auto clip = std::make_shared<AudioClip>();
   for (long i = 0; i < frames; ++i) {
-    clip->samples.push_back(static_cast<float>(i) / 1000.f);
-    clip->samples.push_back(static_cast<float>(i) / 1000.f);
+    clip->samples.push_back(AudioClip::ToPcm(static_cast<float>(i) / 1024.f));
+    clip->samples.push_back(AudioClip::ToPcm(static_cast<float>(i) / 1024.f));
   }
   return clip;
 }
+
+// 16-bit clips hold 0.7 as 22938 / 32768: sums are right to a step or two.
+constexpr float kStep = AudioClip::kPcmStep;
 
 class AudioMixerTest : public ::testing::Test {
  protected:
@@ -67,12 +70,23 @@ TEST_F(AudioMixerTest, SumsVoicesAndClampsTheResult) {
   mixer_.Play(ConstantClip(10, 0.7f, -0.7f), 1.f, 1.f, false);
   mixer_.Play(ConstantClip(10, 0.2f, -0.2f), 1.f, 1.f, false);
   auto out = MixFrames(1);
-  EXPECT_FLOAT_EQ(out[0], 0.9f);
-  EXPECT_FLOAT_EQ(out[1], -0.9f);
+  EXPECT_NEAR(out[0], 0.9f, 2 * kStep);
+  EXPECT_NEAR(out[1], -0.9f, 2 * kStep);
   mixer_.Play(ConstantClip(10, 0.7f, -0.7f), 1.f, 1.f, false);
   out = MixFrames(1);
   EXPECT_EQ(out[0], 1.f);
   EXPECT_EQ(out[1], -1.f);
+}
+
+TEST_F(AudioMixerTest, SixteenBitClipsMixToTheFullRangeAndOutOfRangeValuesClamp) {
+  EXPECT_EQ(AudioClip::ToPcm(2.f), 32767);
+  EXPECT_EQ(AudioClip::ToPcm(-3.f), -32768);
+  EXPECT_EQ(AudioClip::ToPcm(0.5f), 16384);
+  EXPECT_EQ(AudioClip::ToPcm(std::nanf("")), 0);
+  mixer_.Play(ConstantClip(10, -1.f, 1.f), 1.f, 1.f, false);
+  auto out = MixFrames(1);
+  EXPECT_EQ(out[0], -1.f);
+  EXPECT_NEAR(out[1], 1.f, kStep);
 }
 
 TEST_F(AudioMixerTest, VoiceEndsExactlyAtTheEndOfItsClipAndSilenceFollows) {
@@ -81,8 +95,8 @@ TEST_F(AudioMixerTest, VoiceEndsExactlyAtTheEndOfItsClipAndSilenceFollows) {
   EXPECT_TRUE(mixer_.IsPlaying(v));
   EXPECT_NEAR(mixer_.Position(v), 4.0 / AudioMixer::kSampleRate, 1e-12);
   out = MixFrames(4);
-  EXPECT_FLOAT_EQ(out[0], 0.004f);
-  EXPECT_FLOAT_EQ(out[2], 0.005f);
+  EXPECT_FLOAT_EQ(out[0], 4.f / 1024.f);
+  EXPECT_FLOAT_EQ(out[2], 5.f / 1024.f);
   EXPECT_EQ(out[4], 0.f);
   EXPECT_EQ(out[6], 0.f);
   EXPECT_FALSE(mixer_.IsPlaying(v));
@@ -92,7 +106,7 @@ TEST_F(AudioMixerTest, VoiceEndsExactlyAtTheEndOfItsClipAndSilenceFollows) {
 TEST_F(AudioMixerTest, LoopingVoiceWrapsWithoutAGap) {
   const VoiceHandle v = mixer_.Play(RampClip(3), 1.f, 1.f, true);
   auto out = MixFrames(7);
-  const float expected[] = {0.f, 0.001f, 0.002f, 0.f, 0.001f, 0.002f, 0.f};
+  const float expected[] = {0.f, 1.f / 1024, 2.f / 1024, 0.f, 1.f / 1024, 2.f / 1024, 0.f};
   for (int i = 0; i < 7; ++i) EXPECT_FLOAT_EQ(out[2 * i], expected[i]) << i;
   EXPECT_TRUE(mixer_.IsPlaying(v));
   mixer_.SetLoop(v, false);
@@ -142,10 +156,10 @@ TEST_F(AudioMixerTest, VolumeChangeOnADeviceGlidesAcrossOneBlock) {
   mixer_.SetGains(v, 1.f, 1.f);
   auto out = MixFrames(4);
   EXPECT_FLOAT_EQ(out[0], 0.f);
-  EXPECT_FLOAT_EQ(out[2], 0.25f);
-  EXPECT_FLOAT_EQ(out[6], 0.75f);
+  EXPECT_NEAR(out[2], 0.25f, kStep);
+  EXPECT_NEAR(out[6], 0.75f, kStep);
   out = MixFrames(2);
-  EXPECT_FLOAT_EQ(out[0], 1.f);
+  EXPECT_NEAR(out[0], 1.f, kStep);
 }
 
 // The audio thread mixes while the main thread starts and stops voices; run under the sanitizer

@@ -161,17 +161,18 @@ TEST_F(AudioSourceTest, VolumeScalesWhatPlaysAndOneShotsKeepTheirScale) {
   Mixer();
   AudioMixer::Install(engine_, true);  // mix by hand, as a device would
   auto clip = std::make_shared<AudioClip>();
-  clip->samples.assign(2000, 0.4f);
+  clip->samples.assign(2000, AudioClip::ToPcm(0.4f));
   AudioSource& s = MakeSource();
   s.SetClip(clip);
   s.SetVolume(0.5f);
   s.Play();
-  EXPECT_FLOAT_EQ(MixBlock()[0], 0.2f);
+  constexpr float kStep = AudioClip::kPcmStep;  // 0.4 is 13107 / 32768 in a 16-bit clip
+  EXPECT_NEAR(MixBlock()[0], 0.2f, kStep);
   s.PlayOneShot(clip, 0.5f);
-  EXPECT_FLOAT_EQ(MixBlock()[0], 0.3f);
+  EXPECT_NEAR(MixBlock()[0], 0.3f, kStep);
   s.SetVolume(1.f);
   MixBlock();  // the change glides over one block
-  EXPECT_FLOAT_EQ(MixBlock()[0], 0.6f);
+  EXPECT_NEAR(MixBlock()[0], 0.6f, kStep);
   s.SetVolume(3.f);
   EXPECT_FLOAT_EQ(s.Volume(), 1.f);
 }
@@ -179,7 +180,7 @@ TEST_F(AudioSourceTest, VolumeScalesWhatPlaysAndOneShotsKeepTheirScale) {
 TEST_F(AudioSourceTest, SpatialBlendZeroSoundsTheSameEverywhere) {
   AudioMixer::Install(engine_, true);
   auto clip = std::make_shared<AudioClip>();
-  clip->samples.assign(2000, 0.5f);
+  clip->samples.assign(2000, AudioClip::ToPcm(0.5f));
   AudioSource& s = MakeSource();
   s.GetTransform().SetPosition({4000.f, 0.f});
   s.SetClip(clip);
@@ -199,7 +200,7 @@ TEST_F(AudioSourceTest, SpatialBlendZeroSoundsTheSameEverywhere) {
 TEST_F(AudioSourceTest, PositionalSourceHeardFromTheListener) {
   AudioMixer::Install(engine_, true);
   auto clip = std::make_shared<AudioClip>();
-  clip->samples.assign(2000, 0.5f);
+  clip->samples.assign(2000, AudioClip::ToPcm(0.5f));
   SceneObject& ear = CurrentScene().CreateObject("Camera");
   ear.AddComponent<AudioListener>();
   ear.GetTransform().SetPosition({4000.f, 0.f});

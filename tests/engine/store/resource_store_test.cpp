@@ -209,8 +209,8 @@ TEST_P(ClipDecoding, GivesStereoAt48kHzWithTheSourceLengthAndLevel) {
   float peak = 0.f;
   float sideDifference = 0.f;
   for (std::size_t i = 0; i + 1 < clip->samples.size(); i += 2) {
-    peak = std::max(peak, std::abs(clip->samples[i]));
-    sideDifference = std::max(sideDifference, std::abs(clip->samples[i] - clip->samples[i + 1]));
+    peak = std::max(peak, std::abs(clip->At(i)));
+    sideDifference = std::max(sideDifference, std::abs(clip->At(i) - clip->At(i + 1)));
   }
   EXPECT_NEAR(peak, 0.5f, 0.03f);
   EXPECT_LT(sideDifference, 0.01f);
@@ -218,13 +218,15 @@ TEST_P(ClipDecoding, GivesStereoAt48kHzWithTheSourceLengthAndLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClipDecoding,
                          ::testing::Values(ClipCase{"Sounds/tone_1s_44k.ogg", 1.0},
+                                           ClipCase{"Sounds/tone_half_48k_stereo.ogg", 0.5},
                                            ClipCase{"Sounds/tone_half_22k_mono16.wav", 0.5},
                                            ClipCase{"Sounds/tone_half_11k_mono8.wav", 0.5},
                                            ClipCase{"Sounds/tone_half_8k_stereo_float.wav", 0.5}));
 
 TEST(Resample, KeepsLengthAndInterpolatesLinearly) {
-  // 4 frames at 24 kHz: a ramp on the left, constant on the right.
-  const std::vector<float> in{0.f, 1.f, 1.f, 1.f, 2.f, 1.f, 3.f, 1.f};
+  // 4 frames at 24 kHz: a ramp on the left, constant on the right (steps that 16 bits hold
+  // exactly).
+  const std::vector<float> in{0.f, 0.5f, 0.25f, 0.5f, 0.5f, 0.5f, 0.75f, 0.5f};
   TempDir dir;
   ResourceStore store(dir.Path());
   // Written as a float WAV file, so the public load path is what is tested.
@@ -245,10 +247,10 @@ TEST(Resample, KeepsLengthAndInterpolatesLinearly) {
   auto clip = store.LoadClip("ramp.wav");
   ASSERT_TRUE(clip);
   ASSERT_EQ(clip->Frames(), 8);
-  const std::vector<float> left{0.f, 0.5f, 1.f, 1.5f, 2.f, 2.5f, 3.f, 3.f};
+  const std::vector<float> left{0.f, 0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.75f};
   for (int f = 0; f < 8; ++f) {
-    EXPECT_FLOAT_EQ(clip->samples[f * 2], left[f]) << "frame " << f;
-    EXPECT_FLOAT_EQ(clip->samples[f * 2 + 1], 1.f) << "frame " << f;
+    EXPECT_FLOAT_EQ(clip->At(f * 2), left[f]) << "frame " << f;
+    EXPECT_FLOAT_EQ(clip->At(f * 2 + 1), 0.5f) << "frame " << f;
   }
 }
 
