@@ -310,7 +310,8 @@ std::unique_ptr<Backend> CreateSdlBackend(const BackendConfig& config) {
 }
 
 std::string SdlPrefPath() {
-  char* path = SDL_GetPrefPath("", "PuzzleZoo");
+  // On Linux this is $XDG_DATA_HOME/puzzlezoo, the same folder headless runs use by default.
+  char* path = SDL_GetPrefPath("", "puzzlezoo");
   if (!path) return {};
   std::string result(path);
   SDL_free(path);
