@@ -19,6 +19,7 @@
 #include "game/scenes/layout.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/spin.h"
+#include "game/scenes/ui_sounds.h"
 #include "game/worldmap/world_map_background_loader.h"
 
 namespace game::scenes {
@@ -65,6 +66,7 @@ engine::Template<AnimalDragDropItem> CardTemplate() {
             root.AddComponent<DragDropItemMovement>();
             auto& scale = root.AddComponent<DragDropItemScale>();
             root.AddComponent<DragDropInteractableControl>();
+            root.AddComponent<PickSound>().clip = engine::Resources().LoadClip("Sounds/UI/pick.ogg");
             engine::SceneObject& pictureObject = root.CreateChild("Picture");
             auto& picture = pictureObject.AddComponent<engine::Image>();
             picture.SetRaycastTarget(false);
@@ -80,7 +82,9 @@ engine::Button& MakeButton(engine::SceneObject& parent, const std::string& name,
                            const std::string& sprite, Vec2 center, Vec2 size) {
   engine::Image& image = MakeImage(parent, name, sprite, center, size);
   image.SetPreserveAspect(true);
-  return image.Object().AddComponent<engine::Button>();
+  auto& button = image.Object().AddComponent<engine::Button>();
+  image.Object().AddComponent<ClickSound>().clip = engine::Resources().LoadClip("Sounds/UI/click.ogg");
+  return button;
 }
 
 }  // namespace
@@ -166,6 +170,8 @@ void BuildGameMode0(engine::Scene& scene) {
   engine::Image& soundImage =
       MakeImage(area, "SoundToggle", "UI/button_sound_on.png", {130.f, 950.f}, {190.f, 190.f});
   soundImage.Object().AddComponent<engine::Button>();
+  soundImage.Object().AddComponent<ClickSound>().clip =
+      engine::Resources().LoadClip("Sounds/UI/click.ogg");
   soundImage.Object().AddComponent<SoundToggleButton>().Configure(
       &soundImage, engine::Resources().LoadSprite("UI/button_sound_on.png"),
       engine::Resources().LoadSprite("UI/button_sound_off.png"));

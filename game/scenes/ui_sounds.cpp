@@ -1,0 +1,28 @@
+#include "game/scenes/ui_sounds.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/drag_handle.h"
+
+namespace game::scenes {
+
+void PickSound::Start() {
+  if (auto* handle = GetComponent<engine::DragHandle>()) {
+    AddTo(handle->OnDragBegin().Subscribe([this] {
+            engine::AudioSource::PlayClipAtPoint(clip, GetTransform().Position(), volume);
+          }),
+          *this);
+  }
+}
+
+void ClickSound::Start() {
+  if (auto* button = GetComponent<engine::Button>()) {
+    AddTo(button->OnClick().Subscribe([this] {
+            engine::AudioSource::PlayClipAtPoint(clip, GetTransform().Position(), volume);
+          }),
+          *this);
+  }
+}
+
+}  // namespace game::scenes
