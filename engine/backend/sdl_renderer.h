@@ -8,6 +8,16 @@
 // precomputed texture variants (silhouette: black with the picture's alpha; white fill: white with
 // the picture's alpha), so every quad is a plain tinted, alpha-blended textured quad. SDL textures
 // are cached by texture id and material and freed once no frame has used them for a while.
+//
+// On the software renderer an upright rectangle shown at another size than its picture's (the
+// game lays out at 1920x1080 whatever the window) is drawn from a copy scaled once to its size on
+// screen (bilinear, in premultiplied alpha, like the engine's software renderer), so each frame
+// is a 1:1 blend instead of SDL's scaled blend; a fully opaque copy is copied without blending.
+// A picture whose size keeps changing (a scale animation) is stretched by SDL until its size has
+// been the same for two drawn frames in a row, so animations do not make a copy per frame. Scaled
+// copies are cached by texture id, material, region, mirroring and size, and freed like the others.
+// Once SDL holds a picture, the texture's own pixels are dropped (they decode again when another
+// copy is needed).
 #pragma once
 
 #include "engine/render/draw_list.h"
@@ -37,8 +47,10 @@ class SdlRenderer {
   /// Returns false (and logs once) when SDL refused to draw.
   bool Draw(const DrawList& list);
 
-  /// SDL textures held right now.
-  int CachedTextures() const { return static_cast<int>(cache_.size()); }
+  /// SDL textures held right now, scaled copies included.
+  int CachedTextures() const { return static_cast<int>(cache_.size() + scaled_.size()); }
+  /// Scaled copies held right now (software renderer only).
+  int ScaledCopies() const { return static_cast<int>(scaled_.size()); }
   /// Frees every cached SDL texture (the renderer is about to go away).
   void FreeAll();
 
@@ -46,6 +58,24 @@ class SdlRenderer {
   struct Entry {
     SDL_Texture* texture = nullptr;
     long lastUsed = 0;
+    bool opaque = false;  // every pixel has alpha 255 (scaled copies only)
+  };
+  // A picture's region shown upright at a size: which scaled copy (size 0: the region at any
+  // size, for its history).
+  struct ScaledKey {
+    std::uint64_t texture = 0;
+    Material material = Material::Default;
+    int flip = 0;
+    int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+    int w = 0, h = 0;  // on screen
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledKeyHash {
+    std::size_t operator()(const ScaledKey& k) const;
+  };
+  struct Seen {
+    long since = 0;  // first of the consecutive drawn frames it was seen in
+    long lastSeen = 0;
   };
 
   SDL_Texture* TextureFor(const Texture& texture, Material material);
@@ -56,10 +86,17 @@ class SdlRenderer {
                 float listH);
   bool CopyRotated(const DrawQuad& q, SDL_Texture* texture, SDL_Color color, float sx, float sy,
                    float listH);
+  // Software path: the scaled copy for an upright, resized picture and where it goes; null when
+  // the quad is not such a picture or its size is still changing (it is drawn the usual way).
+  SDL_Texture* ScaledFor(const DrawQuad& q, float sx, float sy, float listH, SDL_Rect& dst,
+                         bool& opaque);
+  SDL_Texture* Upload(const Texture& texture, const std::uint8_t* rgba, int w, int h);
 
   SDL_Renderer* renderer_;
   bool software_;
   std::unordered_map<std::uint64_t, Entry> cache_;
+  std::unordered_map<ScaledKey, Entry, ScaledKeyHash> scaled_;
+  std::unordered_map<ScaledKey, Seen, ScaledKeyHash> seen_;  // sizes and regions without a copy
   long frame_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

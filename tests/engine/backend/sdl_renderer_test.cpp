@@ -1,0 +1,195 @@
+// SdlRenderer on SDL's software renderer drawing into a plain surface (no window, no video
+// driver): lists laid out larger than the target, as the game's 1920x1080 layout is in a smaller
+// window, come out like the engine's software renderer draws them at the target's size, from
+// scaled copies made once a picture's size holds.
+#include "engine/backend/sdl_renderer.h"
+
+#include "engine/render/software_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using engine::DrawList;
+using engine::DrawQuad;
+using engine::Material;
+using engine::SdlRenderer;
+using engine::Texture;
+using engine::Vec2;
+
+// Colour gradients inside a soft-edged disc, made lazily so the test sees pixels being dropped.
+std::shared_ptr<Texture> Disc(int size) {
+  auto decode = [size](std::vector<std::uint8_t>& rgba, std::string&) {
+    rgba.assign(static_cast<std::size_t>(size) * size * 4, 0);
+    const float c = static_cast<float>(size) * 0.5f;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
+        const float dx = static_cast<float>(x) + 0.5f - c, dy = static_cast<float>(y) + 0.5f - c;
+        const float d = std::sqrt(dx * dx + dy * dy) / c;
+        p[0] = static_cast<std::uint8_t>(255 * x / (size - 1));
+        p[1] = static_cast<std::uint8_t>(255 * y / (size - 1));
+        p[2] = 160;
+        p[3] = static_cast<std::uint8_t>(255.f * engine::Clamp01((1.f - d) * 4.f));
+      }
+    }
+    return true;
+  };
+  return Texture::CreateLazy(size, size, decode, "disc");
+}
+
+// An opaque picture: a smooth ramp in both directions.
+std::shared_ptr<Texture> Ramp(int w, int h) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+      p[0] = static_cast<std::uint8_t>(255 * x / (w - 1));
+      p[1] = static_cast<std::uint8_t>(255 * y / (h - 1));
+      p[2] = 90;
+      p[3] = 255;
+    }
+  return Texture::Create(w, h, std::move(rgba), "ramp");
+}
+
+// An upright quad from its bottom-left corner; mirrored when `mirrored`.
+DrawQuad Upright(const Texture* t, Vec2 at, Vec2 size, bool mirrored = false) {
+  DrawQuad q;
+  q.texture = t;
+  q.uv = {0.f, 0.f, static_cast<float>(t->width), static_cast<float>(t->height)};
+  const float l = at.x, r = at.x + size.x, b = at.y, top = at.y + size.y;
+  if (mirrored) {
+    q.corners[0] = {r, b};
+    q.corners[1] = {r, top};
+    q.corners[2] = {l, top};
+    q.corners[3] = {l, b};
+  } else {
+    q.corners[0] = {l, b};
+    q.corners[1] = {l, top};
+    q.corners[2] = {r, top};
+    q.corners[3] = {r, b};
+  }
+  return q;
+}
+
+// The same list with every coordinate times `k`: what a window of that scale shows.
+DrawList Scaled(const DrawList& list, float k) {
+  DrawList out = list;
+  out.width = static_cast<int>(std::lround(list.width * k));
+  out.height = static_cast<int>(std::lround(list.height * k));
+  for (DrawQuad& q : out.quads) {
+    for (Vec2& c : q.corners) c = c * k;
+    if (q.clipped) q.clip = {q.clip.x * k, q.clip.y * k, q.clip.width * k, q.clip.height * k};
+  }
+  return out;
+}
+
+class SdlRendererTest : public ::testing::Test {
+ protected:
+  static constexpr int kW = 320, kH = 240;
+  SdlRendererTest() {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    if (renderer_) drawer_ = std::make_unique<SdlRenderer>(renderer_, true);
+  }
+  ~SdlRendererTest() override {
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+
+  std::vector<std::uint8_t> Read() {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kW) * kH * 4);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), kW * 4),
+              0)
+        << SDL_GetError();
+    return rgba;
+  }
+
+  // Mean and worst channel difference against the engine's software renderer.
+  void ExpectLikeTheSoftwareRenderer(const DrawList& onScreen, double meanLimit, int worstLimit) {
+    const std::vector<std::uint8_t> shown = Read();
+    const engine::RgbaImage reference = engine::SoftwareRenderer(1).Render(onScreen);
+    ASSERT_EQ(reference.rgba.size(), shown.size());
+    double sum = 0;
+    int worst = 0;
+    for (std::size_t i = 0; i < shown.size(); i += 4) {
+      int d = 0;
+      for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(shown[i + k] - reference.rgba[i + k]));
+      sum += d;
+      worst = std::max(worst, d);
+    }
+    EXPECT_LT(sum / (kW * kH), meanLimit);
+    EXPECT_LE(worst, worstLimit);
+  }
+
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderer> drawer_;
+};
+
+TEST_F(SdlRendererTest, ALargerLayoutLooksLikeTheSoftwareRendererAtTheWindowSize) {
+  ASSERT_TRUE(drawer_) << SDL_GetError();
+  auto disc = Disc(64);
+  auto ramp = Ramp(96, 72);
+  // Laid out at 480x360 for a 320x240 target: everything shrinks to 2/3.
+  DrawList list;
+  list.width = 480;
+  list.height = 360;
+  list.clear = {0.2f, 0.3f, 0.4f, 1.f};
+  list.quads.push_back(Upright(ramp.get(), {0, 0}, {480, 360}));  // opaque background
+  list.quads.push_back(Upright(disc.get(), {30, 30}, {120, 120}));
+  list.quads.push_back(Upright(disc.get(), {150, 30}, {120, 120}, true));
+  DrawQuad faded = Upright(ramp.get(), {270, 30}, {120, 90});
+  faded.tint = {1.f, 0.5f, 0.5f, 0.5f};  // an opaque picture drawn translucent still blends
+  list.quads.push_back(faded);
+  DrawQuad silhouette = Upright(disc.get(), {30, 200}, {120, 120});
+  silhouette.material = Material::Silhouette;
+  silhouette.tint = {1.f, 0.f, 0.f, 0.6f};
+  list.quads.push_back(silhouette);
+  DrawQuad white = Upright(disc.get(), {180, 200}, {72, 72});
+  white.material = Material::WhiteFill;
+  white.tint = {1.f, 0.5f, 0.f, 1.f};
+  list.quads.push_back(white);
+  DrawQuad region = Upright(disc.get(), {300, 200}, {96, 96});
+  region.uv = {32.f, 0.f, 32.f, 32.f};  // the top-right quarter
+  region.clipped = true;
+  region.clip = {300, 200, 60, 96};
+  list.quads.push_back(region);
+
+  ASSERT_TRUE(drawer_->Draw(list));
+  EXPECT_EQ(drawer_->ScaledCopies(), 7) << "every resized picture drawn from a scaled copy";
+  EXPECT_FALSE(disc->HasPixels()) << "SDL holds the copies; the picture's pixels are dropped";
+  ExpectLikeTheSoftwareRenderer(Scaled(list, 2.f / 3.f), 1.0, 40);
+  ASSERT_TRUE(drawer_->Draw(list));
+  EXPECT_EQ(drawer_->ScaledCopies(), 7) << "the next frame reuses them";
+  ExpectLikeTheSoftwareRenderer(Scaled(list, 2.f / 3.f), 1.0, 40);
+}
+
+TEST_F(SdlRendererTest, ASizeThatKeepsChangingIsStretchedUntilItHoldsAndUnusedCopiesGo) {
+  ASSERT_TRUE(drawer_) << SDL_GetError();
+  auto disc = Disc(64);
+  DrawList list;
+  list.width = kW;
+  list.height = kH;
+  auto frame = [&](float size) {
+    list.quads = {Upright(disc.get(), {20, 20}, {size, size})};
+    ASSERT_TRUE(drawer_->Draw(list));
+  };
+  frame(100.f);
+  EXPECT_EQ(drawer_->ScaledCopies(), 1) << "a picture seen for the first time is taken as still";
+  for (float size = 101.f; size < 109.f; size += 1.f) frame(size);
+  EXPECT_EQ(drawer_->ScaledCopies(), 1) << "no copy per frame while the size changes";
+  ExpectLikeTheSoftwareRenderer(list, 3.0, 255);  // nearest-texel stretching meanwhile
+  frame(109.f);
+  EXPECT_EQ(drawer_->ScaledCopies(), 1) << "held for one frame only";
+  frame(109.f);
+  EXPECT_EQ(drawer_->ScaledCopies(), 2);
+  ExpectLikeTheSoftwareRenderer(list, 1.0, 40);
+  for (long i = 0; i <= SdlRenderer::kUnusedFramesBeforeFree; ++i) frame(109.f);
+  EXPECT_EQ(drawer_->ScaledCopies(), 1) << "the copy at the first size was freed";
+}
+
+}  // namespace
