@@ -1,12 +1,12 @@
 // Engine core costs: a frame of many objects, resuming many waits, stepping many tweens.
-#include <benchmark/benchmark.h>
-
-#include <vector>
-
 #include "engine/async/awaitables.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/tween/tween.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 

@@ -1,11 +1,6 @@
-// puzzlezoo: picks a backend, sets up the engine's services, registers the scenes and runs the loop.
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <memory>
-#include <string>
-#include <vector>
+// puzzlezoo: picks a backend, sets up the engine's services, registers the scenes and runs the
+// loop.
+#include "options.h"
 
 #include "engine/analytics/analytics.h"
 #include "engine/audio/audio_mixer.h"
@@ -20,9 +15,17 @@
 #include "engine/store/resource_store.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
+
 #include "game/app/before_first_scene_load.h"
 #include "game/scenes/scenes.h"
-#include "options.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -32,7 +35,8 @@ class LogOutput {
   LogOutput(engine::Engine& engine, const std::string& tsvPath) : engine_(engine) {
     if (!tsvPath.empty()) {
       tsv_.open(tsvPath, std::ios::trunc);
-      if (!tsv_) std::fprintf(stderr, "puzzlezoo: cannot write the log file '%s'\n", tsvPath.c_str());
+      if (!tsv_)
+        std::fprintf(stderr, "puzzlezoo: cannot write the log file '%s'\n", tsvPath.c_str());
     }
     id_ = engine::Log::AddSink([this](const engine::LogRecord& r) { Write(r); });
   }
@@ -82,12 +86,14 @@ int main(int argc, char** argv) {
   // preference folder when there is a window).
   std::filesystem::path dataDir = options->dataDir;
   if (dataDir.empty()) {
-    dataDir = options->headless ? engine::DefaultDataDir() : std::filesystem::path(engine::SdlPrefPath());
+    dataDir =
+        options->headless ? engine::DefaultDataDir() : std::filesystem::path(engine::SdlPrefPath());
   }
   if (dataDir.empty()) dataDir = engine::DefaultDataDir();
   engine.Provide(engine::PrefsStore::Open(dataDir));
-  std::filesystem::path assetsDir =
-      options->assetsDir.empty() ? engine::DefaultAssetsDir() : std::filesystem::path(options->assetsDir);
+  std::filesystem::path assetsDir = options->assetsDir.empty()
+                                        ? engine::DefaultAssetsDir()
+                                        : std::filesystem::path(options->assetsDir);
   // A build folder outside the source tree still finds the content it was built with.
   if (options->assetsDir.empty() && !std::filesystem::is_directory(assetsDir)) {
     assetsDir = PUZZLEZOO_ASSETS_DIR;
@@ -104,9 +110,11 @@ int main(int argc, char** argv) {
   engine::TweenRunner::Of(engine);
   game::scenes::RegisterAll(engine.Scenes());
 
-  const std::string firstScene = options->scene.empty() ? game::scenes::kFirstScene : options->scene;
+  const std::string firstScene =
+      options->scene.empty() ? game::scenes::kFirstScene : options->scene;
   if (!engine.Scenes().IsRegistered(firstScene)) {
-    std::fprintf(stderr, "puzzlezoo: unknown scene '%s'\n%s", firstScene.c_str(), app::Usage().c_str());
+    std::fprintf(stderr, "puzzlezoo: unknown scene '%s'\n%s", firstScene.c_str(),
+                 app::Usage().c_str());
     return 2;
   }
 
@@ -149,7 +157,8 @@ int main(int argc, char** argv) {
   engine::Log::Info("puzzlezoo: ran " + std::to_string(frames) + " frames");
   int status = 0;
   if (!options->screenshot.empty() && !engine::SaveScreenshot(engine, options->screenshot)) {
-    std::fprintf(stderr, "puzzlezoo: could not write the screenshot '%s'\n", options->screenshot.c_str());
+    std::fprintf(stderr, "puzzlezoo: could not write the screenshot '%s'\n",
+                 options->screenshot.c_str());
     status = 1;
   }
   if (script && script->ExitCode() != 0) status = script->ExitCode();

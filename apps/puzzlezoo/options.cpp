@@ -34,7 +34,8 @@ std::string Usage() {
          "  --log FILE            also write the log as TSV: frame, seconds, level, text\n"
          "  --script FILE         run an automation script (see docs/automation.md)\n"
          "  --screenshot FILE     save a PNG of the last frame before exit\n"
-         "  --window WxH          window size (default 1280x720); headless: the screen size (default 1920x1080)\n"
+         "  --window WxH          window size (default 1280x720); headless: the screen size "
+         "(default 1920x1080)\n"
          "  --fullscreen          fullscreen window\n"
          "  --renderer KIND       software, accelerated or auto (default auto)\n"
          "  --help                this text\n";

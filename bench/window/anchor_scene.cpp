@@ -5,12 +5,6 @@
 //
 // Usage: anchor_scene ASSETS_DIR SECONDS (0: quit after the first frame). Prints the backend's
 // "window: first frame shown" line.
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <string>
-
 #include "engine/backend/main_loop.h"
 #include "engine/backend/sdl_backend.h"
 #include "engine/core/component.h"
@@ -22,6 +16,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
 namespace {
 

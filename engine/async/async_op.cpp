@@ -23,7 +23,8 @@ std::coroutine_handle<> OnFinalSuspend(PromiseBase& p) noexcept {
   return std::noop_coroutine();
 }
 
-void Chain(PromiseBase& p, PromiseBase& awaitingPromise, std::coroutine_handle<> awaiting) noexcept {
+void Chain(PromiseBase& p, PromiseBase& awaitingPromise,
+           std::coroutine_handle<> awaiting) noexcept {
   p.continuation = awaiting;
   p.parent = &awaitingPromise;
 }

@@ -11,14 +11,14 @@
 //  - Main thread only. All waits are resumed by the Scheduler once per frame.
 #pragma once
 
+#include "engine/async/detail/promise_base.h"
+
 #include <coroutine>
 #include <exception>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
-
-#include "engine/async/detail/promise_base.h"
 
 namespace engine {
 

@@ -9,19 +9,20 @@
 // at once without suspending.
 #pragma once
 
+#include "engine/async/cancel.h"
+#include "engine/async/scheduler.h"
+
 #include <coroutine>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "engine/async/cancel.h"
-#include "engine/async/scheduler.h"
-
 namespace engine {
 
 class WaitAwaiter {
  public:
-  explicit WaitAwaiter(PendingWait wait, const char* origin) : spec_(std::move(wait)), origin_(origin) {}
+  explicit WaitAwaiter(PendingWait wait, const char* origin)
+      : spec_(std::move(wait)), origin_(origin) {}
   WaitAwaiter(WaitAwaiter&&) = default;
   WaitAwaiter(const WaitAwaiter&) = delete;
   ~WaitAwaiter() {

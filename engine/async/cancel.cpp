@@ -1,8 +1,8 @@
 #include "engine/async/cancel.h"
 
-#include <utility>
-
 #include "engine/async/operation_canceled.h"
+
+#include <utility>
 
 namespace engine {
 namespace detail {

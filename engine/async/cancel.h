@@ -59,7 +59,8 @@ class CancelRegistration {
 
  private:
   friend class CancelToken;
-  CancelRegistration(std::weak_ptr<detail::CancelState> s, long id) : state_(std::move(s)), id_(id) {}
+  CancelRegistration(std::weak_ptr<detail::CancelState> s, long id)
+      : state_(std::move(s)), id_(id) {}
   std::weak_ptr<detail::CancelState> state_;
   long id_ = 0;
 };

@@ -1,8 +1,8 @@
 #include "engine/async/scheduler.h"
 
-#include <algorithm>
-
 #include "engine/async/detail/promise_base.h"
+
+#include <algorithm>
 
 namespace engine {
 namespace {

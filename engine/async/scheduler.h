@@ -1,14 +1,14 @@
 // The scheduler resumes waiting operations once per frame, in the main update phase.
 #pragma once
 
+#include "engine/async/cancel.h"
+
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/async/cancel.h"
 
 namespace engine {
 

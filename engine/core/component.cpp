@@ -1,9 +1,9 @@
 #include "engine/core/component.h"
 
-#include <algorithm>
-
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+
+#include <algorithm>
 
 namespace engine {
 

@@ -13,14 +13,14 @@
 // memory. Routines are stopped when the component is disabled or destroyed.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/async/async_op.h"
 #include "engine/async/cancel.h"
 #include "engine/core/ref.h"
 #include "engine/reactive/subscription.h"
 #include "engine/reactive/subscription_bag.h"
+
+#include <string>
+#include <vector>
 
 namespace engine {
 

@@ -1,13 +1,13 @@
 #include "engine/core/engine.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
-
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 namespace engine {
 namespace {

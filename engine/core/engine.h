@@ -3,19 +3,19 @@
 // reaches it from code that has no component at hand (static records, stores).
 #pragma once
 
-#include <any>
-#include <functional>
-#include <memory>
-#include <typeindex>
-#include <unordered_map>
-#include <vector>
-
 #include "engine/async/scheduler.h"
 #include "engine/core/input.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/reactive/subject.h"
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
 
 namespace engine {
 

@@ -2,19 +2,19 @@
 // the UI event system consumes once per frame.
 #pragma once
 
-#include <vector>
-
 #include "engine/core/math.h"
+
+#include <vector>
 
 namespace engine {
 
 struct PointerEvent {
   enum class Phase { Down, Move, Up, Cancel };
   enum class Device { Mouse, Touch };
-  int pointerId = 0;    ///< mouse: 0; touch: one id per finger, stable while it is down
+  int pointerId = 0;  ///< mouse: 0; touch: one id per finger, stable while it is down
   Phase phase = Phase::Down;
   Device device = Device::Mouse;
-  Vec2 position;        ///< screen pixels, origin bottom-left, y up
+  Vec2 position;  ///< screen pixels, origin bottom-left, y up
 };
 
 /// Frame-by-frame queue of pointer records.

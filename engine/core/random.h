@@ -1,10 +1,10 @@
 // The engine's one seeded random generator.
 #pragma once
 
+#include "engine/core/math.h"
+
 #include <cstdint>
 #include <random>
-
-#include "engine/core/math.h"
 
 namespace engine {
 

@@ -45,8 +45,8 @@ class Ref {
     }
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT: upcast
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : Ref(other.Get()) {}  // NOLINT: upcast
 
   /// The target, or nullptr once it is destroyed.
   T* Get() const { return (life_ && life_->alive) ? ptr_ : nullptr; }

@@ -1,11 +1,11 @@
 // Scene: a named set of root objects, built by a registered builder.
 #pragma once
 
+#include "engine/core/scene_object.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/scene_object.h"
 
 namespace engine {
 

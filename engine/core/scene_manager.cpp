@@ -1,10 +1,10 @@
 #include "engine/core/scene_manager.h"
 
-#include <stdexcept>
-
 #include "engine/async/awaitables.h"
 #include "engine/core/engine.h"
 #include "engine/core/template.h"
+
+#include <stdexcept>
 
 namespace engine {
 
@@ -24,7 +24,8 @@ std::vector<std::string> SceneManager::RegisteredNames() const {
 
 std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name) {
   if (!IsRegistered(name)) {
-    throw std::invalid_argument("Scene '" + name + "' cannot be loaded: no scene of that name is registered");
+    throw std::invalid_argument("Scene '" + name +
+                                "' cannot be loaded: no scene of that name is registered");
   }
   auto op = std::make_shared<SceneLoadOperation>();
   op->sceneName = name;

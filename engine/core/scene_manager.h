@@ -1,14 +1,14 @@
 // SceneManager: scenes registered by name with a builder, loaded asynchronously in single mode.
 #pragma once
 
+#include "engine/async/async_op.h"
+#include "engine/core/scene.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/async/async_op.h"
-#include "engine/core/scene.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/core/scene_object.h"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace engine {
 
@@ -80,9 +80,7 @@ SceneObject* SceneObject::Find(std::string_view path) const {
   return const_cast<SceneObject*>(cur);
 }
 
-std::string SceneObject::Path() const {
-  return parent_ ? parent_->Path() + "/" + name_ : name_;
-}
+std::string SceneObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
 int SceneObject::SiblingIndex() const {
   const auto& list = parent_ ? parent_->children_ : scene_->roots_;
@@ -129,7 +127,8 @@ void SceneObject::SetScene(Scene* scene) {
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   if (parent == parent_ || destroyed_) return;
   for (SceneObject* p = parent; p; p = p->parent_)
-    if (p == this) throw std::invalid_argument("SetParent: an object cannot become its own descendant");
+    if (p == this)
+      throw std::invalid_argument("SetParent: an object cannot become its own descendant");
   const Vec2 worldPos = transform_.Position();
   const float worldRot = transform_.Rotation();
   const Vec2 worldScale = transform_.LossyScale();

@@ -1,16 +1,16 @@
 // SceneObject: a named node of a scene with an active flag, children, a transform and components.
 #pragma once
 
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include "engine/core/component.h"
-#include "engine/core/ref.h"
-#include "engine/core/transform.h"
 
 namespace engine {
 

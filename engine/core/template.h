@@ -1,10 +1,10 @@
 // Template: a prepared object hierarchy that is created under a parent at run time.
 #pragma once
 
+#include "engine/core/scene_object.h"
+
 #include <functional>
 #include <string>
-
-#include "engine/core/scene_object.h"
 
 namespace engine {
 
@@ -16,7 +16,8 @@ class Template {
  public:
   using Factory = std::function<void(SceneObject& root)>;
   Template() = default;
-  Template(std::string name, Factory factory) : name_(std::move(name)), factory_(std::move(factory)) {}
+  Template(std::string name, Factory factory)
+      : name_(std::move(name)), factory_(std::move(factory)) {}
 
   explicit operator bool() const { return static_cast<bool>(factory_); }
   const std::string& Name() const { return name_; }

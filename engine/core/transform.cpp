@@ -1,8 +1,8 @@
 #include "engine/core/transform.h"
 
-#include <algorithm>
-
 #include "engine/core/scene_object.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -15,7 +15,8 @@ Vec2 Transform::AnchorReference() const {
   const Transform* p = Parent();
   if (!p) return {};
   const Rect pr = p->LocalRect();
-  const Vec2 a{Lerp(anchorMin_.x, anchorMax_.x, pivot_.x), Lerp(anchorMin_.y, anchorMax_.y, pivot_.y)};
+  const Vec2 a{Lerp(anchorMin_.x, anchorMax_.x, pivot_.x),
+               Lerp(anchorMin_.y, anchorMax_.y, pivot_.y)};
   return pr.Min() + pr.Size().Scaled(a);
 }
 

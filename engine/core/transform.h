@@ -9,9 +9,9 @@
 // value, so a child follows its anchors when the parent's rectangle changes.
 #pragma once
 
-#include <array>
-
 #include "engine/core/math.h"
+
+#include <array>
 
 namespace engine {
 
@@ -56,7 +56,10 @@ class Transform {
   void SetSizeDelta(Vec2 s) { sizeDelta_ = s; }
   Vec2 AnchorMin() const { return anchorMin_; }
   Vec2 AnchorMax() const { return anchorMax_; }
-  void SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; }
+  void SetAnchors(Vec2 min, Vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+  }
   void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
   void SetAnchorMax(Vec2 v) { anchorMax_ = v; }
   Vec2 Pivot() const { return pivot_; }

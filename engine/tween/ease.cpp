@@ -1,8 +1,8 @@
 #include "engine/tween/ease.h"
 
-#include <cmath>
-
 #include "engine/core/math.h"
+
+#include <cmath>
 
 namespace engine {
 
@@ -27,11 +27,16 @@ float Evaluate(Ease ease, float t) {
   t = Clamp01(t);
   constexpr float kBack = 1.70158f;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2.f - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t);
-    case Ease::InCubic: return t * t * t;
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return t * (2.f - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t);
+    case Ease::InCubic:
+      return t * t * t;
     case Ease::OutCubic: {
       const float u = 1.f - t;
       return 1.f - u * u * u;
@@ -41,15 +46,20 @@ float Evaluate(Ease ease, float t) {
       const float u = -2.f * t + 2.f;
       return 1.f - u * u * u / 2.f;
     }
-    case Ease::InSine: return 1.f - std::cos(t * kPi / 2.f);
-    case Ease::OutSine: return std::sin(t * kPi / 2.f);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1.f) / 2.f;
-    case Ease::InBack: return t * t * ((kBack + 1.f) * t - kBack);
+    case Ease::InSine:
+      return 1.f - std::cos(t * kPi / 2.f);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2.f);
+    case Ease::InOutSine:
+      return -(std::cos(kPi * t) - 1.f) / 2.f;
+    case Ease::InBack:
+      return t * t * ((kBack + 1.f) * t - kBack);
     case Ease::OutBack: {
       const float u = t - 1.f;
       return 1.f + u * u * ((kBack + 1.f) * u + kBack);
     }
-    case Ease::OutBounce: return Bounce(t);
+    case Ease::OutBounce:
+      return Bounce(t);
   }
   return t;
 }

@@ -1,10 +1,10 @@
 #include "engine/tween/tween.h"
 
-#include <algorithm>
-
 #include "engine/async/awaitables.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+
+#include <algorithm>
 
 namespace engine {
 namespace detail {
@@ -226,7 +226,8 @@ Sequence& Sequence::Join(Tween tween) {
   if (!tween.state_) return *this;
   tween.state_->owned = true;
   state_->steps.push_back({state_->lastStart, tween.state_, nullptr, false});
-  state_->sequenceEnd = std::max(state_->sequenceEnd, state_->lastStart + tween.state_->TotalTime());
+  state_->sequenceEnd =
+      std::max(state_->sequenceEnd, state_->lastStart + tween.state_->TotalTime());
   return *this;
 }
 

@@ -6,15 +6,15 @@
 // destroyed is dropped silently, without touching the target and without its completion.
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include "engine/async/async_op.h"
 #include "engine/async/cancel.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/tween/ease.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace engine {
 

@@ -9,14 +9,18 @@ namespace game {
 class AppConstants {
  public:
   /// The five scenes, by value; their names are the scene names the engine knows.
-  enum class Scenes { Main_Menu = 0, World_Map = 1, Game_Mode_0 = 2, Game_Mode_1 = 3, Game_Mode_2 = 4 };
+  enum class Scenes {
+    Main_Menu = 0,
+    World_Map = 1,
+    Game_Mode_0 = 2,
+    Game_Mode_1 = 3,
+    Game_Mode_2 = 4
+  };
 
   static constexpr std::array<std::string_view, 5> kSceneNames = {
       "Main_Menu", "World_Map", "Game_Mode_0", "Game_Mode_1", "Game_Mode_2"};
   /// The scene name of an enumeration value.
-  static constexpr std::string_view SceneName(Scenes s) {
-    return kSceneNames[static_cast<int>(s)];
-  }
+  static constexpr std::string_view SceneName(Scenes s) { return kSceneNames[static_cast<int>(s)]; }
 
   static constexpr const char* DefaultGameModeSceneName = "Game_Mode_0";
   /// Seconds of game time the task-queue game controller waits before loading its tasks.

@@ -3,13 +3,13 @@
 // both hold it.
 #pragma once
 
+#include "engine/async/async_op.h"
+
 #include <any>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-
-#include "engine/async/async_op.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/app/simple_game_entry.h"
 
-#include <memory>
-
 #include "game/app/app_constants.h"
 #include "game/app/scene_loader.h"
+
+#include <memory>
 
 namespace game {
 

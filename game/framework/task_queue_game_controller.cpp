@@ -1,12 +1,13 @@
 #include "game/framework/task_queue_game_controller.h"
 
-#include <stdexcept>
-
 #include "engine/async/awaitables.h"
 #include "engine/async/operation_canceled.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+
 #include "game/app/app_constants.h"
+
+#include <stdexcept>
 
 namespace game {
 

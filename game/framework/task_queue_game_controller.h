@@ -3,11 +3,12 @@
 // destroys it, which cancels the running task.
 #pragma once
 
-#include <memory>
-
 #include "engine/core/component.h"
 #include "engine/reactive/event.h"
+
 #include "game/framework/task_queue_loader.h"
+
+#include <memory>
 
 namespace game {
 

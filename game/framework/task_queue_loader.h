@@ -1,11 +1,12 @@
 // TaskQueueLoader: the component that builds a game-mode scene's queue of tasks.
 #pragma once
 
+#include "engine/core/component.h"
+
+#include "game/framework/game_task.h"
+
 #include <deque>
 #include <memory>
-
-#include "engine/core/component.h"
-#include "game/framework/game_task.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "game/scenes/card_slots.h"
 
-#include <algorithm>
-
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+
+#include <algorithm>
 
 namespace game::scenes {
 

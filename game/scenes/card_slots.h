@@ -2,11 +2,11 @@
 // new random order for every level, so the right card does not always sit in the same place.
 #pragma once
 
-#include <vector>
-
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+
+#include <vector>
 
 namespace game::scenes {
 

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/skeleton/skeleton_view.h"
 #include "engine/store/resource_store.h"
+
 #include "game/scenes/layout.h"
 
 namespace game::scenes {

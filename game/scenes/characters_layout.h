@@ -1,12 +1,13 @@
 // The guide dog, the cat and the flash as every game-mode scene lays them out.
 #pragma once
 
-#include <string>
-
 #include "engine/core/scene_object.h"
+
 #include "game/characters/cat_animation_controller.h"
 #include "game/characters/dog_animation_controller.h"
 #include "game/characters/front_canvas.h"
+
+#include <string>
 
 namespace game::scenes {
 

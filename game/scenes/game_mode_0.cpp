@@ -4,6 +4,7 @@
 #include "engine/store/resource_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/drag_handle.h"
+
 #include "game/app/sound_toggle_button.h"
 #include "game/characters/animal_sound_and_animation_player.h"
 #include "game/characters/board_backgrounds.h"
@@ -66,7 +67,8 @@ engine::Template<AnimalDragDropItem> CardTemplate() {
             root.AddComponent<DragDropItemMovement>();
             auto& scale = root.AddComponent<DragDropItemScale>();
             root.AddComponent<DragDropInteractableControl>();
-            root.AddComponent<PickSound>().clip = engine::Resources().LoadClip("Sounds/UI/pick.ogg");
+            root.AddComponent<PickSound>().clip =
+                engine::Resources().LoadClip("Sounds/UI/pick.ogg");
             engine::SceneObject& pictureObject = root.CreateChild("Picture");
             auto& picture = pictureObject.AddComponent<engine::Image>();
             picture.SetRaycastTarget(false);
@@ -83,7 +85,8 @@ engine::Button& MakeButton(engine::SceneObject& parent, const std::string& name,
   engine::Image& image = MakeImage(parent, name, sprite, center, size);
   image.SetPreserveAspect(true);
   auto& button = image.Object().AddComponent<engine::Button>();
-  image.Object().AddComponent<ClickSound>().clip = engine::Resources().LoadClip("Sounds/UI/click.ogg");
+  image.Object().AddComponent<ClickSound>().clip =
+      engine::Resources().LoadClip("Sounds/UI/click.ogg");
   return button;
 }
 
@@ -116,9 +119,8 @@ void BuildGameMode0(engine::Scene& scene) {
   engine::SceneObject& dragStart = MakeRect(boards, "DragBoardStart", {2620.f, 590.f}, {});
   engine::SceneObject& dragPlay = MakeRect(boards, "DragBoardPlay", kDragBoardPlay, {});
 
-  engine::Image& dropBoard =
-      MakeImage(boards, "DropBoard", "UI/board_drop.png", dropStart.GetTransform().AnchoredPosition(),
-                kDropBoardSize);
+  engine::Image& dropBoard = MakeImage(boards, "DropBoard", "UI/board_drop.png",
+                                       dropStart.GetTransform().AnchoredPosition(), kDropBoardSize);
   dropBoard.SetRaycastTarget(false);
   engine::Image& light =
       MakeImage(dropBoard.Object(), "LightEffect", "UI/light_effect.png", kAnimalPlace, {760, 760});
@@ -131,30 +133,32 @@ void BuildGameMode0(engine::Scene& scene) {
   light.Object().SetActive(false);
   engine::SceneObject& targets = MakeRect(dropBoard.Object(), "Targets", kAnimalPlace, {});
 
-  engine::SceneObject& playerObject = MakeRect(dropBoard.Object(), "AnimalPlayer", kAnimalPlace, {});
+  engine::SceneObject& playerObject =
+      MakeRect(dropBoard.Object(), "AnimalPlayer", kAnimalPlace, {});
   auto& playerAudio = playerObject.AddComponent<engine::AudioSource>();
   engine::Image& animalFull = MakeImage(playerObject, "AnimalFull", "", {0.f, 0.f}, {570.f, 430.f});
   animalFull.SetRaycastTarget(false);
-  engine::Button& replaySound = MakeButton(playerObject, "ReplaySound", "UI/button_replay_sound.png",
-                                           {-300.f, -250.f}, {190.f, 190.f});
+  engine::Button& replaySound = MakeButton(
+      playerObject, "ReplaySound", "UI/button_replay_sound.png", {-300.f, -250.f}, {190.f, 190.f});
   engine::Button& replayAnimation =
       MakeButton(playerObject, "ReplayAnimation", "UI/button_replay_animation.png", {300.f, -250.f},
                  {190.f, 190.f});
   engine::Image& tapHint =
       MakeImage(playerObject, "TapHint", "UI/tap_hint.png", {400.f, -130.f}, {150.f, 150.f});
   tapHint.SetRaycastTarget(false);
-  auto& player = playerObject.AddComponent<AnimalSoundAndAnimationPlayer>(
-      AnimalSoundAndAnimationPlayer::Def{&animalFull, &replaySound, &replayAnimation, &playerAudio,
-                                         &tapHint.Object()});
+  auto& player =
+      playerObject.AddComponent<AnimalSoundAndAnimationPlayer>(AnimalSoundAndAnimationPlayer::Def{
+          &animalFull, &replaySound, &replayAnimation, &playerAudio, &tapHint.Object()});
   playerObject.SetActive(false);  // showing it starts the finished animal's presentation
 
-  engine::Image& dragBoard =
-      MakeImage(boards, "DragBoard", "UI/board_drag.png", dragStart.GetTransform().AnchoredPosition(),
-                kDragBoardSize);
+  engine::Image& dragBoard = MakeImage(boards, "DragBoard", "UI/board_drag.png",
+                                       dragStart.GetTransform().AnchoredPosition(), kDragBoardSize);
   dragBoard.SetRaycastTarget(false);
-  engine::SceneObject& cards = MakeRect(dragBoard.Object(), "Cards", kDragBoardSize * 0.5f, kDragBoardSize);
+  engine::SceneObject& cards =
+      MakeRect(dragBoard.Object(), "Cards", kDragBoardSize * 0.5f, kDragBoardSize);
   // Slot centres from the middle of the board (the cards are anchored there).
-  cards.AddComponent<CardSlots>().slots = {{-140.f, 150.f}, {140.f, 150.f}, {-140.f, -150.f}, {140.f, -150.f}};
+  cards.AddComponent<CardSlots>().slots = {
+      {-140.f, 150.f}, {140.f, 150.f}, {-140.f, -150.f}, {140.f, -150.f}};
 
   boards.AddComponent<BoardBackgrounds>(BoardBackgrounds::Def{
       &dropBoard.Object(), &dropStart, &dropPlay, &dragBoard.Object(), &dragStart, &dragPlay});

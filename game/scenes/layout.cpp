@@ -1,11 +1,11 @@
 #include "game/scenes/layout.h"
 
-#include <algorithm>
-
 #include "engine/core/engine.h"
 #include "engine/store/resource_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+
+#include <algorithm>
 
 namespace game::scenes {
 

@@ -2,13 +2,13 @@
 // (origin bottom-left, y up), as an editor would.
 #pragma once
 
-#include <string>
-
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
+
+#include <string>
 
 namespace game::scenes {
 

@@ -1,6 +1,7 @@
 #include "game/scenes/scenes.h"
 
 #include "engine/store/resource_store.h"
+
 #include "game/app/background_sound_play_trigger.h"
 #include "game/app/scene_startup.h"
 

@@ -10,8 +10,8 @@ namespace game::scenes {
 void PickSound::Start() {
   if (auto* handle = GetComponent<engine::DragHandle>()) {
     AddTo(handle->OnDragBegin().Subscribe([this] {
-            engine::AudioSource::PlayClipAtPoint(clip, GetTransform().Position(), volume);
-          }),
+      engine::AudioSource::PlayClipAtPoint(clip, GetTransform().Position(), volume);
+    }),
           *this);
   }
 }
@@ -19,8 +19,8 @@ void PickSound::Start() {
 void ClickSound::Start() {
   if (auto* button = GetComponent<engine::Button>()) {
     AddTo(button->OnClick().Subscribe([this] {
-            engine::AudioSource::PlayClipAtPoint(clip, GetTransform().Position(), volume);
-          }),
+      engine::AudioSource::PlayClipAtPoint(clip, GetTransform().Position(), volume);
+    }),
           *this);
   }
 }

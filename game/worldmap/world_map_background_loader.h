@@ -2,10 +2,10 @@
 // background images.
 #pragma once
 
-#include <vector>
-
 #include "engine/core/component.h"
 #include "engine/ui/image.h"
+
+#include <vector>
 
 namespace game {
 

@@ -1,6 +1,5 @@
 // The puzzlezoo executable as a user runs it: exit statuses, frame counts and the TSV log.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -8,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CliBadArgs,
     testing::Values(BadArgs{"--bogus", "unknown option '--bogus'"},
                     BadArgs{"--headless --scene Nowhere", "unknown scene 'Nowhere'"},
-                    BadArgs{"--fps zero", "--fps needs"}, BadArgs{"--seconds -3", "--seconds needs"},
+                    BadArgs{"--fps zero", "--fps needs"},
+                    BadArgs{"--seconds -3", "--seconds needs"},
                     BadArgs{"--window 12by9", "--window needs"}, BadArgs{"--seed", "needs a value"},
                     BadArgs{"--renderer magic", "--renderer must be"}));
 

@@ -1,14 +1,15 @@
 // A fixture with a fresh engine, a loaded empty scene and helpers that step the fixed clock.
 #pragma once
 
+#include "tests/common/log_capture.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
-
-#include "engine/core/engine.h"
-#include "engine/core/scene.h"
-#include "tests/common/log_capture.h"
 
 namespace testing_support {
 

@@ -1,10 +1,10 @@
 // Captures log lines for the duration of a test.
 #pragma once
 
+#include "engine/core/log.h"
+
 #include <string>
 #include <vector>
-
-#include "engine/core/log.h"
 
 namespace testing_support {
 

@@ -1,8 +1,5 @@
 // Mode 0 played end to end by the real executable, headless, through the automation driver.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -11,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -57,7 +56,9 @@ TEST_F(Mode0Play, TheWholeFarmWithOneWrongAndOneRightDropPerLevel) {
   std::string out;
   const fs::path log = dir_ / "farm.tsv";
   fs::create_directories(dir_);
-  ASSERT_EQ(RunGame(Common() + " --log " + log.string() + " --script " + Script("mode0_farm.txt"), out), 0)
+  ASSERT_EQ(
+      RunGame(Common() + " --log " + log.string() + " --script " + Script("mode0_farm.txt"), out),
+      0)
       << out;
 
   const std::vector<std::string> animals = {"Cow",     "Pig",  "Sheep", "Horse",
@@ -66,8 +67,8 @@ TEST_F(Mode0Play, TheWholeFarmWithOneWrongAndOneRightDropPerLevel) {
                                        "TaskQueueGameController Load",
                                        "TaskQueueGameController Logic"};
   for (std::size_t i = 0; i < animals.size(); ++i) {
-    expected.insert(expected.end(),
-                    {"DragAnimalTask OnStart", "DragAnimalTask Logic", "DragAnimalTask OnCompleted"});
+    expected.insert(expected.end(), {"DragAnimalTask OnStart", "DragAnimalTask Logic",
+                                     "DragAnimalTask OnCompleted"});
   }
   expected.push_back("TaskQueueGameController Completed");
   std::vector<std::string> seen;

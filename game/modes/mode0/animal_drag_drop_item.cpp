@@ -1,14 +1,15 @@
 #include "game/modes/mode0/animal_drag_drop_item.h"
 
-#include <algorithm>
-
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+
 #include "game/dragdrop/drag_drop_item_match.h"
 #include "game/dragdrop/drag_drop_item_match_by_distance_to_target.h"
 #include "game/dragdrop/drag_drop_item_scale.h"
 #include "game/modes/mode0/animal_drag_target.h"
 #include "game/modes/mode0/drag_animal_task_controller.h"
+
+#include <algorithm>
 
 namespace game {
 

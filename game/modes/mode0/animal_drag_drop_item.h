@@ -4,6 +4,7 @@
 
 #include "engine/reactive/subscription_bag.h"
 #include "engine/ui/image.h"
+
 #include "game/content/animal_config.h"
 #include "game/dragdrop/drag_drop_item.h"
 

@@ -6,10 +6,10 @@ namespace game {
 
 void AnimalDragTarget::Start() {
   AddTo(_unlocked.Subscribe([this](const bool& unlocked) {
-          if (_mainImage) {
-            _mainImage->SetMaterial(unlocked ? engine::Material::Default : _fillColorMat);
-          }
-        }),
+    if (_mainImage) {
+      _mainImage->SetMaterial(unlocked ? engine::Material::Default : _fillColorMat);
+    }
+  }),
         *this);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/reactive/observable_value.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/image.h"
+
 #include "game/content/animal_config.h"
 
 namespace game {

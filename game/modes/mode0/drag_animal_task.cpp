@@ -1,11 +1,12 @@
 #include "game/modes/mode0/drag_animal_task.h"
 
-#include <stdexcept>
-
 #include "engine/async/awaitables.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+
 #include "game/modes/mode0/drag_animal_task_controller.h"
+
+#include <stdexcept>
 
 namespace game {
 
@@ -25,9 +26,9 @@ engine::AsyncOp<> DragAnimalTask::TaskLogic(engine::CancelToken cancellationToke
   if (_taskController) {
     const engine::Ref<DragAnimalTaskController> controller = _taskController;
     // A controller destroyed with its scene ends the wait too; the token then fails it.
-    auto exited = engine::WaitUntil(
-        [controller] { return !controller || controller->LevelExited().Value(); },
-        cancellationToken);
+    auto exited =
+        engine::WaitUntil([controller] { return !controller || controller->LevelExited().Value(); },
+                          cancellationToken);
     co_await exited;
   }
 }

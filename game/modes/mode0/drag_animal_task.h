@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/ref.h"
+
 #include "game/framework/game_task.h"
 #include "game/modes/mode0/drag_animal_task_data.h"
 

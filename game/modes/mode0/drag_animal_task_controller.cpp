@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/reactive/operators.h"
 #include "engine/store/prefs_store.h"
+
 #include "game/characters/animal_sound_and_animation_player.h"
 #include "game/characters/board_backgrounds.h"
 #include "game/characters/cat_animation_controller.h"
@@ -54,35 +55,34 @@ void DragAnimalTaskController::SetIsFirstTimePlayThisMode(bool value) {
 
 void DragAnimalTaskController::Start() {
   AddTo(GetEngine().EveryUpdate().Subscribe([this](const engine::Unit&) {
-          if (_gameStarted.Value()) {
-            _waitTime.SetValue(_waitTime.Value() +
-                               static_cast<float>(GetEngine().GetTime().DeltaTime()));
-          }
-        }),
+    if (_gameStarted.Value()) {
+      _waitTime.SetValue(_waitTime.Value() + static_cast<float>(GetEngine().GetTime().DeltaTime()));
+    }
+  }),
         *this);
   auto waiting = engine::DistinctUntilChanged(
       engine::Select(_waitTime, [](const float& t) { return t >= waitTimeThresHold; }));
   AddTo(waiting.Subscribe([this](const bool& wait) {
-          if (_levelCompleted.Value() || !_dogAnimationController) return;
-          if (wait) {
-            _dogAnimationController->PlayWait();
-          } else {
-            _dogAnimationController->StopWait();
-          }
-        }),
+    if (_levelCompleted.Value() || !_dogAnimationController) return;
+    if (wait) {
+      _dogAnimationController->PlayWait();
+    } else {
+      _dogAnimationController->StopWait();
+    }
+  }),
         *this);
   AddTo(_levelCompleted.Subscribe([this](const bool& v) { ShowCompletion(v); }), *this);
   if (_nextButton) {
     AddTo(_nextButton->OnClick().Subscribe([this] { HandleNextLevelButtonClicked(); }), *this);
   }
   AddTo(_nextLevelRequested.Subscribe([this](const bool& requested) {
-          if (!requested) {
-            StopRoutine("DelayForLevelExited");
-            return;
-          }
-          if (_dogAnimationController) _dogAnimationController->PlayMoveOut();
-          StartRoutine("DelayForLevelExited", DelayForLevelExited());
-        }),
+    if (!requested) {
+      StopRoutine("DelayForLevelExited");
+      return;
+    }
+    if (_dogAnimationController) _dogAnimationController->PlayMoveOut();
+    StartRoutine("DelayForLevelExited", DelayForLevelExited());
+  }),
         *this);
   if (_dogAnimationController) _dogAnimationController->SetEnterPosition();
 }
@@ -105,7 +105,8 @@ void DragAnimalTaskController::Setup() {
 }
 
 void DragAnimalTaskController::Clear() {
-  if (_animationSoundAndAnimationPlayer) SetActive(&_animationSoundAndAnimationPlayer->Object(), false);
+  if (_animationSoundAndAnimationPlayer)
+    SetActive(&_animationSoundAndAnimationPlayer->Object(), false);
   if (_animalBackgroundImage) {
     _animalBackgroundImage->SetSprite(nullptr);
     _animalBackgroundImage->SetEnabled(false);

@@ -3,16 +3,17 @@
 // animal's silhouette and four cards, the judging of every drop, the completion view and the exit.
 #pragma once
 
-#include <vector>
-
 #include "engine/core/component.h"
 #include "engine/core/template.h"
 #include "engine/reactive/observable_value.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+
 #include "game/modes/mode0/animal_drag_drop_item.h"
 #include "game/modes/mode0/animal_drag_target.h"
 #include "game/modes/mode0/drag_animal_task_data.h"
+
+#include <vector>
 
 namespace game {
 

@@ -1,9 +1,9 @@
 // One mode 0 level: the animal to find and the three animals of the wrong pieces.
 #pragma once
 
-#include <vector>
-
 #include "game/content/animal_config.h"
+
+#include <vector>
 
 namespace game {
 

@@ -1,12 +1,13 @@
 #include "game/modes/mode0/drag_animal_task_queue_loader.h"
 
-#include <algorithm>
-
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+
 #include "game/content/world_map_config.h"
 #include "game/content/world_map_controller.h"
 #include "game/modes/mode0/drag_animal_task.h"
+
+#include <algorithm>
 
 namespace game {
 

@@ -2,10 +2,10 @@
 // selected location from the picked animal to the end of the list.
 #pragma once
 
-#include <memory>
-
 #include "game/framework/task_queue_loader.h"
 #include "game/modes/mode0/drag_animal_task_data.h"
+
+#include <memory>
 
 namespace game {
 

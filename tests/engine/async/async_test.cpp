@@ -1,13 +1,14 @@
+#include "tests/common/engine_fixture.h"
+
+#include "engine/async/awaitables.h"
+#include "engine/async/operation_canceled.h"
+#include "engine/core/scene_object.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "engine/async/awaitables.h"
-#include "engine/async/operation_canceled.h"
-#include "engine/core/scene_object.h"
-#include "tests/common/engine_fixture.h"
 
 namespace {
 
@@ -40,7 +41,9 @@ TEST_F(Async, StartsEagerlyAndAwaitsValues) {
   std::vector<std::string> log;
   auto op = Steps(log);
   EXPECT_EQ(log, std::vector<std::string>{"begin"});
-  auto outer = [](AsyncOp<int> inner) -> AsyncOp<int> { co_return (co_await inner) + 1; }(Immediate(41));
+  auto outer = [](AsyncOp<int> inner) -> AsyncOp<int> {
+    co_return (co_await inner) + 1;
+  }(Immediate(41));
   ASSERT_TRUE(outer.IsDone());
   StepSeconds(0.5);
   EXPECT_EQ(log.size(), 2u);
@@ -103,7 +106,8 @@ TEST_F(Async, ForgottenErrorsAreLoggedAndCancellationIsQuiet) {
   [](CancelToken) -> AsyncOp<> {
     co_await engine::NextFrame();
     throw std::runtime_error("boom");
-  }({}).Forget();
+  }({})
+                         .Forget();
   CancelSource src;
   [](CancelToken t) -> AsyncOp<> { co_await engine::Delay(10, t); }(src.Token()).Forget();
   src.Cancel();

@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "tests/common/engine_fixture.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
-#include "tests/common/engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -132,7 +133,8 @@ TEST_F(Lifecycle, SceneLoadReplacesObjectsButKeepsPersistentOnes) {
   keep.DontDestroyOnLoad();
   CurrentScene().CreateObject("gone");
   Ref<SceneObject> keepRef(&keep);
-  LoadScene("Second", [](engine::Scene& s) { s.CreateObject("fresh").AddComponent<Recorder>("f"); });
+  LoadScene("Second",
+            [](engine::Scene& s) { s.CreateObject("fresh").AddComponent<Recorder>("f"); });
   EXPECT_EQ(engine_.Scenes().ActiveSceneName(), "Second");
   EXPECT_TRUE(keepRef);
   EXPECT_NE(engine_.Scenes().Find("keep"), nullptr);

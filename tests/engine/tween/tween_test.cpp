@@ -1,12 +1,14 @@
+#include "engine/tween/tween.h"
+
+#include "tests/common/engine_fixture.h"
+
+#include "engine/core/scene_object.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "engine/core/scene_object.h"
-#include "engine/tween/tween.h"
-#include "tests/common/engine_fixture.h"
 
 namespace {
 

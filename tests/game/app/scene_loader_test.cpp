@@ -1,10 +1,11 @@
+#include "game/app/scene_loader.h"
+
+#include "tests/common/engine_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-
-#include "game/app/scene_loader.h"
-#include "tests/common/engine_fixture.h"
 
 namespace {
 
@@ -14,7 +15,8 @@ using game::SceneLoader;
 class SceneLoaderTest : public testing_support::EngineTest {
  protected:
   SceneLoaderTest() {
-    for (const char* n : {"Main_Menu", "World_Map", "Game_Mode_0"}) engine_.Scenes().Register(n, [](engine::Scene&) {});
+    for (const char* n : {"Main_Menu", "World_Map", "Game_Mode_0"})
+      engine_.Scenes().Register(n, [](engine::Scene&) {});
     SceneLoader::CurrentScene = nullptr;
     SceneLoader::LastCacheScene = nullptr;
   }

@@ -1,16 +1,18 @@
+#include "tests/common/engine_fixture.h"
+
+#include "engine/async/awaitables.h"
+#include "engine/async/operation_canceled.h"
+#include "engine/core/scene_object.h"
+
+#include "game/framework/game_task.h"
+#include "game/framework/task_queue_game_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "engine/async/awaitables.h"
-#include "engine/async/operation_canceled.h"
-#include "engine/core/scene_object.h"
-#include "game/framework/game_task.h"
-#include "game/framework/task_queue_game_controller.h"
-#include "tests/common/engine_fixture.h"
 
 namespace {
 
@@ -125,7 +127,8 @@ class TaskQueue : public testing_support::EngineTest {
 };
 
 TEST_F(TaskQueue, EmptyOrNullQueueCompletesAfterTheStartDelay) {
-  for (auto queue : {std::make_shared<game::GameTaskQueue>(), std::shared_ptr<game::GameTaskQueue>()}) {
+  for (auto queue :
+       {std::make_shared<game::GameTaskQueue>(), std::shared_ptr<game::GameTaskQueue>()}) {
     log_.Clear();
     completedEvents = 0;
     auto& c = MakeController(queue);
@@ -155,8 +158,8 @@ TEST_F(TaskQueue, RunsTasksOneAfterAnotherAndCompletesOnce) {
     Step(2);
   }
   EXPECT_EQ(log, (std::vector<std::string>{"a.OnStart", "a.TaskLogic", "a.OnCompleted", "b.OnStart",
-                                           "b.TaskLogic", "b.OnCompleted", "c.OnStart", "c.TaskLogic",
-                                           "c.OnCompleted"}));
+                                           "b.TaskLogic", "b.OnCompleted", "c.OnStart",
+                                           "c.TaskLogic", "c.OnCompleted"}));
   EXPECT_EQ(log_.Lines().back(), "TaskQueueGameController Completed");
   EXPECT_EQ(completedEvents, 1);
   EXPECT_TRUE(queue->empty()) << "the controller takes the loader's own queue";

@@ -1,20 +1,22 @@
 // The mode 0 board as the "Game_Mode_0" scene lays it out, with the shipped content, driven by
 // real pointer records.
-#include <gtest/gtest.h>
-
-#include <set>
-#include <string>
+#include "tests/common/engine_fixture.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/store/prefs_store.h"
 #include "engine/store/resource_store.h"
 #include "engine/ui/image.h"
+
 #include "game/characters/dog_animation_controller.h"
 #include "game/content/world_map_controller.h"
 #include "game/modes/mode0/drag_animal_task_controller.h"
 #include "game/scenes/scenes.h"
-#include "tests/common/engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 namespace {
 
@@ -64,7 +66,8 @@ class Mode0Board : public testing_support::EngineTest {
       Step();
     };
     push(engine::PointerEvent::Phase::Down, start);
-    for (int i = 1; i <= 20; ++i) push(engine::PointerEvent::Phase::Move, Vec2::Lerp(start, to, i / 20.f));
+    for (int i = 1; i <= 20; ++i)
+      push(engine::PointerEvent::Phase::Move, Vec2::Lerp(start, to, i / 20.f));
     push(engine::PointerEvent::Phase::Up, to);
   }
   std::string DogTrack(int track) {

@@ -1,19 +1,20 @@
 // The same seed, content and input give the same frames: a fixed run of the mode 0 board on the
 // fixed clock, hashed from what is drawn. A mismatch prints the new value; re-baselining is a
 // deliberate edit of kExpected.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/store/prefs_store.h"
 #include "engine/store/resource_store.h"
 #include "engine/ui/ui_tree.h"
+
 #include "game/content/world_map_controller.h"
 #include "game/scenes/scenes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -57,8 +58,8 @@ TEST(Determinism, FixedMode0RunHashesToTheSameFrames) {
       using P = engine::PointerEvent::Phase;
       const int i = frame - 15 * 60;
       const P phase = i == 0 ? P::Down : (i == 30 ? P::Up : P::Move);
-      engine.Input().Push({1, phase, engine::PointerEvent::Device::Touch,
-                           engine::Vec2::Lerp(from, to, i / 30.f)});
+      engine.Input().Push(
+          {1, phase, engine::PointerEvent::Device::Touch, engine::Vec2::Lerp(from, to, i / 30.f)});
     }
     engine.Frame(1.0 / 60.0);
     if (frame % 30 == 0) h = HashFrame(engine, h);

@@ -1,13 +1,14 @@
+#include "tests/common/engine_fixture.h"
+
+#include "game/content/world_map_config.h"
+#include "game/modes/mode0/drag_animal_task_queue_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "game/content/world_map_config.h"
-#include "game/modes/mode0/drag_animal_task_queue_loader.h"
-#include "tests/common/engine_fixture.h"
 
 namespace {
 
