@@ -17,7 +17,7 @@
 // been the same for two drawn frames in a row, so animations do not make a copy per frame. Scaled
 // copies are cached by texture id, material, region, mirroring and size, and freed like the others.
 // Once SDL holds a picture, the texture's own pixels are dropped (they decode again when another
-// copy is needed).
+// copy is needed). A large copy is scaled in bands of rows on several threads.
 #pragma once
 
 #include "engine/render/draw_list.h"

@@ -46,6 +46,10 @@ const std::vector<std::uint8_t>& Texture::Pixels() const {
   if (!failed_ && decode_ && decode_(rgba_, error) && rgba_.size() == bytes) return rgba_;
   if (!failed_) {
     if (error.empty()) error = "the decoded size differs from the picture's header";
+    // Pictures may decode on several threads at once (a renderer's first frame); their errors
+    // reach the log one at a time.
+    static std::mutex logMutex;
+    std::lock_guard logLock(logMutex);
     Log::Error("Cannot decode picture \"" + name + "\": " + error + "; it shows as transparent.");
     failed_ = true;
   }

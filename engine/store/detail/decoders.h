@@ -21,7 +21,4 @@ std::shared_ptr<Texture> DecodePicture(std::string_view bytes, const std::string
 std::shared_ptr<AudioClip> DecodeSound(std::string_view bytes, const std::string& name,
                                        std::string& error);
 
-/// Linear resampling of interleaved stereo float frames from `fromRate` to AudioClip::kSampleRate.
-std::vector<float> ResampleStereo(const std::vector<float>& stereo, int fromRate);
-
 }  // namespace engine::detail

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #pragma GCC diagnostic push
@@ -23,39 +25,59 @@ std::uint32_t U32(const unsigned char* p) {
 }
 std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
-// Keeps the first two channels; a mono source plays on both sides.
-std::vector<float> ToStereo(const std::vector<float>& interleaved, int channels) {
-  const std::size_t frames = interleaved.size() / static_cast<std::size_t>(channels);
-  std::vector<float> out(frames * 2);
-  for (std::size_t f = 0; f < frames; ++f) {
-    const float* in = &interleaved[f * static_cast<std::size_t>(channels)];
-    out[f * 2] = in[0];
-    out[f * 2 + 1] = channels > 1 ? in[1] : in[0];
-  }
-  return out;
-}
-
-std::shared_ptr<AudioClip> Finish(std::vector<float> interleaved, int channels, int rate,
+// Interleaved frames of any channel count and rate as a clip: the first two channels (a mono
+// source plays on both sides), resampled linearly to the mixer's rate, in 16 bits. One pass, so a
+// long clip costs no float copies on the way.
+template <class T>
+std::shared_ptr<AudioClip> Finish(const T* in, std::size_t frames, int channels, int rate,
                                   const std::string& name) {
-  const std::vector<float> stereo = ResampleStereo(ToStereo(interleaved, channels), rate);
   auto clip = std::make_shared<AudioClip>();
-  clip->samples.resize(stereo.size());
-  std::transform(stereo.begin(), stereo.end(), clip->samples.begin(), AudioClip::ToPcm);
   clip->name = name;
-  return clip;
-}
-
-// 16-bit frames already at the mixer's rate are kept as they are (the usual case for content).
-std::shared_ptr<AudioClip> FinishPcm(const short* interleaved, std::size_t frames, int channels,
-                                     const std::string& name) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->samples.resize(frames * 2);
-  for (std::size_t f = 0; f < frames; ++f) {
-    const short* in = interleaved + f * static_cast<std::size_t>(channels);
-    clip->samples[f * 2] = in[0];
-    clip->samples[f * 2 + 1] = channels > 1 ? in[1] : in[0];
+  const std::size_t stride = static_cast<std::size_t>(channels);
+  const std::size_t right = channels > 1 ? 1 : 0;
+  if (rate == AudioClip::kSampleRate) {
+    clip->samples.resize(frames * 2);
+    for (std::size_t f = 0; f < frames; ++f) {
+      const T* p = in + f * stride;
+      if constexpr (std::is_same_v<T, short>) {
+        clip->samples[f * 2] = p[0];
+        clip->samples[f * 2 + 1] = p[right];
+      } else {
+        clip->samples[f * 2] = AudioClip::ToPcm(p[0]);
+        clip->samples[f * 2 + 1] = AudioClip::ToPcm(p[right]);
+      }
+    }
+    return clip;
   }
-  clip->name = name;
+  if (frames == 0) return clip;
+  const auto outFrames =
+      static_cast<std::size_t>(static_cast<double>(frames) * AudioClip::kSampleRate / rate + 0.5);
+  clip->samples.resize(outFrames * 2);
+  // The source position in 32.32 fixed point, stepped per output frame.
+  const auto step = static_cast<std::uint64_t>(
+      std::llround(static_cast<double>(rate) / AudioClip::kSampleRate * 4294967296.0));
+  std::uint64_t pos = 0;
+  for (std::size_t f = 0; f < outFrames; ++f, pos += step) {
+    std::size_t i = static_cast<std::size_t>(pos >> 32);
+    std::uint32_t frac = static_cast<std::uint32_t>(pos);
+    if (i >= frames - 1) {
+      i = frames - 1;
+      frac = 0;
+    }
+    const std::size_t j = i + 1 < frames ? i + 1 : i;
+    const T* a = in + i * stride;
+    const T* b = in + j * stride;
+    if constexpr (std::is_same_v<T, short>) {
+      const std::int64_t t = frac >> 16;  // 16-bit weight
+      clip->samples[f * 2] = static_cast<std::int16_t>(a[0] + (((b[0] - a[0]) * t) >> 16));
+      clip->samples[f * 2 + 1] =
+          static_cast<std::int16_t>(a[right] + (((b[right] - a[right]) * t) >> 16));
+    } else {
+      const float t = static_cast<float>(frac) * (1.f / 4294967296.f);
+      clip->samples[f * 2] = AudioClip::ToPcm(a[0] + (b[0] - a[0]) * t);
+      clip->samples[f * 2 + 1] = AudioClip::ToPcm(a[right] + (b[right] - a[right]) * t);
+    }
+  }
   return clip;
 }
 
@@ -131,7 +153,8 @@ std::shared_ptr<AudioClip> DecodeWav(std::string_view bytes, const std::string& 
     }
     samples[i] = v;
   }
-  return Finish(std::move(samples), channels, rate, name);
+  return Finish(samples.data(), samples.size() / static_cast<std::size_t>(channels), channels, rate,
+                name);
 }
 
 std::shared_ptr<AudioClip> DecodeOgg(std::string_view bytes, const std::string& name,
@@ -146,46 +169,17 @@ std::shared_ptr<AudioClip> DecodeOgg(std::string_view bytes, const std::string& 
   const int frames =
       stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
                                static_cast<int>(bytes.size()), &channels, &rate, &output);
-  if (frames < 0 || !output || channels < 1) {
+  if (frames < 0 || !output || channels < 1 || rate <= 0) {
     std::free(output);
     error = "not a readable OGG Vorbis stream";
     return nullptr;
   }
-  if (rate == AudioClip::kSampleRate) {
-    auto clip = FinishPcm(output, static_cast<std::size_t>(frames), channels, name);
-    std::free(output);
-    return clip;
-  }
-  std::vector<float> samples(static_cast<std::size_t>(frames) * channels);
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = output[i] / 32768.f;
+  auto clip = Finish(output, static_cast<std::size_t>(frames), channels, rate, name);
   std::free(output);
-  return Finish(std::move(samples), channels, rate, name);
+  return clip;
 }
 
 }  // namespace
-
-std::vector<float> ResampleStereo(const std::vector<float>& stereo, int fromRate) {
-  if (fromRate == AudioClip::kSampleRate) return stereo;
-  const std::size_t inFrames = stereo.size() / 2;
-  if (inFrames == 0) return {};
-  const double step = static_cast<double>(fromRate) / AudioClip::kSampleRate;
-  const auto outFrames = static_cast<std::size_t>(
-      static_cast<double>(inFrames) * AudioClip::kSampleRate / fromRate + 0.5);
-  std::vector<float> out(outFrames * 2);
-  for (std::size_t f = 0; f < outFrames; ++f) {
-    const double src = static_cast<double>(f) * step;
-    std::size_t i = static_cast<std::size_t>(src);
-    if (i >= inFrames - 1) i = inFrames - 1;
-    const std::size_t j = i + 1 < inFrames ? i + 1 : i;
-    const float t = static_cast<float>(src - static_cast<double>(i));
-    for (int c = 0; c < 2; ++c) {
-      const float a = stereo[i * 2 + c];
-      const float b = stereo[j * 2 + c];
-      out[f * 2 + c] = a + (b - a) * (t > 1.f ? 1.f : t);
-    }
-  }
-  return out;
-}
 
 std::shared_ptr<AudioClip> DecodeSound(std::string_view bytes, const std::string& name,
                                        std::string& error) {
