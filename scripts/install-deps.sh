@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libstb-dev
   libsdl2-dev xvfb xauth
+  libsdl2-image-dev  # the bare SDL2 floor that bench/window/measure.py measures against
 )
 
 missing=()
