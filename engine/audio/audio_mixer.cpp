@@ -80,6 +80,7 @@ VoiceHandle AudioMixer::Play(AudioClipPtr clip, float gainLeft, float gainRight,
     slot->clip = std::move(clip);
     slot->data = slot->clip->samples.data();
     slot->frames = slot->clip->Frames();
+    slot->channels = slot->clip->channels == 1 ? 1 : 2;
     slot->position = 0;
     slot->targetLeft = slot->appliedLeft = std::max(0.f, gainLeft);
     slot->targetRight = slot->appliedRight = std::max(0.f, gainRight);
@@ -191,13 +192,23 @@ void AudioMixer::Render(float* out, int frames) {
       const long left = v.frames - v.position;
       const int span = static_cast<int>(std::min<long>(left, frames - done));
       if (out) {
-        const std::int16_t* src = v.data + v.position * kChannels;
+        const std::int16_t* src = v.data + v.position * v.channels;
         float* dst = out + static_cast<std::size_t>(done) * kChannels;
-        for (int i = 0; i < span; ++i) {
-          dst[2 * i] += static_cast<float>(src[2 * i]) * gl;
-          dst[2 * i + 1] += static_cast<float>(src[2 * i + 1]) * gr;
-          gl += stepL;
-          gr += stepR;
+        if (v.channels == 1) {
+          for (int i = 0; i < span; ++i) {
+            const float s = static_cast<float>(src[i]);
+            dst[2 * i] += s * gl;
+            dst[2 * i + 1] += s * gr;
+            gl += stepL;
+            gr += stepR;
+          }
+        } else {
+          for (int i = 0; i < span; ++i) {
+            dst[2 * i] += static_cast<float>(src[2 * i]) * gl;
+            dst[2 * i + 1] += static_cast<float>(src[2 * i + 1]) * gr;
+            gl += stepL;
+            gr += stepR;
+          }
         }
       }
       v.position += span;

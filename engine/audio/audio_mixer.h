@@ -1,6 +1,6 @@
-// AudioMixer: the engine's own small mixer. Voices play decoded clips (48 kHz interleaved stereo
-// 16-bit, turned into float as they are mixed) with a left and right gain each; the sum is scaled
-// by the listener volume and clamped to [-1, 1].
+// AudioMixer: the engine's own small mixer. Voices play decoded clips (48 kHz 16-bit, mono or
+// interleaved stereo, turned into float as they are mixed) with a left and right gain each; the sum
+// is scaled by the listener volume and clamped to [-1, 1].
 //
 // Threads: the main thread starts, changes and stops voices; a device backend calls Mix() from
 // its audio thread. Both sides take one mutex for a few microseconds; Mix() never allocates or
@@ -78,6 +78,7 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
     AudioClipPtr clip;  // owned by the main thread; Mix reads only the raw fields below
     const std::int16_t* data = nullptr;
     long frames = 0;
+    int channels = 2;  // of the clip
     long position = 0;
     float targetLeft = 0.f, targetRight = 0.f;
     float appliedLeft = 0.f, appliedRight = 0.f;

@@ -9,18 +9,20 @@
 
 namespace engine {
 
-/// Decoded PCM at the mixer's rate: interleaved stereo 16-bit samples (half the memory of float;
-/// the mixer turns them into floats as it mixes).
+/// Decoded PCM at the mixer's rate: 16-bit samples (half the memory of float; the mixer turns them
+/// into floats as it mixes), mono or interleaved stereo. A mono clip plays on both sides.
 struct AudioClip {
   static constexpr int kSampleRate = 48000;
+  /// Channels of the mixer's output (a clip may have one).
   static constexpr int kChannels = 2;
   /// The value of one step of a sample, as a float in [-1, 1).
   static constexpr float kPcmStep = 1.f / 32768.f;
 
-  std::vector<std::int16_t> samples;  ///< frames * 2 values, left then right
+  std::vector<std::int16_t> samples;  ///< frames * channels values; stereo: left then right
   std::string name;                   ///< resource path it came from
+  int channels = 2;                   ///< 1 (mono) or 2 (stereo)
 
-  long Frames() const { return static_cast<long>(samples.size()) / kChannels; }
+  long Frames() const { return static_cast<long>(samples.size()) / (channels == 1 ? 1 : 2); }
   /// Length in seconds.
   float Length() const { return static_cast<float>(Frames()) / kSampleRate; }
   /// Sample `i` as a float in [-1, 1).

@@ -75,7 +75,7 @@ class ResourceStore {
   SpritePtr LoadSpriteRef(const nlohmann::json& ref, LoadError& error);
 
   /// A sound (OGG Vorbis; WAV with 8/16/24/32-bit integer or 32/64-bit float samples), converted
-  /// to 48 kHz stereo 16-bit; null when it cannot load.
+  /// to 48 kHz 16-bit (mono stays mono); null when it cannot load.
   AudioClipPtr LoadClip(const std::string& path);
   AudioClipPtr LoadClip(const std::string& path, LoadError& error);
 

@@ -16,7 +16,7 @@ namespace engine::detail {
 std::shared_ptr<Texture> DecodePicture(std::string_view bytes, const std::string& name,
                                        std::string& error);
 
-/// Decodes OGG Vorbis or WAV (by content, not by name) to 48 kHz stereo 16-bit; null with `error`
+/// Decodes OGG Vorbis or WAV (by content, not by name) to 48 kHz 16-bit, mono or stereo; null with `error`
 /// set when the bytes are neither or use an encoding that is not supported.
 std::shared_ptr<AudioClip> DecodeSound(std::string_view bytes, const std::string& name,
                                        std::string& error);

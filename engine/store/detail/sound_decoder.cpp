@@ -25,26 +25,27 @@ std::uint32_t U32(const unsigned char* p) {
 }
 std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
-// Interleaved frames of any channel count and rate as a clip: the first two channels (a mono
-// source plays on both sides), resampled linearly to the mixer's rate, in 16 bits. One pass, so a
-// long clip costs no float copies on the way.
+// Interleaved frames of any channel count and rate as a clip: mono stays mono (the mixer plays it
+// on both sides, at half the memory), otherwise the first two channels; resampled linearly to the
+// mixer's rate, in 16 bits. One pass, so a long clip costs no float copies on the way.
 template <class T>
 std::shared_ptr<AudioClip> Finish(const T* in, std::size_t frames, int channels, int rate,
                                   const std::string& name) {
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
+  clip->channels = channels == 1 ? 1 : 2;
   const std::size_t stride = static_cast<std::size_t>(channels);
-  const std::size_t right = channels > 1 ? 1 : 0;
+  const std::size_t kept = static_cast<std::size_t>(clip->channels);
   if (rate == AudioClip::kSampleRate) {
-    clip->samples.resize(frames * 2);
+    clip->samples.resize(frames * kept);
     for (std::size_t f = 0; f < frames; ++f) {
       const T* p = in + f * stride;
-      if constexpr (std::is_same_v<T, short>) {
-        clip->samples[f * 2] = p[0];
-        clip->samples[f * 2 + 1] = p[right];
-      } else {
-        clip->samples[f * 2] = AudioClip::ToPcm(p[0]);
-        clip->samples[f * 2 + 1] = AudioClip::ToPcm(p[right]);
+      for (std::size_t c = 0; c < kept; ++c) {
+        if constexpr (std::is_same_v<T, short>) {
+          clip->samples[f * kept + c] = p[c];
+        } else {
+          clip->samples[f * kept + c] = AudioClip::ToPcm(p[c]);
+        }
       }
     }
     return clip;
@@ -52,7 +53,7 @@ std::shared_ptr<AudioClip> Finish(const T* in, std::size_t frames, int channels,
   if (frames == 0) return clip;
   const auto outFrames =
       static_cast<std::size_t>(static_cast<double>(frames) * AudioClip::kSampleRate / rate + 0.5);
-  clip->samples.resize(outFrames * 2);
+  clip->samples.resize(outFrames * kept);
   // The source position in 32.32 fixed point, stepped per output frame.
   const auto step = static_cast<std::uint64_t>(
       std::llround(static_cast<double>(rate) / AudioClip::kSampleRate * 4294967296.0));
@@ -67,15 +68,14 @@ std::shared_ptr<AudioClip> Finish(const T* in, std::size_t frames, int channels,
     const std::size_t j = i + 1 < frames ? i + 1 : i;
     const T* a = in + i * stride;
     const T* b = in + j * stride;
-    if constexpr (std::is_same_v<T, short>) {
-      const std::int64_t t = frac >> 16;  // 16-bit weight
-      clip->samples[f * 2] = static_cast<std::int16_t>(a[0] + (((b[0] - a[0]) * t) >> 16));
-      clip->samples[f * 2 + 1] =
-          static_cast<std::int16_t>(a[right] + (((b[right] - a[right]) * t) >> 16));
-    } else {
-      const float t = static_cast<float>(frac) * (1.f / 4294967296.f);
-      clip->samples[f * 2] = AudioClip::ToPcm(a[0] + (b[0] - a[0]) * t);
-      clip->samples[f * 2 + 1] = AudioClip::ToPcm(a[right] + (b[right] - a[right]) * t);
+    for (std::size_t c = 0; c < kept; ++c) {
+      if constexpr (std::is_same_v<T, short>) {
+        const std::int64_t t = frac >> 16;  // 16-bit weight
+        clip->samples[f * kept + c] = static_cast<std::int16_t>(a[c] + (((b[c] - a[c]) * t) >> 16));
+      } else {
+        const float t = static_cast<float>(frac) * (1.f / 4294967296.f);
+        clip->samples[f * kept + c] = AudioClip::ToPcm(a[c] + (b[c] - a[c]) * t);
+      }
     }
   }
   return clip;

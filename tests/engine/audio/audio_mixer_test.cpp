@@ -66,6 +66,18 @@ TEST_F(AudioMixerTest, AppliesVoiceGainsPerChannelAndListenerVolume) {
   for (float s : out) EXPECT_EQ(s, 0.f);
 }
 
+TEST_F(AudioMixerTest, AMonoClipPlaysOnBothSidesWithEachSidesGain) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->channels = 1;
+  for (float v : {0.5f, 0.25f, -0.5f}) clip->samples.push_back(AudioClip::ToPcm(v));
+  ASSERT_EQ(clip->Frames(), 3);
+  const VoiceHandle v = mixer_.Play(clip, 1.f, 0.5f, false);
+  auto out = MixFrames(4);
+  const float expected[] = {0.5f, 0.25f, 0.25f, 0.125f, -0.5f, -0.25f, 0.f, 0.f};
+  for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(out[i], expected[i]) << i;
+  EXPECT_FALSE(mixer_.IsPlaying(v));
+}
+
 TEST_F(AudioMixerTest, SumsVoicesAndClampsTheResult) {
   mixer_.Play(ConstantClip(10, 0.7f, -0.7f), 1.f, 1.f, false);
   mixer_.Play(ConstantClip(10, 0.2f, -0.2f), 1.f, 1.f, false);

@@ -195,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ClipCase {
   const char* path;
   double seconds;
+  int channels;  // of the clip: a mono source stays mono
 };
 
 class ClipDecoding : public ::testing::TestWithParam<ClipCase> {};
@@ -203,25 +204,28 @@ TEST_P(ClipDecoding, GivesStereoAt48kHzWithTheSourceLengthAndLevel) {
   ResourceStore store(PUZZLEZOO_TEST_DATA_DIR);
   auto clip = store.LoadClip(GetParam().path);
   ASSERT_TRUE(clip);
-  EXPECT_EQ(clip->samples.size() % 2, 0u);
+  EXPECT_EQ(clip->channels, GetParam().channels);
+  EXPECT_EQ(clip->samples.size(), static_cast<std::size_t>(clip->Frames()) * clip->channels);
   EXPECT_NEAR(clip->Length(), GetParam().seconds, 0.002);
   // The sources are sine tones of amplitude 0.5, the same on both sides.
   float peak = 0.f;
   float sideDifference = 0.f;
-  for (std::size_t i = 0; i + 1 < clip->samples.size(); i += 2) {
+  const std::size_t stride = static_cast<std::size_t>(clip->channels);
+  for (std::size_t i = 0; i + stride - 1 < clip->samples.size(); i += stride) {
     peak = std::max(peak, std::abs(clip->At(i)));
-    sideDifference = std::max(sideDifference, std::abs(clip->At(i) - clip->At(i + 1)));
+    sideDifference = std::max(sideDifference, std::abs(clip->At(i) - clip->At(i + stride - 1)));
   }
   EXPECT_NEAR(peak, 0.5f, 0.03f);
   EXPECT_LT(sideDifference, 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClipDecoding,
-                         ::testing::Values(ClipCase{"Sounds/tone_1s_44k.ogg", 1.0},
-                                           ClipCase{"Sounds/tone_half_48k_stereo.ogg", 0.5},
-                                           ClipCase{"Sounds/tone_half_22k_mono16.wav", 0.5},
-                                           ClipCase{"Sounds/tone_half_11k_mono8.wav", 0.5},
-                                           ClipCase{"Sounds/tone_half_8k_stereo_float.wav", 0.5}));
+                         ::testing::Values(ClipCase{"Sounds/tone_1s_44k.ogg", 1.0, 2},
+                                           ClipCase{"Sounds/tone_half_48k_stereo.ogg", 0.5, 2},
+                                           ClipCase{"Sounds/tone_half_22k_mono16.wav", 0.5, 1},
+                                           ClipCase{"Sounds/tone_half_11k_mono8.wav", 0.5, 1},
+                                           ClipCase{"Sounds/tone_half_8k_stereo_float.wav", 0.5,
+                                                    2}));
 
 TEST(Resample, KeepsLengthAndInterpolatesLinearly) {
   // 4 frames at 24 kHz: a ramp on the left, constant on the right (steps that 16 bits hold
