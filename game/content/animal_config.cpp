@@ -12,10 +12,7 @@ namespace {
 using nlohmann::json;
 
 // A problem that makes the whole file load as nothing.
-struct Malformed {
-  std::string field;
-  std::string what;
-};
+using detail::Malformed;
 
 engine::SpritePtr ReadSprite(engine::ResourceStore& store, const json& value,
                              const std::string& field) {
@@ -37,14 +34,8 @@ engine::Vec2 ReadPosition(const json& value, const std::string& field) {
 std::shared_ptr<AnimalConfig> AnimalConfig::LoadAsset(engine::ResourceStore& store,
                                                       const std::string& path) {
   const std::string file = engine::ResourceStore::JsonPath(path);
-  engine::LoadError error;
-  auto doc = store.LoadJson(path, error);
-  if (!doc) {
-    if (error.status == engine::LoadStatus::Malformed && !error.cached) {
-      engine::Log::Error(error.message);
-    }
-    return nullptr;
-  }
+  const auto doc = detail::LoadContentJson(store, path);
+  if (!doc) return nullptr;
   auto animal = std::make_shared<AnimalConfig>(engine::ResourceStore::AssetId(path));
   try {
     if (!doc->is_object()) throw Malformed{"", "the file must hold a JSON object"};

@@ -11,10 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-struct Malformed {
-  std::string field;
-  std::string what;
-};
+using detail::Malformed;
 
 }  // namespace
 
@@ -39,14 +36,8 @@ std::shared_ptr<const WorldMapConfig> WorldMapConfig::Load(const std::string& id
 std::shared_ptr<WorldMapConfig> WorldMapConfig::LoadAsset(engine::ResourceStore& store,
                                                           const std::string& path) {
   const std::string file = engine::ResourceStore::JsonPath(path);
-  engine::LoadError error;
-  auto doc = store.LoadJson(path, error);
-  if (!doc) {
-    if (error.status == engine::LoadStatus::Malformed && !error.cached) {
-      engine::Log::Error(error.message);
-    }
-    return nullptr;
-  }
+  const auto doc = detail::LoadContentJson(store, path);
+  if (!doc) return nullptr;
   WorldMapConfigDef def;
   def.mapId = engine::ResourceStore::AssetId(path);
   std::vector<std::string> animalIds;
