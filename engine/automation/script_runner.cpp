@@ -320,6 +320,15 @@ Vec2 ScriptRunner::ScreenCentre(SceneObject& o) {
   return (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
 }
 
+SceneObject* ScriptRunner::ActiveObject(const Step& s, const ObjectPath& p) {
+  SceneObject* o = Object(s, p);
+  if (o && !o->ActiveInHierarchy()) {
+    Fail(s, "'" + p.text + "' is inactive");
+    return nullptr;
+  }
+  return o;
+}
+
 void ScriptRunner::Press(PointerEvent::Phase phase, Vec2 at) {
   engine_->Input().Push({kPointerId, phase, PointerEvent::Device::Touch, at});
 }
@@ -327,12 +336,8 @@ void ScriptRunner::Press(PointerEvent::Phase phase, Vec2 at) {
 bool ScriptRunner::RunDrag(const Step& s) {
   if (!begun_) {
     begun_ = true;
-    SceneObject* o = Object(s, s.path);
+    SceneObject* o = ActiveObject(s, s.path);
     if (!o) return true;
-    if (!o->ActiveInHierarchy()) {
-      Fail(s, "'" + s.path.text + "' is inactive");
-      return true;
-    }
     from_ = ScreenCentre(*o);
     if (s.kind == Step::Kind::DragTo) {
       SceneObject* dest = Object(s, s.path2);
@@ -410,12 +415,8 @@ bool ScriptRunner::Run(const Step& s) {
     case Kind::Tap:
       if (!begun_) {
         begun_ = true;
-        SceneObject* o = Object(s, s.path);
+        SceneObject* o = ActiveObject(s, s.path);
         if (!o) return true;
-        if (!o->ActiveInHierarchy()) {
-          Fail(s, "'" + s.path.text + "' is inactive");
-          return true;
-        }
         from_ = ScreenCentre(*o);
         Press(PointerEvent::Phase::Down, from_);
         return false;

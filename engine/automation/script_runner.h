@@ -57,6 +57,8 @@ class ScriptRunner {
   void Fail(const Step& s, const std::string& why);
   void Finish();
   SceneObject* Object(const Step& s, const ObjectPath& p);
+  /// The object at `p` if it is active in the hierarchy; otherwise the step fails and null.
+  SceneObject* ActiveObject(const Step& s, const ObjectPath& p);
   Vec2 ScreenCentre(SceneObject& o);
   void Press(PointerEvent::Phase phase, Vec2 at);
   bool RunDrag(const Step& s);

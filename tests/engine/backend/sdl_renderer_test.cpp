@@ -4,6 +4,8 @@
 // scaled copies made once a picture's size holds.
 #include "engine/backend/sdl_renderer.h"
 
+#include "tests/engine/backend/disc_picture.h"
+
 #include "engine/render/software_renderer.h"
 
 #include <gtest/gtest.h>
@@ -19,22 +21,10 @@ using engine::SdlRenderer;
 using engine::Texture;
 using engine::Vec2;
 
-// Colour gradients inside a soft-edged disc, made lazily so the test sees pixels being dropped.
+// The disc picture, made lazily so the test sees pixels being dropped.
 std::shared_ptr<Texture> Disc(int size) {
   auto decode = [size](std::vector<std::uint8_t>& rgba, std::string&) {
-    rgba.assign(static_cast<std::size_t>(size) * size * 4, 0);
-    const float c = static_cast<float>(size) * 0.5f;
-    for (int y = 0; y < size; ++y) {
-      for (int x = 0; x < size; ++x) {
-        std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
-        const float dx = static_cast<float>(x) + 0.5f - c, dy = static_cast<float>(y) + 0.5f - c;
-        const float d = std::sqrt(dx * dx + dy * dy) / c;
-        p[0] = static_cast<std::uint8_t>(255 * x / (size - 1));
-        p[1] = static_cast<std::uint8_t>(255 * y / (size - 1));
-        p[2] = 160;
-        p[3] = static_cast<std::uint8_t>(255.f * engine::Clamp01((1.f - d) * 4.f));
-      }
-    }
+    rgba = testing_support::DiscPixels(size);
     return true;
   };
   return Texture::CreateLazy(size, size, decode, "disc");

@@ -2,6 +2,7 @@
 // list drawn through SDL's software renderer and through the engine's software renderer gives
 // the same picture; input, redraw skipping, the background pause and the sound device.
 #include "tests/common/engine_fixture.h"
+#include "tests/engine/backend/disc_picture.h"
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/backend/sdl_audio.h"
@@ -21,23 +22,8 @@ using engine::DrawQuad;
 using engine::Material;
 using engine::Vec2;
 
-// A picture with smooth colour gradients inside a soft-edged disc, so that nearest and bilinear
-// sampling agree closely away from the rim.
 std::shared_ptr<engine::Texture> DiscTexture(int size) {
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
-  const float c = static_cast<float>(size) * 0.5f;
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * size + x) * 4];
-      const float dx = static_cast<float>(x) + 0.5f - c, dy = static_cast<float>(y) + 0.5f - c;
-      const float d = std::sqrt(dx * dx + dy * dy) / c;
-      p[0] = static_cast<std::uint8_t>(255 * x / (size - 1));
-      p[1] = static_cast<std::uint8_t>(255 * y / (size - 1));
-      p[2] = 160;
-      p[3] = static_cast<std::uint8_t>(255.f * engine::Clamp01((1.f - d) * 4.f));
-    }
-  }
-  return engine::Texture::Create(size, size, std::move(rgba), "disc");
+  return engine::Texture::Create(size, size, testing_support::DiscPixels(size), "disc");
 }
 
 DrawQuad Quad(const engine::Texture* texture, Vec2 center, Vec2 size, float degrees = 0.f) {
