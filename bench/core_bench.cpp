@@ -28,8 +28,8 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
   engine.Scenes().Register("Bench", [](engine::Scene& s) {
     for (int i = 0; i < 1000; ++i) {
       engine::SceneObject& o = s.CreateObject("Object");
-      o.AddComponent<Spinner>();
-      o.AddComponent<Counter>();
+      o.Add<Spinner>();
+      o.Add<Counter>();
     }
   });
   auto load = engine.Scenes().LoadSceneAsync("Bench");

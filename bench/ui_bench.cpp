@@ -1,9 +1,9 @@
-// Hit-testing a pointer against 200 raycast targets, and collecting them from the canvases.
+// Hit-testing a pointer against 200 hit-test targets, and collecting them from the canvases.
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/canvas_fitter.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_tree.h"
 
@@ -17,8 +17,8 @@ struct Board {
   Board() {
     engine.Scenes().Register("Bench", [](engine::Scene& s) {
       engine::SceneObject& canvas = s.CreateObject("Canvas");
-      canvas.AddComponent<engine::CanvasScaler>();
-      canvas.AddComponent<engine::Canvas>();
+      canvas.Add<engine::CanvasFitter>();
+      canvas.Add<engine::Canvas>();
       for (int g = 0; g < 10; ++g) {
         engine::SceneObject& group = canvas.CreateChild("Group");
         group.GetTransform().SetAnchoredPosition({-800.f + 160.f * g, 0.f});
@@ -28,7 +28,7 @@ struct Board {
           o.GetTransform().SetSize({120, 120});
           o.GetTransform().SetAnchoredPosition({0.f, -480.f + 48.f * i});
           o.GetTransform().SetLocalScale(0.9f + 0.01f * i);
-          o.AddComponent<engine::Image>();
+          o.Add<engine::Image>();
         }
       }
     });
@@ -43,7 +43,7 @@ void BM_RaycastTopmost200(benchmark::State& state) {
   if (graphics.size() != 200) state.SkipWithError("expected 200 targets");
   // A point under nothing walks every target: the worst case.
   const engine::Vec2 miss{5.f, 5.f};
-  for (auto _ : state) benchmark::DoNotOptimize(engine::RaycastTopmost(graphics, miss));
+  for (auto _ : state) benchmark::DoNotOptimize(engine::HitTestTopmost(graphics, miss));
 }
 BENCHMARK(BM_RaycastTopmost200)->Unit(benchmark::kMicrosecond);
 
@@ -51,7 +51,7 @@ void BM_CollectAndRaycast200(benchmark::State& state) {
   Board board;
   for (auto _ : state) {
     const auto graphics = engine::CollectGraphics(board.engine);
-    benchmark::DoNotOptimize(engine::RaycastTopmost(graphics, {5.f, 5.f}));
+    benchmark::DoNotOptimize(engine::HitTestTopmost(graphics, {5.f, 5.f}));
   }
 }
 BENCHMARK(BM_CollectAndRaycast200)->Unit(benchmark::kMicrosecond);

@@ -14,7 +14,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/store/resource_store.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/canvas_fitter.h"
 #include "engine/ui/image.h"
 
 #include <cmath>
@@ -41,7 +41,7 @@ class AnchorMotion : public engine::Component {
   engine::SceneObject* character = nullptr;
 
   void Update() override {
-    const float t = static_cast<float>(engine::Engine::Current().GetTime().TimeSinceLevelLoad());
+    const float t = static_cast<float>(engine::Engine::Current().GetTime().TimeInScene());
     const float k = SmoothStep((std::fmod(t, 3.f) - 0.5f) / 1.f);
     card->GetTransform().SetAnchoredPosition(
         engine::Vec2::Lerp(FromTopLeft(40.f, 440.f), FromTopLeft(960.f, 100.f), k));
@@ -69,15 +69,15 @@ int main(int argc, char** argv) {
   engine.Provide(store);
   engine.Scenes().Register("Anchor", [store](engine::Scene& scene) {
     auto& canvasObject = scene.CreateObject("Canvas");
-    canvasObject.AddComponent<engine::CanvasScaler>().referenceResolution = {kW, kH};
-    canvasObject.AddComponent<engine::Canvas>();
+    canvasObject.Add<engine::CanvasFitter>().referenceResolution = {kW, kH};
+    canvasObject.Add<engine::Canvas>();
     auto add = [&](const char* picture, engine::Vec2 centre,
                    engine::Vec2 size) -> engine::SceneObject& {
       auto& o = canvasObject.CreateChild(picture);
       o.GetTransform().SetAnchors({0.f, 0.f}, {0.f, 0.f});
       o.GetTransform().SetSize(size);
       o.GetTransform().SetAnchoredPosition(centre);
-      o.AddComponent<engine::Image>().SetSprite(store->LoadSprite(std::string(picture) + ".png"));
+      o.Add<engine::Image>().SetSprite(store->LoadSprite(std::string(picture) + ".png"));
       return o;
     };
     add("background", {kW / 2, kH / 2}, {kW, kH});
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
       cards[i] = &add(name.c_str(), FromTopLeft(hx[i], 440.f), {256.f, 256.f});
     }
     auto& character = add("character", FromTopLeft(500.f, 150.f), {256.f, 256.f});
-    auto& motion = scene.CreateObject("Motion").AddComponent<AnchorMotion>();
+    auto& motion = scene.CreateObject("Motion").Add<AnchorMotion>();
     motion.card = cards[0];
     motion.character = &character;
   });

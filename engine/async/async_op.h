@@ -4,7 +4,7 @@
 //    before the call returns.
 //  - Owned: the returned AsyncOp owns the running operation. Destroying an unfinished AsyncOp
 //    stops it: it never resumes again and its frame (with its locals) is destroyed at the end of
-//    the frame. To let it run on without an owner, call Forget().
+//    the frame. To let it run on without an owner, call Detach().
 //  - Errors propagate to whoever awaits the operation. A forgotten operation that fails with
 //    anything but OperationCanceled is reported to the scheduler's unhandled-error handler
 //    (the engine logs it as an error); a cancellation ends it quietly.
@@ -92,7 +92,7 @@ class [[nodiscard]] AsyncOp {
   std::exception_ptr Error() const { return h_ ? h_.promise().exception : nullptr; }
 
   /// Lets the operation run on without an owner (see the file comment for its errors).
-  void Forget() {
+  void Detach() {
     if (h_) detail::Detach(h_.promise());
     h_ = {};
   }

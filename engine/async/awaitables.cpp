@@ -6,7 +6,7 @@
 namespace engine {
 
 bool WaitAwaiter::await_ready() {
-  if (spec_.token.IsCancellationRequested()) {
+  if (spec_.token.IsCancelled()) {
     readyCanceled_ = true;
     return true;
   }

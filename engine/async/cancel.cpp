@@ -25,10 +25,10 @@ OperationCanceled::OperationCanceled(std::string origin, std::string message)
   if (!origin_.empty()) text_ += " (origin: " + origin_ + ")";
 }
 
-bool CancelToken::IsCancellationRequested() const { return state_ && state_->cancelled; }
+bool CancelToken::IsCancelled() const { return state_ && state_->cancelled; }
 
-void CancelToken::ThrowIfCancellationRequested(const std::string& origin) const {
-  if (IsCancellationRequested()) throw OperationCanceled(origin);
+void CancelToken::ThrowIfCancelled(const std::string& origin) const {
+  if (IsCancelled()) throw OperationCanceled(origin);
 }
 
 CancelRegistration CancelToken::Register(std::function<void()> callback) const {
@@ -69,7 +69,7 @@ CancelSource::CancelSource() : state_(std::make_shared<detail::CancelState>()) {
 
 CancelSource::~CancelSource() { Dispose(); }
 
-bool CancelSource::IsCancellationRequested() const { return state_ && state_->cancelled; }
+bool CancelSource::IsCancelled() const { return state_ && state_->cancelled; }
 
 void CancelSource::Cancel() {
   if (!state_ || state_->cancelled) return;
@@ -102,7 +102,7 @@ CancelSource CancelSource::CreateLinked(const std::vector<CancelToken>& parents)
   CancelSource linked;
   std::weak_ptr<detail::CancelState> weak = linked.state_;
   for (const CancelToken& p : parents) {
-    if (p.IsCancellationRequested()) {
+    if (p.IsCancelled()) {
       linked.state_->cancelled = true;
       continue;
     }

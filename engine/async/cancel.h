@@ -26,11 +26,11 @@ class CancelToken {
  public:
   CancelToken() = default;
 
-  bool IsCancellationRequested() const;
+  bool IsCancelled() const;
   /// True when this token can ever be cancelled (it came from a source).
-  bool CanBeCanceled() const { return state_ != nullptr; }
+  bool Cancellable() const { return state_ != nullptr; }
   /// Throws OperationCanceled (with `origin` in its text) when cancelled.
-  void ThrowIfCancellationRequested(const std::string& origin = {}) const;
+  void ThrowIfCancelled(const std::string& origin = {}) const;
   /// Runs `callback` when the token is cancelled (at once if it already is).
   [[nodiscard]] CancelRegistration Register(std::function<void()> callback) const;
 
@@ -76,7 +76,7 @@ class CancelSource {
   ~CancelSource();
 
   CancelToken Token() const { return CancelToken(state_); }
-  bool IsCancellationRequested() const;
+  bool IsCancelled() const;
   /// Cancels the token and runs its callbacks in registration order. Later calls do nothing.
   void Cancel();
   /// Detaches from parent tokens (for linked sources). The token keeps its current state.

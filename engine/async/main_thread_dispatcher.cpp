@@ -48,18 +48,18 @@ std::size_t MainThreadDispatcher::Pending() const {
   return queue_.size();
 }
 
-void SwitchToMainThreadAwaiter::Suspend(std::coroutine_handle<> h, detail::PromiseBase* promise) {
-  if (!dispatcher_) throw std::logic_error("SwitchToMainThread needs a dispatcher");
+void MainThreadResume::Suspend(std::coroutine_handle<> h, detail::PromiseBase* promise) {
+  if (!dispatcher_) throw std::logic_error("ResumeOnMainThread needs a dispatcher");
   state_ = std::make_shared<detail::MainThreadResume>();
   state_->handle = h;
   state_->promise = promise;
-  if (token_.IsCancellationRequested()) state_->canceled = true;
+  if (token_.IsCancelled()) state_->canceled = true;
   dispatcher_->Post([s = state_] { s->Resume(); });
 }
 
-void SwitchToMainThreadAwaiter::await_resume() {
-  if ((state_ && state_->canceled) || token_.IsCancellationRequested())
-    throw OperationCanceled("SwitchToMainThread");
+void MainThreadResume::await_resume() {
+  if ((state_ && state_->canceled) || token_.IsCancelled())
+    throw OperationCanceled("ResumeOnMainThread");
 }
 
 }  // namespace engine

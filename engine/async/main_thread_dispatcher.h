@@ -1,7 +1,7 @@
 // MainThreadDispatcher: how other threads hand work back to the main thread.
 //
 // Any thread may Post() a function; the main loop calls Drain() once per frame, at the start of
-// the frame, and runs everything posted so far there, in posting order. SwitchToMainThread()
+// the frame, and runs everything posted so far there, in posting order. ResumeOnMainThread()
 // is the awaitable form: the awaiting coroutine resumes inside the next Drain().
 #pragma once
 
@@ -67,12 +67,12 @@ struct MainThreadResume {
 
 /// Awaitable that continues the coroutine on the main thread at the next drain of `dispatcher`.
 /// With a cancelled token it fails with OperationCanceled instead.
-class SwitchToMainThreadAwaiter {
+class MainThreadResume {
  public:
-  SwitchToMainThreadAwaiter(std::shared_ptr<MainThreadDispatcher> dispatcher, CancelToken token)
+  MainThreadResume(std::shared_ptr<MainThreadDispatcher> dispatcher, CancelToken token)
       : dispatcher_(std::move(dispatcher)), token_(std::move(token)) {}
-  SwitchToMainThreadAwaiter(SwitchToMainThreadAwaiter&&) = default;
-  ~SwitchToMainThreadAwaiter() {
+  MainThreadResume(MainThreadResume&&) = default;
+  ~MainThreadResume() {
     if (state_) state_->alive = false;
   }
 
@@ -90,10 +90,10 @@ class SwitchToMainThreadAwaiter {
   std::shared_ptr<detail::MainThreadResume> state_;
 };
 
-/// `co_await SwitchToMainThread(dispatcher)`: resume on the main thread at its next drain.
-inline SwitchToMainThreadAwaiter SwitchToMainThread(
-    std::shared_ptr<MainThreadDispatcher> dispatcher, CancelToken token = {}) {
-  return SwitchToMainThreadAwaiter(std::move(dispatcher), std::move(token));
+/// `co_await ResumeOnMainThread(dispatcher)`: resume on the main thread at its next drain.
+inline MainThreadResume ResumeOnMainThread(std::shared_ptr<MainThreadDispatcher> dispatcher,
+                                           CancelToken token = {}) {
+  return MainThreadResume(std::move(dispatcher), std::move(token));
 }
 
 }  // namespace engine

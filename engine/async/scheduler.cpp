@@ -38,7 +38,7 @@ void Scheduler::Tick(double gameDelta, double unscaledDelta) {
       continue;
     }
     bool due = false;
-    if (w->token.IsCancellationRequested()) {
+    if (w->token.IsCancelled()) {
       w->canceled = true;
       due = true;
     } else {

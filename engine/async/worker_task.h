@@ -75,7 +75,7 @@ class WorkerTask {
 
     bool await_ready() {
       if (!state_) throw std::logic_error("awaited an empty WorkerTask");
-      return token_.IsCancellationRequested();
+      return token_.IsCancelled();
     }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
@@ -89,7 +89,7 @@ class WorkerTask {
         if (!done) state_->waiters.push_back(resume_);
       }
       if (done) state_->dispatcher->Post([r = resume_] { r->Resume(); });
-      if (token_.CanBeCanceled()) {
+      if (token_.Cancellable()) {
         // Cancellation runs on the main thread; the waiter resumes at the next drain.
         registration_ = token_.Register([r = resume_, d = state_->dispatcher] {
           r->canceled = true;
@@ -98,7 +98,7 @@ class WorkerTask {
       }
     }
     T await_resume() {
-      if ((resume_ && resume_->canceled) || token_.IsCancellationRequested())
+      if ((resume_ && resume_->canceled) || token_.IsCancelled())
         throw OperationCanceled("WorkerTask");
       std::lock_guard lock(state_->mutex);
       if (state_->error) std::rethrow_exception(state_->error);
@@ -113,7 +113,7 @@ class WorkerTask {
   };
 
   /// Awaits the answer; fails with OperationCanceled once `token` is cancelled.
-  Awaiter WithCancellation(CancelToken token) const { return Awaiter(state_, std::move(token)); }
+  Awaiter CancelOn(CancelToken token) const { return Awaiter(state_, std::move(token)); }
   Awaiter operator co_await() const { return Awaiter(state_, {}); }
 
  private:

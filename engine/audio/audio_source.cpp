@@ -13,8 +13,8 @@ namespace {
 // Plays its sibling source once when it wakes and destroys its object when the sound is over.
 class OneShotAudio : public Component {
  protected:
-  void Awake() override {
-    source_ = GetComponent<AudioSource>();
+  void OnCreated() override {
+    source_ = Get<AudioSource>();
     if (source_) source_->Play();
   }
   void Update() override {
@@ -27,17 +27,17 @@ class OneShotAudio : public Component {
 
 }  // namespace
 
-void AudioSource::PlayClipAtPoint(AudioClipPtr clip, Vec2 position, float volume) {
+void AudioSource::PlayDetached(AudioClipPtr clip, Vec2 position, float volume) {
   if (!clip) return;
   SceneManager& scenes = Engine::Current().Scenes();
   Scene& scene = scenes.ActiveScene() ? *scenes.ActiveScene() : scenes.PersistentScene();
   SceneObject& obj = scene.CreateObject("One shot audio");
   obj.GetTransform().SetPosition(position);
-  AudioSource& source = obj.AddComponent<AudioSource>();
-  source.SetSpatialBlend(1.f);
+  AudioSource& source = obj.Add<AudioSource>();
+  source.SetPositionalMix(1.f);
   source.SetVolume(volume);
   source.SetClip(std::move(clip));
-  obj.AddComponent<OneShotAudio>();
+  obj.Add<OneShotAudio>();
 }
 
 void AudioSource::SetClip(AudioClipPtr clip) {
@@ -59,8 +59,8 @@ void AudioSource::SetVolume(float volume) {
   ApplyGains();
 }
 
-void AudioSource::SetSpatialBlend(float blend) {
-  spatialBlend_ = std::clamp(blend, 0.f, 1.f);
+void AudioSource::SetPositionalMix(float blend) {
+  positionalMix_ = std::clamp(blend, 0.f, 1.f);
   ApplyGains();
 }
 
@@ -71,7 +71,7 @@ void AudioSource::SetDistanceRange(float minDistance, float maxDistance) {
 }
 
 void AudioSource::Play() {
-  if (!clip_ || !IsActiveAndEnabled()) return;
+  if (!clip_ || !IsRunning()) return;
   AudioMixer& mixer = AudioMixer::Of(GetEngine());
   if (main_) mixer.Stop(main_);
   const Gains g = ComputeGains(volume_);
@@ -88,8 +88,8 @@ void AudioSource::Stop() {
   oneShots_.clear();
 }
 
-void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
-  if (!clip || !IsActiveAndEnabled()) return;
+void AudioSource::PlayOnTop(AudioClipPtr clip, float volumeScale) {
+  if (!clip || !IsRunning()) return;
   AudioMixer& mixer = AudioMixer::Of(GetEngine());
   PruneOneShots(mixer);
   const float scale = std::max(0.f, volumeScale);
@@ -113,13 +113,13 @@ float AudioSource::Time() const {
 
 void AudioSource::Update() {
   // A positional source follows its own and the listener's movement.
-  if (spatialBlend_ > 0.f) ApplyGains();
+  if (positionalMix_ > 0.f) ApplyGains();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDeactivated() { Stop(); }
 
 AudioSource::Gains AudioSource::ComputeGains(float volume) const {
-  if (spatialBlend_ <= 0.f) return {volume, volume};
+  if (positionalMix_ <= 0.f) return {volume, volume};
   const Vec2 offset = GetTransform().Position() - AudioListener::HearingPoint();
   const float distance = offset.Length();
   const float attenuation =
@@ -128,7 +128,7 @@ AudioSource::Gains AudioSource::ComputeGains(float volume) const {
   const float pan = std::clamp(offset.x / maxDistance_, -1.f, 1.f);
   const float left = attenuation * (1.f - std::max(0.f, pan));
   const float right = attenuation * (1.f + std::min(0.f, pan));
-  return {volume * Lerp(1.f, left, spatialBlend_), volume * Lerp(1.f, right, spatialBlend_)};
+  return {volume * Lerp(1.f, left, positionalMix_), volume * Lerp(1.f, right, positionalMix_)};
 }
 
 void AudioSource::ApplyGains() {

@@ -1,7 +1,7 @@
 // AudioSource: a component that plays clips through the engine's mixer.
 //
 // Play() plays the source's clip from its start, replacing what Play() started before;
-// PlayOneShot() plays another clip once on top of that, replacing nothing. IsPlaying() is true
+// PlayOnTop() plays another clip once on top of that, replacing nothing. IsPlaying() is true
 // while anything the source started still sounds. Stop(), disabling and destroying the source
 // silence everything it plays.
 //
@@ -24,7 +24,7 @@ class AudioSource : public Component {
  public:
   /// Plays `clip` once at `position` on a temporary object with its own positional source; the
   /// object is destroyed when the clip has ended. Does nothing for a null clip.
-  static void PlayClipAtPoint(AudioClipPtr clip, Vec2 position, float volume = 1.f);
+  static void PlayDetached(AudioClipPtr clip, Vec2 position, float volume = 1.f);
 
   /// Sets the clip for Play(); a different clip stops what Play() started.
   void SetClip(AudioClipPtr clip);
@@ -36,8 +36,8 @@ class AudioSource : public Component {
   void SetVolume(float volume);
   float Volume() const { return volume_; }
   /// 0 = non-positional, 1 = fully positional; clamped to [0, 1].
-  void SetSpatialBlend(float blend);
-  float SpatialBlend() const { return spatialBlend_; }
+  void SetPositionalMix(float blend);
+  float PositionalMix() const { return positionalMix_; }
   void SetDistanceRange(float minDistance, float maxDistance);
   float MinDistance() const { return minDistance_; }
   float MaxDistance() const { return maxDistance_; }
@@ -48,7 +48,7 @@ class AudioSource : public Component {
   /// Stops the clip and every one-shot of this source.
   void Stop();
   /// Plays `clip` once at volume() * volumeScale on top of what the source plays.
-  void PlayOneShot(AudioClipPtr clip, float volumeScale = 1.f);
+  void PlayOnTop(AudioClipPtr clip, float volumeScale = 1.f);
   /// True while the clip or a one-shot of this source is sounding.
   bool IsPlaying() const;
   /// Seconds into the clip started by Play() (0 when it is not playing).
@@ -56,7 +56,7 @@ class AudioSource : public Component {
 
  protected:
   void Update() override;
-  void OnDisable() override;
+  void OnDeactivated() override;
 
  private:
   struct Gains {
@@ -69,7 +69,7 @@ class AudioSource : public Component {
   AudioClipPtr clip_;
   bool loop_ = false;
   float volume_ = 1.f;
-  float spatialBlend_ = 0.f;
+  float positionalMix_ = 0.f;
   float minDistance_ = 500.f;
   float maxDistance_ = 5000.f;
   VoiceHandle main_;

@@ -120,8 +120,8 @@ void DumpObject(SceneObject& o, std::ostream& out) {
   const Rect r = o.GetTransform().WorldRect();
   char rect[96];
   std::snprintf(rect, sizeof rect, "%.1f %.1f %.1f %.1f", r.x, r.y, r.width, r.height);
-  out << o.Path() << '\t' << (o.ActiveInHierarchy() ? "active" : "inactive") << '\t' << comps
-      << '\t' << rect << '\n';
+  out << o.Path() << '\t' << (o.ActiveInTree() ? "active" : "inactive") << '\t' << comps << '\t'
+      << rect << '\n';
   for (const auto& ch : o.Children()) DumpObject(*ch, out);
 }
 
@@ -322,7 +322,7 @@ Vec2 ScriptRunner::ScreenCentre(SceneObject& o) {
 
 SceneObject* ScriptRunner::ActiveObject(const Step& s, const ObjectPath& p) {
   SceneObject* o = Object(s, p);
-  if (o && !o->ActiveInHierarchy()) {
+  if (o && !o->ActiveInTree()) {
     Fail(s, "'" + p.text + "' is inactive");
     return nullptr;
   }
@@ -345,7 +345,7 @@ bool ScriptRunner::RunDrag(const Step& s) {
       to_ = ScreenCentre(*dest);
     } else {
       // The offset is in reference pixels of the object's canvas.
-      const Canvas* canvas = o->GetComponentInParent<Canvas>(true);
+      const Canvas* canvas = o->FindUpward<Canvas>(true);
       to_ = from_ + s.delta * (canvas ? canvas->ScaleFactor() : 1.f);
     }
     Press(PointerEvent::Phase::Down, from_);
@@ -388,7 +388,7 @@ bool ScriptRunner::Run(const Step& s) {
       if (begun_) elapsed_ += time.UnscaledDeltaTime();
       begun_ = true;
       SceneObject* o = s.path.Find(*engine_);
-      if (o && o->ActiveInHierarchy()) return true;
+      if (o && o->ActiveInTree()) return true;
       if (elapsed_ + 1e-9 >= s.timeout) {
         Fail(s, o ? "still inactive after " + std::to_string(s.timeout) + " s"
                   : "no object at '" + s.path.text + "' after " + std::to_string(s.timeout) + " s");
@@ -433,7 +433,7 @@ bool ScriptRunner::Run(const Step& s) {
     case Kind::ExpectActive:
     case Kind::ExpectInactive:
       if (SceneObject* o = Object(s, s.path)) {
-        const bool active = o->ActiveInHierarchy();
+        const bool active = o->ActiveInTree();
         if (s.kind == Kind::ExpectActive && !active) Fail(s, "'" + s.path.text + "' is inactive");
         if (s.kind == Kind::ExpectInactive && active) Fail(s, "'" + s.path.text + "' is active");
       }

@@ -16,7 +16,7 @@ Engine& Component::GetEngine() const { return Engine::Current(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled || destroyed_) return;
   enabled_ = enabled;
-  if (!object_ || !object_->ActiveInHierarchy()) return;
+  if (!object_ || !object_->ActiveInTree()) return;
   if (enabled) {
     GetEngine().Activate(*this);
   } else {

@@ -1,13 +1,13 @@
 // Component: the base of every behaviour attached to a scene object.
 //
 // Hooks, called by the engine on the main thread:
-//   Awake     once, when the component exists and its object is first active in the hierarchy
+//   OnCreated     once, when the component exists and its object is first active in the hierarchy
 //             (for objects built by a scene or template: after the whole hierarchy exists);
-//   OnEnable  each time it becomes enabled and active;
+//   OnActivated  each time it becomes enabled and active;
 //   Start     once, before its first Update;
 //   Update    once per frame while enabled and active;
-//   OnDisable each time it stops being enabled and active (also before OnDestroy);
-//   OnDestroy once, when it or its object is destroyed (only if Awake ran).
+//   OnDeactivated each time it stops being enabled and active (also before OnDestroyed);
+//   OnDestroyed once, when it or its object is destroyed (only if OnCreated ran).
 // Destroying cancels DestroyToken() and turns every Ref to the component null at once; the memory
 // is freed at the end of the next frame, so code still running meanwhile never touches freed
 // memory. Routines are stopped when the component is disabled or destroyed.
@@ -42,7 +42,7 @@ class Component : public Lifetime {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   /// Enabled and its object active in the hierarchy.
-  bool IsActiveAndEnabled() const { return running_; }
+  bool IsRunning() const { return running_; }
 
   /// Cancelled when the component is destroyed.
   CancelToken DestroyToken() const { return destroySource_.Token(); }
@@ -62,15 +62,15 @@ class Component : public Lifetime {
 
   /// Shortcuts for components on the same object.
   template <class T>
-  T* GetComponent() const;
+  T* Get() const;
 
  protected:
-  virtual void Awake() {}
-  virtual void OnEnable() {}
+  virtual void OnCreated() {}
+  virtual void OnActivated() {}
   virtual void Start() {}
   virtual void Update() {}
-  virtual void OnDisable() {}
-  virtual void OnDestroy() {}
+  virtual void OnDeactivated() {}
+  virtual void OnDestroyed() {}
 
  private:
   friend class SceneObject;
@@ -84,7 +84,7 @@ class Component : public Lifetime {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool running_ = false;  // between OnEnable and OnDisable
+  bool running_ = false;  // between OnActivated and OnDeactivated
   bool destroyed_ = false;
   int updateSlot_ = -1;
   CancelSource destroySource_;

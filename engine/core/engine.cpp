@@ -149,7 +149,7 @@ void Engine::EndBuild() {
   pending.swap(pendingActivation_);
   for (auto& r : pending) {
     Component* c = r.Get();
-    if (c && c->object_->ActiveInHierarchy()) Activate(*c);
+    if (c && c->object_->ActiveInTree()) Activate(*c);
   }
 }
 
@@ -161,15 +161,15 @@ void Engine::Activate(Component& c) {
   }
   if (!c.awoken_) {
     c.awoken_ = true;
-    c.Awake();
-    if (c.destroyed_ || !c.object_->ActiveInHierarchy()) return;
+    c.OnCreated();
+    if (c.destroyed_ || !c.object_->ActiveInTree()) return;
   }
   if (!c.enabled_ || c.running_) return;
   c.running_ = true;
   c.updateSlot_ = static_cast<int>(updates_.size());
   updates_.push_back(&c);
   if (!c.started_) pendingStarts_.emplace_back(&c);
-  c.OnEnable();
+  c.OnActivated();
 }
 
 void Engine::Deactivate(Component& c) {
@@ -181,7 +181,7 @@ void Engine::Deactivate(Component& c) {
   }
   c.updateSlot_ = -1;
   c.StopAllRoutines();
-  c.OnDisable();
+  c.OnDeactivated();
 }
 
 void Engine::Bury(std::unique_ptr<SceneObject> object) {

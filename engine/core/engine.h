@@ -91,8 +91,8 @@ class Engine {
   bool Building() const { return buildDepth_ > 0; }
   void BeginBuild() { ++buildDepth_; }
   void EndBuild();
-  void Activate(Component& c);    // Awake (once) then OnEnable, if due
-  void Deactivate(Component& c);  // OnDisable, if running
+  void Activate(Component& c);    // OnCreated (once) then OnActivated, if due
+  void Deactivate(Component& c);  // OnDeactivated, if running
   void Bury(std::unique_ptr<SceneObject> object);
   void Bury(std::unique_ptr<Component> component);
 

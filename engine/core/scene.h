@@ -26,14 +26,14 @@ class Scene {
   template <class T>
   T* FindComponent(bool includeInactive = false) const {
     for (const auto& r : roots_)
-      if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+      if (T* t = r->FindInSubtree<T>(includeInactive)) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindComponents(bool includeInactive = false) const {
     std::vector<T*> out;
     for (const auto& r : roots_)
-      for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+      for (T* t : r->FindAllInSubtree<T>(includeInactive)) out.push_back(t);
     return out;
   }
 

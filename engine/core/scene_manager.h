@@ -22,7 +22,7 @@ class SceneManager {
  public:
   using Builder = std::function<void(Scene&)>;
   /// Name of the scene that holds objects kept across loads.
-  static constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
+  static constexpr const char* kPersistentSceneName = "KeptAcrossSceneLoads";
 
   SceneManager();
   ~SceneManager();

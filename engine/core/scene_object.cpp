@@ -13,7 +13,7 @@ SceneObject::SceneObject(std::string name, Scene* scene)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::ActiveInHierarchy() const {
+bool SceneObject::ActiveInTree() const {
   for (const SceneObject* o = this; o; o = o->parent_)
     if (!o->activeSelf_) return false;
   return !destroyed_;
@@ -21,13 +21,13 @@ bool SceneObject::ActiveInHierarchy() const {
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active || destroyed_) return;
-  const bool parentActive = !parent_ || parent_->ActiveInHierarchy();
+  const bool parentActive = !parent_ || parent_->ActiveInTree();
   activeSelf_ = active;
   if (!parentActive) return;
   if (active) {
     ActivateComponents();
   } else {
-    // Flip back while disabling so that OnDisable sees the old hierarchy, as it does elsewhere.
+    // Flip back while disabling so that OnDeactivated sees the old hierarchy, as it does elsewhere.
     activeSelf_ = true;
     DeactivateComponents();
     activeSelf_ = false;
@@ -37,16 +37,16 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::ActivateComponents() {
   if (!activeSelf_ || destroyed_) return;
   Engine& e = Engine::Current();
-  // Copy: Awake may add components or children.
+  // Copy: OnCreated may add components or children.
   std::vector<Component*> comps;
   for (auto& c : components_) comps.push_back(c.get());
   for (Component* c : comps) {
-    if (!c->destroyed_ && activeSelf_ && ActiveInHierarchy()) e.Activate(*c);
+    if (!c->destroyed_ && activeSelf_ && ActiveInTree()) e.Activate(*c);
   }
   std::vector<SceneObject*> kids;
   for (auto& ch : children_) kids.push_back(ch.get());
   for (SceneObject* ch : kids) {
-    if (ActiveInHierarchy()) ch->ActivateComponents();
+    if (ActiveInTree()) ch->ActivateComponents();
   }
 }
 
@@ -131,8 +131,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
       throw std::invalid_argument("SetParent: an object cannot become its own descendant");
   const Vec2 worldPos = transform_.Position();
   const float worldRot = transform_.Rotation();
-  const Vec2 worldScale = transform_.LossyScale();
-  const bool wasActive = ActiveInHierarchy();
+  const Vec2 worldScale = transform_.WorldScale();
+  const bool wasActive = ActiveInTree();
 
   auto self = DetachFromParent();
   parent_ = parent;
@@ -144,13 +144,13 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   }
   if (keepWorld) {
     const float parentRot = parent ? parent->transform_.Rotation() : 0.f;
-    const Vec2 parentScale = parent ? parent->transform_.LossyScale() : Vec2{1.f, 1.f};
+    const Vec2 parentScale = parent ? parent->transform_.WorldScale() : Vec2{1.f, 1.f};
     transform_.SetLocalRotation(worldRot - parentRot);
     transform_.SetLocalScale({parentScale.x != 0.f ? worldScale.x / parentScale.x : worldScale.x,
                               parentScale.y != 0.f ? worldScale.y / parentScale.y : worldScale.y});
     transform_.SetPosition(worldPos);
   }
-  const bool isActive = ActiveInHierarchy();
+  const bool isActive = ActiveInTree();
   if (wasActive && !isActive) {
     DeactivateComponents();
   } else if (!wasActive && isActive) {
@@ -162,13 +162,13 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   c->object_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
-  if (ActiveInHierarchy()) Engine::Current().Activate(ref);
+  if (ActiveInTree()) Engine::Current().Activate(ref);
 }
 
 void SceneObject::DestroyTree() {
   if (destroyed_) return;
   Engine& e = Engine::Current();
-  if (ActiveInHierarchy()) DeactivateComponents();
+  if (ActiveInTree()) DeactivateComponents();
   destroyed_ = true;
   std::vector<SceneObject*> kids;
   for (auto& ch : children_) kids.push_back(ch.get());
@@ -177,7 +177,7 @@ void SceneObject::DestroyTree() {
     if (c->destroyed_) continue;
     e.Deactivate(*c);
     c->destroyed_ = true;
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_) c->OnDestroyed();
     c->StopAllRoutines();
     c->subscriptions_.Dispose();
     c->MarkDead();
@@ -197,7 +197,7 @@ void SceneObject::Destroy(Component* c) {
   Engine& e = Engine::Current();
   e.Deactivate(*c);
   c->destroyed_ = true;
-  if (c->awoken_) c->OnDestroy();
+  if (c->awoken_) c->OnDestroyed();
   c->StopAllRoutines();
   c->subscriptions_.Dispose();
   c->MarkDead();
@@ -213,8 +213,8 @@ void SceneObject::Destroy(Component* c) {
   }
 }
 
-void SceneObject::DontDestroyOnLoad() {
-  if (parent_) throw std::logic_error("DontDestroyOnLoad works on root objects only: " + Path());
+void SceneObject::KeepAcrossSceneLoads() {
+  if (parent_) throw std::logic_error("KeepAcrossSceneLoads works on root objects only: " + Path());
   Scene& persistent = Engine::Current().Scenes().PersistentScene();
   if (scene_ == &persistent) return;
   auto self = DetachFromParent();

@@ -31,7 +31,7 @@ class SceneObject : public Lifetime {
   /// The object's own active flag.
   bool ActiveSelf() const { return activeSelf_; }
   /// Active itself and every parent active.
-  bool ActiveInHierarchy() const;
+  bool ActiveInTree() const;
   void SetActive(bool active);
 
   SceneObject* Parent() const { return parent_; }
@@ -54,10 +54,10 @@ class SceneObject : public Lifetime {
   /// world position, rotation and scale stay as they were.
   void SetParent(SceneObject* parent, bool keepWorld = true);
 
-  /// Adds a component; Awake and OnEnable run now if the object is active (and no scene or
+  /// Adds a component; OnCreated and OnActivated run now if the object is active (and no scene or
   /// template is being built), else when it first becomes active.
   template <class T, class... Args>
-  T& AddComponent(Args&&... args) {
+  T& Add(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
@@ -67,14 +67,14 @@ class SceneObject : public Lifetime {
 
   /// First component of type T on this object (including disabled ones), or null.
   template <class T>
-  T* GetComponent() const {
+  T* Get() const {
     for (const auto& c : components_)
       if (!c->destroyed_)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
   template <class T>
-  std::vector<T*> GetComponents() const {
+  std::vector<T*> GetAll() const {
     std::vector<T*> out;
     for (const auto& c : components_)
       if (!c->destroyed_)
@@ -83,25 +83,25 @@ class SceneObject : public Lifetime {
   }
   /// First T on this object or its descendants, depth first; inactive objects only if asked.
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-    if (T* t = GetComponent<T>()) return t;
+  T* FindInSubtree(bool includeInactive = false) const {
+    if (!includeInactive && !ActiveInTree()) return nullptr;
+    if (T* t = Get<T>()) return t;
     for (const auto& ch : children_)
-      if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+      if (T* t = ch->FindInSubtree<T>(includeInactive)) return t;
     return nullptr;
   }
   template <class T>
-  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+  std::vector<T*> FindAllInSubtree(bool includeInactive = false) const {
     std::vector<T*> out;
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
   /// First T on this object or its parents; inactive objects only if asked.
   template <class T>
-  T* GetComponentInParent(bool includeInactive = false) const {
+  T* FindUpward(bool includeInactive = false) const {
     for (const SceneObject* o = this; o; o = o->parent_) {
-      if (!includeInactive && !o->ActiveInHierarchy()) continue;
-      if (T* t = o->GetComponent<T>()) return t;
+      if (!includeInactive && !o->ActiveInTree()) continue;
+      if (T* t = o->Get<T>()) return t;
     }
     return nullptr;
   }
@@ -112,7 +112,7 @@ class SceneObject : public Lifetime {
   /// Destroys one component.
   static void Destroy(Component* component);
   /// Keeps this root object (and its children) alive across scene loads.
-  void DontDestroyOnLoad();
+  void KeepAcrossSceneLoads();
 
  private:
   friend class Scene;
@@ -120,15 +120,15 @@ class SceneObject : public Lifetime {
   friend class Component;
 
   void Attach(std::unique_ptr<Component> c);
-  void ActivateComponents();    // runs Awake/OnEnable where due in this subtree
-  void DeactivateComponents();  // runs OnDisable in this subtree
+  void ActivateComponents();    // runs OnCreated/OnActivated where due in this subtree
+  void DeactivateComponents();  // runs OnDeactivated in this subtree
   void DestroyTree();
   void SetScene(Scene* scene);
   std::unique_ptr<SceneObject> DetachFromParent();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !ActiveInHierarchy()) return;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    if (!includeInactive && !ActiveInTree()) return;
+    for (T* t : GetAll<T>()) out.push_back(t);
     for (const auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
   }
 
@@ -143,8 +143,8 @@ class SceneObject : public Lifetime {
 };
 
 template <class T>
-T* Component::GetComponent() const {
-  return object_->GetComponent<T>();
+T* Component::Get() const {
+  return object_->Get<T>();
 }
 
 }  // namespace engine

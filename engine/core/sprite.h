@@ -60,7 +60,7 @@ struct Sprite {
   std::string name;
 
   /// Size in pixels of the region: what "set native size" gives an image.
-  Vec2 NativeSize() const { return region.Size(); }
+  Vec2 PictureSize() const { return region.Size(); }
   /// Whole-texture sprite.
   static std::shared_ptr<const Sprite> FromTexture(std::shared_ptr<const Texture> texture,
                                                    std::string name = {});

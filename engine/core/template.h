@@ -9,8 +9,8 @@
 namespace engine {
 
 /// Builds a hierarchy. The factory fills `root`, already created under the parent and named after
-/// the template. Awake and OnEnable of the new components run after the factory returns, so
-/// components may find each other in Awake. T is the component the template is known by.
+/// the template. OnCreated and OnActivated of the new components run after the factory returns, so
+/// components may find each other in OnCreated. T is the component the template is known by.
 template <class T = SceneObject>
 class Template {
  public:
@@ -30,8 +30,8 @@ class Template {
   Factory factory_;
 };
 
-/// Runs `body` as one construction batch: Awake/OnEnable of components created inside run after
-/// it, in creation order. Batches nest; the outermost one activates.
+/// Runs `body` as one construction batch: OnCreated/OnActivated of components created inside run
+/// after it, in creation order. Batches nest; the outermost one activates.
 void BuildBatch(const std::function<void()>& body);
 
 template <class T>
@@ -44,7 +44,7 @@ T* Template<T>::Instantiate(SceneObject& parent) const {
   if constexpr (std::is_same_v<T, SceneObject>) {
     return root;
   } else {
-    return root->GetComponent<T>();
+    return root->Get<T>();
   }
 }
 

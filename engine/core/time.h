@@ -15,7 +15,7 @@ class Time {
   /// 0 pauses game time; negative values are taken as 0.
   void SetTimeScale(double scale) { timeScale_ = scale < 0.0 ? 0.0 : scale; }
   /// Game seconds since the active scene was loaded.
-  double TimeSinceLevelLoad() const { return sinceLevelLoad_; }
+  double TimeInScene() const { return sinceLevelLoad_; }
   /// Game seconds since start.
   double GameTime() const { return gameTime_; }
   /// Unscaled seconds since start.

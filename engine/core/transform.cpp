@@ -32,12 +32,12 @@ Mat2D Transform::LocalToWorld() const {
 
 Vec2 Transform::Position() const {
   const Transform* p = Parent();
-  return p ? p->TransformPoint(LocalPosition()) : LocalPosition();
+  return p ? p->ToWorldPoint(LocalPosition()) : LocalPosition();
 }
 
 void Transform::SetPosition(Vec2 world) {
   const Transform* p = Parent();
-  SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
+  SetLocalPosition(p ? p->ToLocalPoint(world) : world);
 }
 
 float Transform::Rotation() const {
@@ -45,7 +45,7 @@ float Transform::Rotation() const {
   return p ? p->Rotation() + rotation_ : rotation_;
 }
 
-Vec2 Transform::LossyScale() const {
+Vec2 Transform::WorldScale() const {
   const Mat2D m = LocalToWorld();
   return {Vec2{m.a, m.b}.Length(), Vec2{m.c, m.d}.Length()};
 }

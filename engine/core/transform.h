@@ -41,13 +41,13 @@ class Transform {
   void SetPosition(Vec2 world);
   float Rotation() const;
   /// Scale along the object's own axes in world space (ignores skew).
-  Vec2 LossyScale() const;
+  Vec2 WorldScale() const;
 
   Mat2D LocalMatrix() const { return Mat2D::Trs(LocalPosition(), rotation_, scale_); }
   Mat2D LocalToWorld() const;
   Mat2D WorldToLocal() const { return LocalToWorld().Inverse(); }
-  Vec2 TransformPoint(Vec2 local) const { return LocalToWorld().Apply(local); }
-  Vec2 InverseTransformPoint(Vec2 world) const { return WorldToLocal().Apply(world); }
+  Vec2 ToWorldPoint(Vec2 local) const { return LocalToWorld().Apply(local); }
+  Vec2 ToLocalPoint(Vec2 world) const { return WorldToLocal().Apply(world); }
 
   // Rectangle data.
   Vec2 AnchoredPosition() const { return anchored_; }

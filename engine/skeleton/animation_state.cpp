@@ -59,9 +59,9 @@ int AnimationState::ActiveTrackCount() const {
 void AnimationState::Update(float delta) {
   for (auto& slot : tracks_) {
     if (!slot) continue;
-    slot->trackTime += delta * slot->timeScale * timeScale_;
-    if (slot->trackTime < 0.f) slot->trackTime = 0.f;
-    if (slot->trackTime >= slot->trackEnd) {
+    slot->timeOnTrack += delta * slot->timeScale * timeScale_;
+    if (slot->timeOnTrack < 0.f) slot->timeOnTrack = 0.f;
+    if (slot->timeOnTrack >= slot->endTime) {
       slot->onTrack = false;
       slot.reset();
     }
@@ -72,14 +72,14 @@ void AnimationState::Update(float delta) {
 void AnimationState::Apply(Skeleton& skeleton) {
   // Timelines index bones and slots of their own data; another skeleton's would be misread.
   if (skeleton.DataPtr() != data_) throw std::invalid_argument("skeleton of other data");
-  skeleton.SetBonesToSetupPose();
-  skeleton.SetSlotsToSetupPose();
+  skeleton.ResetBonesToRestPose();
+  skeleton.ResetSlotsToRestPose();
   for (auto& slot : tracks_) {
     if (!slot) continue;
     PlaybackHandle h(slot);
     const float t = h.AnimationTime();
     slot->animation->Apply(skeleton, t);
-    slot->animationLast = t;
+    slot->lastSampledTime = t;
   }
 }
 

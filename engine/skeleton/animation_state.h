@@ -1,6 +1,6 @@
 // AnimationState: numbered tracks of playing animations and how they pose a skeleton.
 //
-// Every Apply starts from the setup pose and applies the tracks from the lowest number up, so a
+// Every Apply starts from the rest pose and applies the tracks from the lowest number up, so a
 // higher track overrides the lower ones on every property both animate, and a track that empties
 // lets the lower ones show again. Entries advance only in Update.
 #pragma once
@@ -33,7 +33,7 @@ class AnimationState {
   /// Advances every entry by `delta` seconds times its time scale and the state's; an entry
   /// whose track time reaches its end time leaves its track.
   void Update(float delta);
-  /// Poses `skeleton`: setup pose, then every track in order. Does not update the matrices.
+  /// Poses `skeleton`: rest pose, then every track in order. Does not update the matrices.
   void Apply(Skeleton& skeleton);
 
   float TimeScale() const { return timeScale_; }

@@ -29,34 +29,34 @@ void PlaybackHandle::SetTimeScale(float scale) {
   Touch();
 }
 
-void PlaybackHandle::SetTrackTime(float seconds) {
+void PlaybackHandle::SetTimeOnTrack(float seconds) {
   if (!entry_) return;
-  entry_->trackTime = seconds < 0.f ? 0.f : seconds;
+  entry_->timeOnTrack = seconds < 0.f ? 0.f : seconds;
   Touch();
 }
 
-void PlaybackHandle::SetTrackEnd(float seconds) {
+void PlaybackHandle::SetEndTime(float seconds) {
   if (!entry_) return;
-  entry_->trackEnd = seconds;
+  entry_->endTime = seconds;
   Touch();
 }
 
-void PlaybackHandle::SetAnimationLast(float seconds) {
+void PlaybackHandle::SetLastSampledTime(float seconds) {
   if (!entry_) return;
-  entry_->animationLast = seconds;
+  entry_->lastSampledTime = seconds;
 }
 
 float PlaybackHandle::AnimationTime() const {
   if (!entry_) return 0.f;
   const float d = entry_->animation->duration;
-  const float t = entry_->trackTime;
+  const float t = entry_->timeOnTrack;
   if (d <= 0.f) return 0.f;
   if (entry_->loop) return std::fmod(t, d);
   return t < d ? t : d;
 }
 
 bool PlaybackHandle::IsComplete() const {
-  return !entry_ || entry_->trackTime >= entry_->animation->duration;
+  return !entry_ || entry_->timeOnTrack >= entry_->animation->duration;
 }
 
 }  // namespace engine

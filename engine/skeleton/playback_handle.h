@@ -17,9 +17,9 @@ struct TrackEntry {
   int track = 0;
   bool loop = false;
   float timeScale = 1.f;
-  float trackTime = 0.f;
-  float trackEnd = std::numeric_limits<float>::infinity();
-  float animationLast = -1.f;
+  float timeOnTrack = 0.f;
+  float endTime = std::numeric_limits<float>::infinity();
+  float lastSampledTime = -1.f;
   bool onTrack = true;
   std::shared_ptr<std::uint64_t> generation;  // the owning state's change counter
 };
@@ -46,14 +46,14 @@ class PlaybackHandle {
   float TimeScale() const { return entry_ ? entry_->timeScale : 0.f; }
   void SetTimeScale(float scale);
   /// Seconds this entry has played, looping not folded in.
-  float TrackTime() const { return entry_ ? entry_->trackTime : 0.f; }
-  void SetTrackTime(float seconds);
+  float TimeOnTrack() const { return entry_ ? entry_->timeOnTrack : 0.f; }
+  void SetTimeOnTrack(float seconds);
   /// Track time at which the entry leaves its track (infinity: never by itself).
-  float TrackEnd() const { return entry_ ? entry_->trackEnd : 0.f; }
-  void SetTrackEnd(float seconds);
+  float EndTime() const { return entry_ ? entry_->endTime : 0.f; }
+  void SetEndTime(float seconds);
   /// Animation time at which the entry was last applied to a skeleton; -1 before the first.
-  float AnimationLast() const { return entry_ ? entry_->animationLast : 0.f; }
-  void SetAnimationLast(float seconds);
+  float LastSampledTime() const { return entry_ ? entry_->lastSampledTime : 0.f; }
+  void SetLastSampledTime(float seconds);
   /// The animation time the entry shows now: the track time folded by looping, or held at the
   /// end when not looping.
   float AnimationTime() const;

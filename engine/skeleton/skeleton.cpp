@@ -8,16 +8,16 @@ Skeleton::Skeleton(SkeletonDataPtr data) : data_(std::move(data)) {
   if (!data_) throw std::invalid_argument("Skeleton needs skeleton data");
   bones_.resize(data_->bones.size());
   slots_.resize(data_->slots.size());
-  SetToSetupPose();
+  ResetToRestPose();
 }
 
-void Skeleton::SetToSetupPose() {
-  SetBonesToSetupPose();
-  SetSlotsToSetupPose();
+void Skeleton::ResetToRestPose() {
+  ResetBonesToRestPose();
+  ResetSlotsToRestPose();
   UpdateWorldTransforms();
 }
 
-void Skeleton::SetBonesToSetupPose() {
+void Skeleton::ResetBonesToRestPose() {
   const auto& setup = data_->bones;
   for (std::size_t i = 0; i < bones_.size(); ++i) {
     Bone& b = bones_[i];
@@ -29,7 +29,7 @@ void Skeleton::SetBonesToSetupPose() {
   }
 }
 
-void Skeleton::SetSlotsToSetupPose() {
+void Skeleton::ResetSlotsToRestPose() {
   const auto& setup = data_->slots;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     slots_[i].color = setup[i].color;

@@ -33,9 +33,9 @@ class Skeleton {
   const std::vector<Slot>& Slots() const { return slots_; }
 
   /// Puts every bone and slot back to the values of the data file, and updates the matrices.
-  void SetToSetupPose();
-  void SetBonesToSetupPose();
-  void SetSlotsToSetupPose();
+  void ResetToRestPose();
+  void ResetBonesToRestPose();
+  void ResetSlotsToRestPose();
   /// Recomputes every bone's world matrix from its local values (parents come first).
   void UpdateWorldTransforms();
 

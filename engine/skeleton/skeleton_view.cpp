@@ -41,7 +41,7 @@ PlaybackHandle SkeletonView::PlayAnimation(int track, const AnimationRef& animat
 
 PlaybackHandle SkeletonView::PlayOnce(int track, const AnimationRef& animation) {
   PlaybackHandle h = PlayAnimation(track, animation, false);
-  h.SetTrackEnd(h.AnimationDuration());
+  h.SetEndTime(h.AnimationDuration());
   return h;
 }
 
@@ -53,10 +53,10 @@ void SkeletonView::ClearTracks() {
   if (state_) state_->ClearTracks();
 }
 
-void SkeletonView::SetToSetupPose() {
+void SkeletonView::ResetToRestPose() {
   if (!skeleton_) return;
-  skeleton_->SetToSetupPose();
-  // The pose is now the setup pose, whatever the tracks say, until they next pose it.
+  skeleton_->ResetToRestPose();
+  // The pose is now the rest pose, whatever the tracks say, until they next pose it.
   posedGeneration_ = state_->Generation();
 }
 
@@ -76,7 +76,7 @@ AnimationRef SkeletonView::FindAnimation(const std::string& animationName) const
   return AnimationRef::Of(data_.get(), animationName);
 }
 
-void SkeletonView::SetNativeSize() {
+void SkeletonView::SizeToPicture() {
   if (data_) GetTransform().SetSize(data_->size);
 }
 
@@ -109,7 +109,7 @@ void SkeletonView::AppendQuads(DrawList& list, const Mat2D& world) const {
     const Bone& bone = bones[static_cast<std::size_t>(data_->slots[i].bone)];
     const Mat2D m = world * bone.world *
                     Mat2D::Trs({att->x, att->y}, att->rotation, {att->scaleX, att->scaleY});
-    const Vec2 size = att->sprite->NativeSize();
+    const Vec2 size = att->sprite->PictureSize();
     const Rect r{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
     AppendRectQuad(list, m, r, att->sprite->texture.get(), att->sprite->region, tint,
                    Material::Default);

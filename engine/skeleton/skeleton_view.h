@@ -20,7 +20,7 @@ namespace engine {
 
 class SkeletonView : public Graphic {
  public:
-  /// Shows `data` in its setup pose with no animation playing; null shows nothing.
+  /// Shows `data` in its rest pose with no animation playing; null shows nothing.
   void SetSkeleton(SkeletonDataPtr data);
   /// Loads the skeleton at `path` from the engine's resource store (null when it fails).
   void LoadSkeleton(const std::string& path);
@@ -41,8 +41,8 @@ class SkeletonView : public Graphic {
   PlaybackHandle PlayOnce(int track, const AnimationRef& animation);
   void ClearTrack(int track);
   void ClearTracks();
-  /// Puts the skeleton in its setup pose now (the tracks pose it again at the next update).
-  void SetToSetupPose();
+  /// Puts the skeleton in its rest pose now (the tracks pose it again at the next update).
+  void ResetToRestPose();
   /// Applies the tracks to the skeleton now, without advancing them.
   void ApplyNow();
 
@@ -55,7 +55,7 @@ class SkeletonView : public Graphic {
   float TimeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale; }
   /// Sizes the rectangle to the skeleton's own size.
-  void SetNativeSize();
+  void SizeToPicture();
 
   void AppendQuads(DrawList& list, const Mat2D& world) const override;
 

@@ -180,12 +180,12 @@ Tween& Tween::SetUnscaled(bool unscaled) {
   return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
+Tween& Tween::OnFinished(std::function<void()> callback) {
   if (state_) state_->onComplete = std::move(callback);
   return *this;
 }
 
-void Tween::Kill(bool complete) {
+void Tween::Stop(bool complete) {
   if (!state_ || !state_->active) return;
   if (complete) {
     state_->SeekTo(state_->TotalTime());
@@ -213,7 +213,7 @@ Sequence Sequence::Create() {
   return seq;
 }
 
-Sequence& Sequence::Append(Tween tween) {
+Sequence& Sequence::Then(Tween tween) {
   if (!tween.state_) return *this;
   tween.state_->owned = true;
   state_->lastStart = state_->sequenceEnd;
@@ -222,7 +222,7 @@ Sequence& Sequence::Append(Tween tween) {
   return *this;
 }
 
-Sequence& Sequence::Join(Tween tween) {
+Sequence& Sequence::AlongWith(Tween tween) {
   if (!tween.state_) return *this;
   tween.state_->owned = true;
   state_->steps.push_back({state_->lastStart, tween.state_, nullptr, false});
@@ -231,18 +231,18 @@ Sequence& Sequence::Join(Tween tween) {
   return *this;
 }
 
-Sequence& Sequence::AppendInterval(float seconds) {
+Sequence& Sequence::ThenWait(float seconds) {
   state_->lastStart = state_->sequenceEnd;
   state_->sequenceEnd += std::max(0.f, seconds);
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+Sequence& Sequence::ThenCall(std::function<void()> callback) {
   state_->steps.push_back({state_->sequenceEnd, nullptr, std::move(callback), false});
   return *this;
 }
 
-Sequence& Sequence::OnComplete(std::function<void()> callback) {
+Sequence& Sequence::OnFinished(std::function<void()> callback) {
   state_->onComplete = std::move(callback);
   return *this;
 }

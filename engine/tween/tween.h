@@ -59,11 +59,11 @@ class Tween {
   /// Runs on unscaled time (keeps moving while the time scale is 0).
   Tween& SetUnscaled(bool unscaled = true);
   /// Called once when the tween reaches its end (not when killed or dropped).
-  Tween& OnComplete(std::function<void()> callback);
+  Tween& OnFinished(std::function<void()> callback);
 
   /// Stops the tween where it is, without its completion callback. With `complete`, jumps to the
   /// end value and runs the callback first.
-  void Kill(bool complete = false);
+  void Stop(bool complete = false);
   /// True until it has completed, been killed or been dropped.
   bool IsActive() const;
   /// True once it reached its end.
@@ -87,13 +87,13 @@ class Sequence {
   /// A new, empty, running sequence.
   static Sequence Create();
 
-  Sequence& Append(Tween tween);
+  Sequence& Then(Tween tween);
   /// Runs `tween` alongside the step appended last.
-  Sequence& Join(Tween tween);
-  Sequence& AppendInterval(float seconds);
-  Sequence& AppendCallback(std::function<void()> callback);
-  Sequence& OnComplete(std::function<void()> callback);
-  void Kill(bool complete = false) { AsTween().Kill(complete); }
+  Sequence& AlongWith(Tween tween);
+  Sequence& ThenWait(float seconds);
+  Sequence& ThenCall(std::function<void()> callback);
+  Sequence& OnFinished(std::function<void()> callback);
+  void Stop(bool complete = false) { AsTween().Stop(complete); }
   bool IsActive() const { return AsTween().IsActive(); }
   Tween AsTween() const { return Tween(state_); }
 

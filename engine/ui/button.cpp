@@ -6,7 +6,7 @@ namespace engine {
 
 Graphic* Button::Target() const {
   if (Graphic* g = target_.Get()) return g;
-  return GetComponent<Graphic>();
+  return Get<Graphic>();
 }
 
 void Button::ShowPressed(bool on) {
@@ -20,20 +20,20 @@ void Button::SetInteractable(bool on) {
 }
 
 void Button::Press() {
-  if (interactable_ && IsActiveAndEnabled()) onClick_.Invoke();
+  if (interactable_ && IsRunning()) onClick_.Invoke();
 }
 
-void Button::OnPointerDown(const PointerEventData&) {
+void Button::OnPress(const PointerInfo&) {
   if (interactable_) ShowPressed(true);
 }
 
-void Button::OnPointerUp(const PointerEventData&) {
+void Button::OnRelease(const PointerInfo&) {
   if (pressed_) ShowPressed(false);
 }
 
-void Button::OnPointerClick(const PointerEventData&) { Press(); }
+void Button::OnTap(const PointerInfo&) { Press(); }
 
-void Button::OnDisable() {
+void Button::OnDeactivated() {
   if (pressed_) ShowPressed(false);
 }
 

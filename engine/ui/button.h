@@ -13,10 +13,7 @@
 
 namespace engine {
 
-class Button : public Component,
-               public PointerDownHandler,
-               public PointerUpHandler,
-               public PointerClickHandler {
+class Button : public Component, public PressReceiver, public ReleaseReceiver, public TapReceiver {
  public:
   /// Multiplier of the target graphic's colour while pressed. Default a 20 % darker grey.
   Color pressedTint{0.8f, 0.8f, 0.8f, 1.f};
@@ -35,12 +32,12 @@ class Button : public Component,
   /// Sends a click as if the button was tapped (interactable buttons only).
   void Press();
 
-  void OnPointerDown(const PointerEventData& e) override;
-  void OnPointerUp(const PointerEventData& e) override;
-  void OnPointerClick(const PointerEventData& e) override;
+  void OnPress(const PointerInfo& e) override;
+  void OnRelease(const PointerInfo& e) override;
+  void OnTap(const PointerInfo& e) override;
 
  protected:
-  void OnDisable() override;
+  void OnDeactivated() override;
 
  private:
   Graphic* Target() const;

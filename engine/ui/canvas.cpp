@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
-#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/canvas_fitter.h"
 #include "engine/ui/event_system.h"
 
 namespace engine {
@@ -15,13 +15,13 @@ Vec2 ScreenSize(Engine& e) {
 }  // namespace
 
 float Canvas::ScaleFactor() const {
-  const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+  const CanvasFitter* scaler = Get<CanvasFitter>();
   return scaler ? scaler->ScaleFactor(ScreenSize(GetEngine())) : 1.f;
 }
 
 bool Canvas::IsRootCanvas() const {
   for (SceneObject* p = Object().Parent(); p; p = p->Parent())
-    if (p->GetComponent<Canvas>()) return false;
+    if (p->Get<Canvas>()) return false;
   return true;
 }
 
@@ -39,7 +39,7 @@ void Canvas::ApplyScreen() {
   t.SetPosition(screen * 0.5f);
 }
 
-void Canvas::Awake() {
+void Canvas::OnCreated() {
   // A scene with a canvas takes pointer input: make sure the engine has an event system.
   EventSystem::Ensure(GetEngine());
   ApplyScreen();

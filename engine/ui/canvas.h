@@ -1,7 +1,7 @@
 // Canvas: the root of a tree of UI objects drawn on the screen.
 //
 // A canvas sits on a root object. Before drawing and before hit-testing, it lays its object out
-// over the whole screen: scale = the scaler's factor (1 without a CanvasScaler on the same
+// over the whole screen: scale = the scaler's factor (1 without a CanvasFitter on the same
 // object), size = screen size / scale, pivot in the middle, placed at the screen's centre. Its
 // children are then laid out in reference pixels through their anchors. A Canvas below another
 // canvas is ignored; its objects belong to the outer canvas.
@@ -25,7 +25,7 @@ class Canvas : public Component {
   bool IsRootCanvas() const;
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
 };
 
 }  // namespace engine

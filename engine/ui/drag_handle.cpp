@@ -7,11 +7,11 @@ namespace engine {
 namespace {
 Vec2 ToParentSpace(const Transform& t, Vec2 screen) {
   const Transform* p = t.Parent();
-  return p ? p->InverseTransformPoint(screen) : screen;
+  return p ? p->ToLocalPoint(screen) : screen;
 }
 }  // namespace
 
-void DragHandle::OnBeginDrag(const PointerEventData& e) {
+void DragHandle::OnDragStart(const PointerInfo& e) {
   if (!interactable_ || dragging_) return;
   const Transform& t = GetTransform();
   grabOffset_ = t.LocalPosition() - ToParentSpace(t, e.pressPosition);
@@ -19,18 +19,18 @@ void DragHandle::OnBeginDrag(const PointerEventData& e) {
   onDragBegin_.Invoke();
 }
 
-void DragHandle::OnDrag(const PointerEventData& e) {
+void DragHandle::OnDragMove(const PointerInfo& e) {
   if (dragging_) Follow(e.position);
 }
 
-void DragHandle::OnEndDrag(const PointerEventData& e) {
+void DragHandle::OnDragFinish(const PointerInfo& e) {
   if (!dragging_) return;
   Follow(e.position);
   dragging_ = false;
   onDragEnd_.Invoke();
 }
 
-void DragHandle::OnDisable() {
+void DragHandle::OnDeactivated() {
   // A piece hidden or destroyed mid-drag drops the drag quietly: raising drag-end from a
   // teardown would make listeners judge a drop that the child never made.
   dragging_ = false;

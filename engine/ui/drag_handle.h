@@ -14,9 +14,9 @@
 namespace engine {
 
 class DragHandle : public Component,
-                   public BeginDragHandler,
-                   public DragHandler,
-                   public EndDragHandler {
+                   public DragStartReceiver,
+                   public DragMoveReceiver,
+                   public DragFinishReceiver {
  public:
   /// Raised when a drag of this object begins (the object has not moved yet).
   const Event<>& OnDragBegin() const { return onDragBegin_; }
@@ -28,12 +28,12 @@ class DragHandle : public Component,
   /// True between drag-begin and drag-end.
   bool Dragging() const { return dragging_; }
 
-  void OnBeginDrag(const PointerEventData& e) override;
-  void OnDrag(const PointerEventData& e) override;
-  void OnEndDrag(const PointerEventData& e) override;
+  void OnDragStart(const PointerInfo& e) override;
+  void OnDragMove(const PointerInfo& e) override;
+  void OnDragFinish(const PointerInfo& e) override;
 
  protected:
-  void OnDisable() override;
+  void OnDeactivated() override;
 
  private:
   void Follow(Vec2 screen);

@@ -12,7 +12,7 @@ namespace {
 template <class... I>
 bool HasAny(const SceneObject& o) {
   for (const auto& c : o.Components())
-    if (c->IsActiveAndEnabled() && ((dynamic_cast<I*>(c.get()) != nullptr) || ...)) return true;
+    if (c->IsRunning() && ((dynamic_cast<I*>(c.get()) != nullptr) || ...)) return true;
   return false;
 }
 
@@ -31,7 +31,7 @@ void Send(SceneObject& o, F&& call) {
     if (dynamic_cast<I*>(c.get())) receivers.emplace_back(c.get());
   for (auto& r : receivers) {
     Component* c = r.Get();
-    if (c && c->IsActiveAndEnabled()) call(*dynamic_cast<I*>(c));
+    if (c && c->IsRunning()) call(*dynamic_cast<I*>(c));
   }
 }
 
@@ -60,7 +60,7 @@ SceneObject* EventSystem::DraggedObject() const {
 
 SceneObject* EventSystem::ObjectUnder(Vec2 p) {
   const auto graphics = CollectGraphics(engine_);
-  const int i = RaycastTopmost(graphics, p);
+  const int i = HitTestTopmost(graphics, p);
   return i < 0 ? nullptr : &graphics[static_cast<std::size_t>(i)].graphic->Object();
 }
 
@@ -85,13 +85,13 @@ void EventSystem::Process() {
     // Only a record that can start a press needs a threshold; only the owner's need a hit.
     const bool relevant = !state_.active || state_.pointerId == e.pointerId;
     if (relevant && e.phase != PointerEvent::Phase::Move) {
-      const int hit = RaycastTopmost(graphics, e.position);
+      const int hit = HitTestTopmost(graphics, e.position);
       if (hit >= 0) {
         const PlacedGraphic& g = graphics[static_cast<std::size_t>(hit)];
         SceneObject* o = &g.graphic->Object();
-        s.pressTarget =
-            TargetId(FirstReceiver<PointerDownHandler, PointerUpHandler, PointerClickHandler>(o));
-        s.dragTarget = TargetId(FirstReceiver<BeginDragHandler, DragHandler, EndDragHandler>(o));
+        s.pressTarget = TargetId(FirstReceiver<PressReceiver, ReleaseReceiver, TapReceiver>(o));
+        s.dragTarget =
+            TargetId(FirstReceiver<DragStartReceiver, DragMoveReceiver, DragFinishReceiver>(o));
         s.dragThreshold = dragThreshold * (g.canvas ? g.canvas->ScaleFactor() : 1.f);
       }
     }
@@ -107,27 +107,27 @@ void EventSystem::Process() {
 void EventSystem::Deliver(const PointerAction& a) {
   if (a.target < 0 || static_cast<std::size_t>(a.target) >= targets_.size()) return;
   SceneObject* o = targets_[static_cast<std::size_t>(a.target)].Get();
-  if (!o || !o->ActiveInHierarchy()) return;
-  const PointerEventData& d = a.data;
+  if (!o || !o->ActiveInTree()) return;
+  const PointerInfo& d = a.data;
   using Kind = PointerAction::Kind;
   switch (a.kind) {
     case Kind::Down:
-      Send<PointerDownHandler>(*o, [&](PointerDownHandler& h) { h.OnPointerDown(d); });
+      Send<PressReceiver>(*o, [&](PressReceiver& h) { h.OnPress(d); });
       break;
     case Kind::Up:
-      Send<PointerUpHandler>(*o, [&](PointerUpHandler& h) { h.OnPointerUp(d); });
+      Send<ReleaseReceiver>(*o, [&](ReleaseReceiver& h) { h.OnRelease(d); });
       break;
     case Kind::Click:
-      Send<PointerClickHandler>(*o, [&](PointerClickHandler& h) { h.OnPointerClick(d); });
+      Send<TapReceiver>(*o, [&](TapReceiver& h) { h.OnTap(d); });
       break;
     case Kind::BeginDrag:
-      Send<BeginDragHandler>(*o, [&](BeginDragHandler& h) { h.OnBeginDrag(d); });
+      Send<DragStartReceiver>(*o, [&](DragStartReceiver& h) { h.OnDragStart(d); });
       break;
     case Kind::Drag:
-      Send<DragHandler>(*o, [&](DragHandler& h) { h.OnDrag(d); });
+      Send<DragMoveReceiver>(*o, [&](DragMoveReceiver& h) { h.OnDragMove(d); });
       break;
     case Kind::EndDrag:
-      Send<EndDragHandler>(*o, [&](EndDragHandler& h) { h.OnEndDrag(d); });
+      Send<DragFinishReceiver>(*o, [&](DragFinishReceiver& h) { h.OnDragFinish(d); });
       break;
   }
 }

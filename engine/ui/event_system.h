@@ -2,7 +2,7 @@
 //
 // One per engine, held as a service (Engine::Service<EventSystem>()). Once per frame, in the
 // input phase, it takes every record from engine.Input(), hit-tests each against the graphics of
-// all canvases (topmost raycast target first), runs StepPointer (pointer_behavior.h) and
+// all canvases (topmost hit-test target first), runs StepPointer (pointer_behavior.h) and
 // delivers the actions to the receivers of pointer_handlers.h. Receivers that were destroyed or
 // deactivated meanwhile are skipped.
 #pragma once
@@ -42,7 +42,7 @@ class EventSystem {
   SceneObject* PressedObject() const;
   SceneObject* DraggedObject() const;
 
-  /// The topmost raycast target's object under `screenPoint`, or null (lays canvases out).
+  /// The topmost hit-test target's object under `screenPoint`, or null (lays canvases out).
   SceneObject* ObjectUnder(Vec2 screenPoint);
 
  private:

@@ -9,15 +9,15 @@ Color Graphic::DrawColor() const {
           color_.a * stateTint_.a};
 }
 
-bool Graphic::Raycast(Vec2 screenPoint, const Mat2D& world, const Rect& localRect) const {
+bool Graphic::HitTest(Vec2 screenPoint, const Mat2D& world, const Rect& localRect) const {
   // A collapsed rectangle (scale 0) covers nothing; its inverse is meaningless.
   if (world.a * world.d - world.b * world.c == 0.f) return false;
   return localRect.Contains(world.Inverse().Apply(screenPoint));
 }
 
-bool Graphic::Raycast(Vec2 screenPoint) const {
+bool Graphic::HitTest(Vec2 screenPoint) const {
   const Transform& t = GetTransform();
-  return Raycast(screenPoint, t.LocalToWorld(), t.LocalRect());
+  return HitTest(screenPoint, t.LocalToWorld(), t.LocalRect());
 }
 
 void Graphic::AppendRectQuad(DrawList& list, const Mat2D& world, Rect r, const Texture* texture,

@@ -2,7 +2,7 @@
 //
 // A graphic draws in its object's rectangle. World space is screen pixels (origin bottom-left,
 // y up), so the object's LocalToWorld() maps the rectangle straight onto the screen. Canvases
-// draw their graphics in hierarchy order; the event system hit-tests the raycast targets in the
+// draw their graphics in hierarchy order; the event system hit-tests the hit-test targets in the
 // reverse of that order, so the graphic drawn last (on top) receives the pointer.
 #pragma once
 
@@ -19,8 +19,8 @@ class Graphic : public Component {
   void SetColor(Color c) { color_ = c; }
 
   /// Whether the event system may pick this graphic under a pointer. Default true.
-  bool RaycastTarget() const { return raycastTarget_; }
-  void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+  bool HitTestable() const { return hitTestable_; }
+  void SetHitTestable(bool on) { hitTestable_ = on; }
 
   /// Extra multiplier of the tint used by controls for their pressed look; game code leaves it
   /// alone so that it never fights a colour the game set. Default white (no change).
@@ -35,9 +35,9 @@ class Graphic : public Component {
 
   /// True when `screenPoint` lies on the graphic, given the object's local-to-world matrix and
   /// its rectangle in local space. The default tests the rectangle (rotation and scale apply).
-  virtual bool Raycast(Vec2 screenPoint, const Mat2D& world, const Rect& localRect) const;
+  virtual bool HitTest(Vec2 screenPoint, const Mat2D& world, const Rect& localRect) const;
   /// Same, with the object's current transform.
-  bool Raycast(Vec2 screenPoint) const;
+  bool HitTest(Vec2 screenPoint) const;
 
  protected:
   /// Appends one quad covering `localRect` of the object, mapped through `world`.
@@ -47,7 +47,7 @@ class Graphic : public Component {
  private:
   Color color_ = Color::White();
   Color stateTint_ = Color::White();
-  bool raycastTarget_ = true;
+  bool hitTestable_ = true;
 };
 
 }  // namespace engine

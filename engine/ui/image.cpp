@@ -4,14 +4,14 @@
 
 namespace engine {
 
-void Image::SetNativeSize() {
+void Image::SizeToPicture() {
   if (!sprite_) return;
-  GetTransform().SetSize(sprite_->NativeSize());
+  GetTransform().SetSize(sprite_->PictureSize());
 }
 
 Rect Image::DrawRect(Rect r) const {
-  if (!preserveAspect_ || !sprite_) return r;
-  const Vec2 native = sprite_->NativeSize();
+  if (!keepAspect_ || !sprite_) return r;
+  const Vec2 native = sprite_->PictureSize();
   if (native.x <= 0.f || native.y <= 0.f || r.width <= 0.f || r.height <= 0.f) return r;
   const float scale = std::min(r.width / native.x, r.height / native.y);
   const Vec2 size = native * scale;
@@ -21,7 +21,7 @@ Rect Image::DrawRect(Rect r) const {
 
 void Image::AppendQuads(DrawList& list, const Mat2D& world) const {
   const Color tint = DrawColor();
-  if (tint.a <= 0.f) return;  // invisible, but still a raycast target
+  if (tint.a <= 0.f) return;  // invisible, but still a hit-test target
   const Rect rect = DrawRect(GetTransform().LocalRect());
   if (sprite_ && sprite_->texture) {
     if (list.keepAlive.empty() || list.keepAlive.back() != sprite_->texture)

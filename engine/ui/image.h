@@ -18,11 +18,11 @@ class Image : public Graphic {
 
   /// When true the sprite keeps its aspect ratio, fitted inside the rectangle and centred.
   /// Default false (the sprite stretches over the rectangle).
-  bool PreserveAspect() const { return preserveAspect_; }
-  void SetPreserveAspect(bool on) { preserveAspect_ = on; }
+  bool KeepAspect() const { return keepAspect_; }
+  void SetKeepAspect(bool on) { keepAspect_ = on; }
 
   /// Sets the rectangle's size to the sprite's size in pixels; does nothing without a sprite.
-  void SetNativeSize();
+  void SizeToPicture();
 
   void AppendQuads(DrawList& list, const Mat2D& world) const override;
 
@@ -32,7 +32,7 @@ class Image : public Graphic {
 
   SpritePtr sprite_;
   Material material_ = Material::Default;
-  bool preserveAspect_ = false;
+  bool keepAspect_ = false;
 };
 
 }  // namespace engine

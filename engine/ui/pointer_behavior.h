@@ -73,7 +73,7 @@ struct PointerAction {
   enum class Kind { Down, Up, Click, BeginDrag, Drag, EndDrag };
   Kind kind = Kind::Down;
   int target = kNoPointerTarget;
-  PointerEventData data;
+  PointerInfo data;
 };
 
 /// Advances `state` by one record and appends the resulting actions to `out`.

@@ -1,10 +1,10 @@
 // What a component implements to receive pointer events from the event system.
 //
-// The event system hit-tests the topmost raycast target under the pointer and then walks from
+// The event system hit-tests the topmost hit-test target under the pointer and then walks from
 // its object up through the parents: presses go to the first object with a press receiver
-// (PointerDownHandler, PointerUpHandler or PointerClickHandler), drags to the first object with
-// a drag receiver (BeginDragHandler, DragHandler or EndDragHandler). Every active and enabled
-// component of that object implementing the interface is called, in component order.
+// (PressReceiver, ReleaseReceiver or TapReceiver), drags to the first object with
+// a drag receiver (DragStartReceiver, DragMoveReceiver or DragFinishReceiver). Every active and
+// enabled component of that object implementing the interface is called, in component order.
 #pragma once
 
 #include "engine/core/input.h"
@@ -12,7 +12,7 @@
 
 namespace engine {
 
-struct PointerEventData {
+struct PointerInfo {
   int pointerId = 0;
   PointerEvent::Device device = PointerEvent::Device::Mouse;
   Vec2 position;       ///< screen pixels, where the pointer is now
@@ -20,44 +20,44 @@ struct PointerEventData {
   Vec2 delta;          ///< screen pixels moved since the previous event of this press
 };
 
-class PointerDownHandler {
+class PressReceiver {
  public:
-  virtual ~PointerDownHandler() = default;
-  virtual void OnPointerDown(const PointerEventData& e) = 0;
+  virtual ~PressReceiver() = default;
+  virtual void OnPress(const PointerInfo& e) = 0;
 };
 
-class PointerUpHandler {
+class ReleaseReceiver {
  public:
-  virtual ~PointerUpHandler() = default;
+  virtual ~ReleaseReceiver() = default;
   /// Sent to the object that received the press, wherever the pointer is released.
-  virtual void OnPointerUp(const PointerEventData& e) = 0;
+  virtual void OnRelease(const PointerInfo& e) = 0;
 };
 
-class PointerClickHandler {
+class TapReceiver {
  public:
-  virtual ~PointerClickHandler() = default;
+  virtual ~TapReceiver() = default;
   /// A press and a release over the same object, with no drag in between.
-  virtual void OnPointerClick(const PointerEventData& e) = 0;
+  virtual void OnTap(const PointerInfo& e) = 0;
 };
 
-class BeginDragHandler {
+class DragStartReceiver {
  public:
-  virtual ~BeginDragHandler() = default;
+  virtual ~DragStartReceiver() = default;
   /// The pointer moved past the drag threshold; `e.pressPosition` is where the press began.
-  virtual void OnBeginDrag(const PointerEventData& e) = 0;
+  virtual void OnDragStart(const PointerInfo& e) = 0;
 };
 
-class DragHandler {
+class DragMoveReceiver {
  public:
-  virtual ~DragHandler() = default;
-  virtual void OnDrag(const PointerEventData& e) = 0;
+  virtual ~DragMoveReceiver() = default;
+  virtual void OnDragMove(const PointerInfo& e) = 0;
 };
 
-class EndDragHandler {
+class DragFinishReceiver {
  public:
-  virtual ~EndDragHandler() = default;
-  /// Sent after the last OnDrag, at the release position.
-  virtual void OnEndDrag(const PointerEventData& e) = 0;
+  virtual ~DragFinishReceiver() = default;
+  /// Sent after the last OnDragMove, at the release position.
+  virtual void OnDragFinish(const PointerInfo& e) = 0;
 };
 
 }  // namespace engine

@@ -16,9 +16,7 @@ float SnapScrollView::Width() const {
   return pageWidth > 0.f ? pageWidth : GetTransform().Size().x;
 }
 
-float SnapScrollView::LocalX(Vec2 screen) const {
-  return GetTransform().InverseTransformPoint(screen).x;
-}
+float SnapScrollView::LocalX(Vec2 screen) const { return GetTransform().ToLocalPoint(screen).x; }
 
 void SnapScrollView::GoToPage(int i, bool instant) {
   const int n = PageCount();
@@ -61,14 +59,14 @@ void SnapScrollView::Update() {
   Layout();
 }
 
-void SnapScrollView::OnBeginDrag(const PointerEventData& e) {
+void SnapScrollView::OnDragStart(const PointerInfo& e) {
   dragging_ = true;
   dragStartOffset_ = offset_;
   dragStartX_ = LocalX(e.pressPosition);
-  OnDrag(e);
+  OnDragMove(e);
 }
 
-void SnapScrollView::OnDrag(const PointerEventData& e) {
+void SnapScrollView::OnDragMove(const PointerInfo& e) {
   if (!dragging_) return;
   const float w = Width();
   const float n = static_cast<float>(std::max(PageCount(), 1));
@@ -81,9 +79,9 @@ void SnapScrollView::OnDrag(const PointerEventData& e) {
   Layout();
 }
 
-void SnapScrollView::OnEndDrag(const PointerEventData& e) {
+void SnapScrollView::OnDragFinish(const PointerInfo& e) {
   if (!dragging_) return;
-  OnDrag(e);
+  OnDragMove(e);
   dragging_ = false;
   const float moved = offset_ + static_cast<float>(current_) * Width();
   const float needed = swipeFraction * Width();

@@ -3,7 +3,7 @@
 // The view lays its pages out side by side, one page width apart (the view's own width unless
 // set), and keeps one page centred. A swipe past a fraction of the page width moves one page
 // in that direction; a shorter one springs back. The snap runs on unscaled time, so it works
-// while the game is paused. Give the view a raycast target (a transparent Image) to catch
+// while the game is paused. Give the view a hit-test target (a transparent Image) to catch
 // swipes that start between the pages' own controls; presses on controls still reach them, and
 // a swipe that starts on a button scrolls instead of clicking.
 #pragma once
@@ -17,9 +17,9 @@
 namespace engine {
 
 class SnapScrollView : public Component,
-                       public BeginDragHandler,
-                       public DragHandler,
-                       public EndDragHandler {
+                       public DragStartReceiver,
+                       public DragMoveReceiver,
+                       public DragFinishReceiver {
  public:
   /// The object whose children are the pages.
   Ref<SceneObject> content;
@@ -38,9 +38,9 @@ class SnapScrollView : public Component,
   /// Raised with the new index whenever the current page changes.
   const Event<int>& OnPageChanged() const { return onPageChanged_; }
 
-  void OnBeginDrag(const PointerEventData& e) override;
-  void OnDrag(const PointerEventData& e) override;
-  void OnEndDrag(const PointerEventData& e) override;
+  void OnDragStart(const PointerInfo& e) override;
+  void OnDragMove(const PointerInfo& e) override;
+  void OnDragFinish(const PointerInfo& e) override;
 
  protected:
   void Start() override;

@@ -15,7 +15,7 @@ namespace {
 
 void FindCanvases(SceneObject& o, std::vector<Canvas*>& out) {
   if (!o.ActiveSelf()) return;
-  if (auto* c = o.GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) {
+  if (auto* c = o.Get<Canvas>(); c && c->IsRunning()) {
     out.push_back(c);
     return;  // canvases below belong to this one
   }
@@ -50,14 +50,14 @@ struct Walker {
   // that each object costs O(1) instead of a walk to the root.
   void Visit(SceneObject& o, const Mat2D& world, Vec2 size, Vec2 pivot, bool clipped, Rect clip) {
     const Rect local{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-    if (auto* mask = o.GetComponent<RectMask>(); mask && mask->IsActiveAndEnabled()) {
+    if (auto* mask = o.Get<RectMask>(); mask && mask->IsRunning()) {
       const Rect r = Bounds(world, local);
       clip = clipped ? Intersect(clip, r) : r;
       clipped = true;
     }
     for (const auto& c : o.Components()) {
       auto* g = dynamic_cast<Graphic*>(c.get());
-      if (g && g->IsActiveAndEnabled()) out.push_back({g, canvas, world, local, clipped, clip});
+      if (g && g->IsRunning()) out.push_back({g, canvas, world, local, clipped, clip});
     }
     for (const auto& chp : o.Children()) {
       SceneObject& ch = *chp;
@@ -115,12 +115,12 @@ DrawList BuildDrawList(Engine& engine) {
   return list;
 }
 
-int RaycastTopmost(const std::vector<PlacedGraphic>& graphics, Vec2 p) {
+int HitTestTopmost(const std::vector<PlacedGraphic>& graphics, Vec2 p) {
   for (int i = static_cast<int>(graphics.size()) - 1; i >= 0; --i) {
     const PlacedGraphic& g = graphics[static_cast<std::size_t>(i)];
-    if (!g.graphic->Alive() || !g.graphic->RaycastTarget()) continue;
+    if (!g.graphic->Alive() || !g.graphic->HitTestable()) continue;
     if (g.clipped && !g.clip.Contains(p)) continue;
-    if (g.graphic->Raycast(p, g.world, g.localRect)) return i;
+    if (g.graphic->HitTest(p, g.world, g.localRect)) return i;
   }
   return -1;
 }

@@ -35,8 +35,8 @@ std::vector<PlacedGraphic> CollectGraphics(Engine& engine);
 /// colour and every graphic's quads, back to front.
 DrawList BuildDrawList(Engine& engine);
 
-/// Index in `graphics` of the topmost raycast target under `screenPoint` (the last drawn one
-/// that passes its Raycast and its mask), or -1.
-int RaycastTopmost(const std::vector<PlacedGraphic>& graphics, Vec2 screenPoint);
+/// Index in `graphics` of the topmost hit-test target under `screenPoint` (the last drawn one
+/// that passes its HitTest and its mask), or -1.
+int HitTestTopmost(const std::vector<PlacedGraphic>& graphics, Vec2 screenPoint);
 
 }  // namespace engine

@@ -13,7 +13,7 @@ namespace game {
 void AnalyticService::Init() {
   if (_inited) return;
   _inited = true;
-  InitAsync().Forget();
+  InitAsync().Detach();
 }
 
 engine::AsyncOp<> AnalyticService::InitAsync() {
@@ -21,8 +21,7 @@ engine::AsyncOp<> AnalyticService::InitAsync() {
     engine::Analytics& analytics = engine::Analytics::Of(GetEngine());
     // The check answers on the service's worker thread; the await resumes on the main thread,
     // and fails with the cancellation error if this object is destroyed meanwhile.
-    dependencyStatus =
-        co_await analytics.CheckAndFixDependenciesAsync().WithCancellation(DestroyToken());
+    dependencyStatus = co_await analytics.CheckAndFixDependenciesAsync().CancelOn(DestroyToken());
     if (dependencyStatus != engine::DependencyStatus::Available) {
       engine::Log::Error("Could not resolve all analytics dependencies: " +
                          std::string(engine::DependencyStatusName(dependencyStatus)));

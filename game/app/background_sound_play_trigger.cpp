@@ -4,7 +4,7 @@
 
 namespace game {
 
-void BackgroundSoundPlayTrigger::OnEnable() {
+void BackgroundSoundPlayTrigger::OnActivated() {
   BackgroundSoundPlayer* player = BackgroundSoundPlayer::Instance();
   if (!player) return;
   player->PlaySound(_clip);

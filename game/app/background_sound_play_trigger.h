@@ -18,7 +18,7 @@ class BackgroundSoundPlayTrigger : public engine::Component {
   float VolumeToSet() const { return _volume; }
 
  protected:
-  void OnEnable() override;
+  void OnActivated() override;
 
  private:
   engine::AudioClipPtr _clip;

@@ -4,10 +4,10 @@
 
 namespace game {
 
-void BackgroundSoundPlayer::Awake() {
-  engine::AudioSource& source = Object().AddComponent<engine::AudioSource>();
+void BackgroundSoundPlayer::OnCreated() {
+  engine::AudioSource& source = Object().Add<engine::AudioSource>();
   source.SetLoop(true);
-  source.SetSpatialBlend(0.f);
+  source.SetPositionalMix(0.f);
   _audioSource = &source;
 }
 

@@ -23,7 +23,7 @@ class BackgroundSoundPlayer : public Singleton<BackgroundSoundPlayer> {
   engine::AudioSource* Source() const { return _audioSource.Get(); }
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
 
  private:
   engine::Ref<engine::AudioSource> _audioSource;

@@ -21,9 +21,9 @@ engine::AsyncOp<> BackOut(SceneDefinePtr scene) {
 void SceneLoader::Load(SceneDefinePtr scene, bool cache) {
   CurrentScene = scene;
   if (cache) LastCacheScene = scene;
-  StartScene(std::move(scene)).Forget();
+  StartScene(std::move(scene)).Detach();
 }
 
-void SceneLoader::Back() { BackOut(CurrentScene).Forget(); }
+void SceneLoader::Back() { BackOut(CurrentScene).Detach(); }
 
 }  // namespace game

@@ -8,7 +8,7 @@
 
 namespace game {
 
-void SceneStartup::Awake() {
+void SceneStartup::OnCreated() {
   engine::ApplicationSettings& settings = GetEngine().Settings();
   settings.targetFrameRate = 60;
   settings.sleepTimeout = -1;  // never sleep

@@ -9,7 +9,7 @@ namespace game {
 
 class SceneStartup : public engine::Component {
  protected:
-  void Awake() override;
+  void OnCreated() override;
 };
 
 }  // namespace game

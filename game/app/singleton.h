@@ -55,8 +55,8 @@ class Singleton : public engine::Component {
       engine::SceneObject& object = scene.CreateObject(TypeName() + " (Singleton)");
       // Moved to the surviving objects first, so the component's creation code already sees
       // its object where it will stay.
-      object.DontDestroyOnLoad();
-      m_Instance = &object.AddComponent<T>();
+      object.KeepAcrossSceneLoads();
+      m_Instance = &object.Add<T>();
     }
     return m_Instance.Get();
   }

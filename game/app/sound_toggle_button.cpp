@@ -19,7 +19,7 @@ void SoundToggleButton::Start() {
     if (_image) _image->SetSprite(muted ? _soundOffSprite : _soundOnSprite);
   }),
                 *this);
-  if (auto* button = GetComponent<engine::Button>())
+  if (auto* button = Get<engine::Button>())
     engine::AddTo(button->OnClick().Subscribe([] { SoundConfig::Switch(); }), *this);
 }
 

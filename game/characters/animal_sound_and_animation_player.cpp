@@ -37,10 +37,10 @@ void AnimalSoundAndAnimationPlayer::SetAnimal(AnimalConfigPtr animalConfig,
     if (!_animalConfig->Animation().empty() && _mainImage) {
       engine::SceneObject& figure = _mainImage->Object().CreateChild("Animation");
       figure.SetActive(false);
-      auto& view = figure.AddComponent<engine::SkeletonView>();
-      view.SetRaycastTarget(false);
+      auto& view = figure.Add<engine::SkeletonView>();
+      view.SetHitTestable(false);
       view.LoadSkeleton(_animalConfig->Animation());
-      view.SetNativeSize();
+      view.SizeToPicture();
       _animationObject = &figure;
     }
   }
@@ -52,7 +52,7 @@ void AnimalSoundAndAnimationPlayer::SetAnimal(AnimalConfigPtr animalConfig,
   if (_animationObject) _animationObject->SetActive(false);
   if (_mainImage) {
     _mainImage->SetSprite(_animalConfig ? _animalConfig->FullSprite() : nullptr);
-    _mainImage->SetNativeSize();
+    _mainImage->SizeToPicture();
   }
 }
 
@@ -96,7 +96,7 @@ engine::AsyncOp<> AnimalSoundAndAnimationPlayer::PlayAnimation(float time) {
     co_await engine::Delay(time, destroyed);
     StopAnimation();
   } catch (const engine::OperationCanceled&) {
-    if (destroyed.IsCancellationRequested()) co_return;
+    if (destroyed.IsCancelled()) co_return;
     failed = true;
     error = kPrefix + std::string("the animation was cancelled");
   } catch (const std::exception& e) {
@@ -114,7 +114,7 @@ engine::AsyncOp<> AnimalSoundAndAnimationPlayer::PlayAnimation(float time) {
 
 void AnimalSoundAndAnimationPlayer::StopAnimation() {
   if (engine::SkeletonView* view = FindSkeletonView(); view && view->HasSkeleton()) {
-    view->SetToSetupPose();
+    view->ResetToRestPose();
     view->ClearTracks();
     return;
   }
@@ -124,14 +124,14 @@ void AnimalSoundAndAnimationPlayer::StopAnimation() {
 
 engine::SkeletonView* AnimalSoundAndAnimationPlayer::FindSkeletonView() const {
   if (!_animationObject) return nullptr;
-  return _animationObject->GetComponentInChildren<engine::SkeletonView>(true);
+  return _animationObject->FindInSubtree<engine::SkeletonView>(true);
 }
 
 void AnimalSoundAndAnimationPlayer::Start() {
   if (_playAnimationButton) {
     engine::AddTo(_playAnimationButton->OnClick().Subscribe([this] {
       if (_isPlayedFirstTimeFlag && !_playingAnimation)
-        PlayAnimation(kButtonAnimationTime).Forget();
+        PlayAnimation(kButtonAnimationTime).Detach();
     }),
                   *this);
   }
@@ -145,14 +145,14 @@ void AnimalSoundAndAnimationPlayer::Start() {
   }
 }
 
-void AnimalSoundAndAnimationPlayer::OnEnable() {
+void AnimalSoundAndAnimationPlayer::OnActivated() {
   _playingAnimation = false;
   _cancellationTokenSource = engine::CancelSource();
   // Forgotten: a cancelled first-time play ends quietly.
-  DoFirstTimePlay(_cancellationTokenSource.Token()).Forget();
+  DoFirstTimePlay(_cancellationTokenSource.Token()).Detach();
 }
 
-void AnimalSoundAndAnimationPlayer::OnDisable() {
+void AnimalSoundAndAnimationPlayer::OnDeactivated() {
   _isPlayedFirstTimeFlag = false;
   if (_handTapIcon) _handTapIcon->SetActive(false);
   if (_audioSource) {
@@ -170,7 +170,7 @@ engine::AsyncOp<> AnimalSoundAndAnimationPlayer::DoFirstTimePlay(engine::CancelT
   const float d = PlaySound();
   co_await PlayAnimation(std::max(d, kMinFirstAnimationTime));
   // Disabled meanwhile: the first-time play stops here, the buttons stay inactive.
-  token.ThrowIfCancellationRequested("DoFirstTimePlay");
+  token.ThrowIfCancelled("DoFirstTimePlay");
   _isPlayedFirstTimeFlag = true;
 }
 

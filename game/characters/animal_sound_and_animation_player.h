@@ -63,8 +63,8 @@ class AnimalSoundAndAnimationPlayer : public engine::Component {
 
  protected:
   void Start() override;
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnActivated() override;
+  void OnDeactivated() override;
 
  private:
   engine::AsyncOp<> DoFirstTimePlay(engine::CancelToken token);

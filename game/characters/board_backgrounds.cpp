@@ -30,7 +30,7 @@ void BoardBackgrounds::Configure(Def def) {
   _dragBoardPlayAnchor = def.dragBoardPlayAnchor;
 }
 
-void BoardBackgrounds::Awake() { instance_ = this; }
+void BoardBackgrounds::OnCreated() { instance_ = this; }
 
 void BoardBackgrounds::Start() { StartRoutine("WaitForManualActive", WaitForManualActive()); }
 

@@ -44,7 +44,7 @@ class BoardBackgrounds : public engine::Component {
   void PlayStartAnimation();
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
   void Start() override;
 
  private:

@@ -29,7 +29,7 @@ void CatAnimationController::PlayIdle() {
 }
 
 void CatAnimationController::PlayRandomSound() {
-  const float now = static_cast<float>(GetEngine().GetTime().TimeSinceLevelLoad());
+  const float now = static_cast<float>(GetEngine().GetTime().TimeInScene());
   // 0 doubles as "not recorded yet", so a first call at exactly 0 records again next time.
   if (_lastPlayRandomSoundTime == 0.f) {
     _lastPlayRandomSoundTime = now;
@@ -37,18 +37,18 @@ void CatAnimationController::PlayRandomSound() {
   }
   if (now - _lastPlayRandomSoundTime > kRandomSoundInterval) {
     _lastPlayRandomSoundTime = now;
-    PlayOneShot(_randomSounds);
+    PlayOnTop(_randomSounds);
   }
 }
 
 void CatAnimationController::PlayAppearOnStart() {
   PlayIdle();
-  PlayOneShot(_startSounds);
+  PlayOnTop(_startSounds);
   KillSequence();
   PlaceAt(_enterAnchor);
   _tweenSequence = engine::Sequence::Create();
   _hasSequence = true;
-  if (engine::Tween move = MoveTo(_startAnchor, C::CatAppearTime)) _tweenSequence.Append(move);
+  if (engine::Tween move = MoveTo(_startAnchor, C::CatAppearTime)) _tweenSequence.Then(move);
 }
 
 void CatAnimationController::SetStartPosition() {
@@ -68,7 +68,7 @@ void CatAnimationController::PlayHideAfterTalk() {
   PlaceAt(_startAnchor);
   _tweenSequence = engine::Sequence::Create();
   _hasSequence = true;
-  if (engine::Tween move = MoveTo(_enterAnchor, C::CatAppearTime)) _tweenSequence.Append(move);
+  if (engine::Tween move = MoveTo(_enterAnchor, C::CatAppearTime)) _tweenSequence.Then(move);
 }
 
 void CatAnimationController::PlayCorrect() {
@@ -79,16 +79,16 @@ void CatAnimationController::PlayCorrect() {
   PlaceAt(_enterAnchor);
   _tweenSequence = engine::Sequence::Create();
   _hasSequence = true;
-  if (engine::Tween in = MoveTo(_startAnchor, C::CatAppearTime)) _tweenSequence.Append(in);
-  _tweenSequence.AppendInterval(C::CatKeepAppearOnCorrect);
+  if (engine::Tween in = MoveTo(_startAnchor, C::CatAppearTime)) _tweenSequence.Then(in);
+  _tweenSequence.ThenWait(C::CatKeepAppearOnCorrect);
   // Killing the sequence before this point means it never runs; the Ref guards a cat that was
   // destroyed in between.
   engine::Ref<CatAnimationController> self(this);
-  _tweenSequence.AppendCallback([self] {
+  _tweenSequence.ThenCall([self] {
     if (self) self->PlayIdle();
   });
   // The hidden position as it is now, not when the callback runs.
-  if (engine::Tween out = MoveTo(_enterAnchor, C::CatHideTime)) _tweenSequence.Append(out);
+  if (engine::Tween out = MoveTo(_enterAnchor, C::CatHideTime)) _tweenSequence.Then(out);
 }
 
 void CatAnimationController::PlayAppearOnCorrect() {
@@ -101,14 +101,14 @@ void CatAnimationController::SetHidePosition() {
   PlaceAt(_enterAnchor);
 }
 
-void CatAnimationController::OnDestroy() { KillSequence(); }
+void CatAnimationController::OnDestroyed() { KillSequence(); }
 
 void CatAnimationController::EnableView() {
   if (_guideSkeletonView) _guideSkeletonView->SetEnabled(true);
 }
 
 void CatAnimationController::KillSequence() {
-  if (_hasSequence) _tweenSequence.Kill();
+  if (_hasSequence) _tweenSequence.Stop();
   _hasSequence = false;
 }
 
@@ -122,9 +122,9 @@ engine::Tween CatAnimationController::MoveTo(const engine::Ref<engine::SceneObje
   return engine::Tween::Move(Object(), anchor->GetTransform().Position(), seconds);
 }
 
-void CatAnimationController::PlayOneShot(const std::vector<engine::AudioClipPtr>& clips) {
+void CatAnimationController::PlayOnTop(const std::vector<engine::AudioClipPtr>& clips) {
   const engine::AudioClipPtr* clip = PickRandom(GetEngine(), clips);
-  if (clip && _audioSource) _audioSource->PlayOneShot(*clip);
+  if (clip && _audioSource) _audioSource->PlayOnTop(*clip);
 }
 
 }  // namespace game

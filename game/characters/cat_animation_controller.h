@@ -61,7 +61,7 @@ class CatAnimationController : public engine::Component {
   float LastPlayRandomSoundTime() const { return _lastPlayRandomSoundTime; }
 
  protected:
-  void OnDestroy() override;
+  void OnDestroyed() override;
 
  private:
   void EnableView();
@@ -69,7 +69,7 @@ class CatAnimationController : public engine::Component {
   void PlaceAt(const engine::Ref<engine::SceneObject>& anchor);
   /// A move of the cat to where `anchor` is now (nothing without the anchor).
   engine::Tween MoveTo(const engine::Ref<engine::SceneObject>& anchor, float seconds);
-  void PlayOneShot(const std::vector<engine::AudioClipPtr>& clips);
+  void PlayOnTop(const std::vector<engine::AudioClipPtr>& clips);
 
   engine::Ref<engine::SkeletonView> _guideSkeletonView;
   engine::AnimationRef _idleAnimation;

@@ -72,13 +72,13 @@ void DogAnimationController::StopWait() {
 void DogAnimationController::PlayCorrect() {
   _animVisibleState.SetValue(State::play);
   PlayOnceOnPlayView(2, _correctAnimations);
-  PlayOneShot(_correctSounds);
+  PlayOnTop(_correctSounds);
 }
 
 void DogAnimationController::PlayWrong() {
   _animVisibleState.SetValue(State::play);
   PlayOnceOnPlayView(2, _wrongAnimations);
-  PlayOneShot(_wrongSounds);
+  PlayOnTop(_wrongSounds);
 }
 
 void DogAnimationController::PlayOpenBoard() {
@@ -91,7 +91,7 @@ void DogAnimationController::PlayClapHand() {
   _animVisibleState.SetValue(State::startEnd);
   if (_startEndSkeletonView && !_clapHandAnimation.Empty())
     _startEndSkeletonView->PlayAnimation(0, _clapHandAnimation, true);
-  PlayOneShot(_completeLevelSounds);
+  PlayOnTop(_completeLevelSounds);
 }
 
 void DogAnimationController::PlayMoveOut() {
@@ -107,7 +107,7 @@ void DogAnimationController::PlayMoveIn() {
     _startEndSkeletonView->PlayAnimation(0, _moveOutAnimation, true);
   MoveTo(_playAnchor, DragAnimalPartGameConstants::DogMoveInTime);
   if (_firstTimeMoveIn && !_moveInSounds.empty()) {
-    PlayOneShot(_moveInSounds);
+    PlayOnTop(_moveInSounds);
     _firstTimeMoveIn = false;
   }
 }
@@ -122,14 +122,14 @@ void DogAnimationController::PlayOnceOnPlayView(
   if (anim && _playSkeletonView) _playSkeletonView->PlayOnce(track, *anim);
 }
 
-void DogAnimationController::PlayOneShot(const std::vector<engine::AudioClipPtr>& clips) {
+void DogAnimationController::PlayOnTop(const std::vector<engine::AudioClipPtr>& clips) {
   const engine::AudioClipPtr* clip = PickRandom(GetEngine(), clips);
-  if (clip && _audioSource) _audioSource->PlayOneShot(*clip);
+  if (clip && _audioSource) _audioSource->PlayOnTop(*clip);
 }
 
 void DogAnimationController::MoveTo(const engine::Ref<engine::SceneObject>& anchor, float seconds) {
   // The old move stops where it is; the new one starts from there.
-  if (_moveTweener) _moveTweener.Kill();
+  if (_moveTweener) _moveTweener.Stop();
   _moveTweener = {};
   if (!anchor) return;
   _moveTweener = engine::Tween::Move(Object(), anchor->GetTransform().Position(), seconds);
@@ -137,7 +137,7 @@ void DogAnimationController::MoveTo(const engine::Ref<engine::SceneObject>& anch
 }
 
 void DogAnimationController::PlaceAt(const engine::Ref<engine::SceneObject>& anchor) {
-  if (_moveTweener) _moveTweener.Kill();
+  if (_moveTweener) _moveTweener.Stop();
   _moveTweener = {};
   if (anchor) GetTransform().SetPosition(anchor->GetTransform().Position());
 }

@@ -86,7 +86,7 @@ class DogAnimationController : public engine::Component {
  private:
   engine::AsyncOp<> DoIdleAnimation();
   void PlayOnceOnPlayView(int track, const std::vector<engine::AnimationRef>& animations);
-  void PlayOneShot(const std::vector<engine::AudioClipPtr>& clips);
+  void PlayOnTop(const std::vector<engine::AudioClipPtr>& clips);
   void MoveTo(const engine::Ref<engine::SceneObject>& anchor, float seconds);
   void PlaceAt(const engine::Ref<engine::SceneObject>& anchor);
 

@@ -8,14 +8,14 @@ namespace game {
 
 engine::Ref<FrontCanvas> FrontCanvas::instance_;
 
-void FrontCanvas::Awake() { instance_ = this; }
+void FrontCanvas::OnCreated() { instance_ = this; }
 
-void FrontCanvas::OnDestroy() { _cancellationTokenSource.Cancel(); }
+void FrontCanvas::OnDestroyed() { _cancellationTokenSource.Cancel(); }
 
 void FrontCanvas::FlashEffect() {
   _cancellationTokenSource.Cancel();
   _cancellationTokenSource = engine::CancelSource();
-  DoFlashEffect(_cancellationTokenSource.Token()).Forget();
+  DoFlashEffect(_cancellationTokenSource.Token()).Detach();
 }
 
 engine::AsyncOp<> FrontCanvas::DoFlashEffect(engine::CancelToken token) {
@@ -38,7 +38,7 @@ engine::AsyncOp<> FrontCanvas::DoFlashEffect(engine::CancelToken token) {
   } catch (...) {
     // Swallowed: a flash never reports anything.
   }
-  if (!token.IsCancellationRequested()) hide();
+  if (!token.IsCancelled()) hide();
 }
 
 }  // namespace game

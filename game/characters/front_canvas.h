@@ -32,8 +32,8 @@ class FrontCanvas : public engine::Component {
   void FlashEffect();
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnDestroyed() override;
 
  private:
   engine::AsyncOp<> DoFlashEffect(engine::CancelToken token);

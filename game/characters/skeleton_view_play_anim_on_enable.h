@@ -29,7 +29,7 @@ class SkeletonViewPlayAnimOnEnable : public engine::Component {
   void PlayAnim();
 
  protected:
-  void OnEnable() override { PlayAnim(); }
+  void OnActivated() override { PlayAnim(); }
 
  private:
   engine::Ref<engine::SkeletonView> _playSkeletonView;

@@ -16,7 +16,7 @@ void TitleAnimationPlay::PlayLoopAnimation() {
 
 void TitleAnimationPlay::PlayStartAnimation() {
   // The listener's point stands for the main camera, which carries the listener.
-  engine::AudioSource::PlayClipAtPoint(_startSound, engine::AudioListener::HearingPoint());
+  engine::AudioSource::PlayDetached(_startSound, engine::AudioListener::HearingPoint());
   if (_playSkeletonView) _playSkeletonView->PlayOnce(1, _startAnimation);
 }
 

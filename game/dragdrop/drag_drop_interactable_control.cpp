@@ -10,8 +10,8 @@
 namespace game {
 
 void DragDropInteractableControl::Start() {
-  engine::Ref<engine::DragHandle> handle = GetComponent<engine::DragHandle>();
-  const auto controls = Object().GetComponentsInChildren<InteractableControl>(true);
+  engine::Ref<engine::DragHandle> handle = Get<engine::DragHandle>();
+  const auto controls = Object().FindAllInSubtree<InteractableControl>(true);
   if (controls.empty()) return;  // the DragHandle keeps whatever state it had
   engine::ReadOnlyObservableValue<bool> combined = controls.front()->Interactable();
   for (std::size_t i = 1; i < controls.size(); ++i)
@@ -21,6 +21,6 @@ void DragDropInteractableControl::Start() {
   });
 }
 
-void DragDropInteractableControl::OnDestroy() { _subscription.Dispose(); }
+void DragDropInteractableControl::OnDestroyed() { _subscription.Dispose(); }
 
 }  // namespace game

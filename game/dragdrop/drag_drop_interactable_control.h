@@ -11,7 +11,7 @@ class DragDropInteractableControl : public engine::Component {
  protected:
   /// Collects the flags once; later changes of any of them reach the DragHandle at once.
   void Start() override;
-  void OnDestroy() override;
+  void OnDestroyed() override;
 
  private:
   engine::Subscription _subscription;

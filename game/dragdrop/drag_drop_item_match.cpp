@@ -11,18 +11,18 @@ constexpr const char* kDoChecking = "DoChecking";
 }
 
 void DragDropItemMatch::Start() {
-  _dragHandle = GetComponent<engine::DragHandle>();
+  _dragHandle = Get<engine::DragHandle>();
   if (!_dragHandle) return;
-  _beginDragListener = _dragHandle->OnDragBegin().Subscribe([this] { OnBeginDrag(); });
-  _endDragListener = _dragHandle->OnDragEnd().Subscribe([this] { OnEndDrag(); });
+  _beginDragListener = _dragHandle->OnDragBegin().Subscribe([this] { OnDragStart(); });
+  _endDragListener = _dragHandle->OnDragEnd().Subscribe([this] { OnDragFinish(); });
 }
 
-void DragDropItemMatch::OnDestroy() {
+void DragDropItemMatch::OnDestroyed() {
   _beginDragListener.Dispose();
   _endDragListener.Dispose();
 }
 
-void DragDropItemMatch::OnBeginDrag() { StartRoutine(kDoChecking, DoChecking()); }
+void DragDropItemMatch::OnDragStart() { StartRoutine(kDoChecking, DoChecking()); }
 
 engine::AsyncOp<> DragDropItemMatch::DoChecking() {
   // Runs eagerly: the first test happens inside the drag-begin call.
@@ -39,7 +39,7 @@ engine::AsyncOp<> DragDropItemMatch::DoChecking() {
   }
 }
 
-void DragDropItemMatch::OnEndDrag() {
+void DragDropItemMatch::OnDragFinish() {
   _checking = false;
   _matching = false;
   StopRoutine(kDoChecking);

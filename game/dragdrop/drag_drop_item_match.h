@@ -34,11 +34,11 @@ class DragDropItemMatch : public engine::Component {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
+  void OnDestroyed() override;
 
  private:
-  void OnBeginDrag();
-  void OnEndDrag();
+  void OnDragStart();
+  void OnDragFinish();
   engine::AsyncOp<> DoChecking();
 
   engine::Ref<engine::DragHandle> _dragHandle;

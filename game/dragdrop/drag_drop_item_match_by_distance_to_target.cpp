@@ -2,13 +2,13 @@
 
 namespace game {
 
-void DragDropItemMatchByDistanceToTarget::Awake() { _transform = &GetTransform(); }
+void DragDropItemMatchByDistanceToTarget::OnCreated() { _transform = &GetTransform(); }
 
 bool DragDropItemMatchByDistanceToTarget::MatchingCondition() {
   engine::SceneObject* target = dragTargetTransform.Get();
   if (!target || !_transform) return false;
   // Through the target's full local-to-world transform: position, rotation, scale and parents.
-  const engine::Vec2 local = target->GetTransform().InverseTransformPoint(_transform->Position());
+  const engine::Vec2 local = target->GetTransform().ToLocalPoint(_transform->Position());
   return local.Length() <= matchingDistance;
 }
 

@@ -20,7 +20,7 @@ class DragDropItemMatchByDistanceToTarget : public DragDropItemMatch {
   bool MatchingCondition() override;
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
 
  private:
   engine::Transform* _transform = nullptr;

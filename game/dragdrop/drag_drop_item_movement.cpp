@@ -14,9 +14,9 @@ engine::ReadOnlyObservableValue<bool> DragDropItemMovement::Interactable() {
   return engine::Select(MovingBack, [](const bool& moving) { return !moving; });
 }
 
-void DragDropItemMovement::Awake() {
-  _dragHandle = GetComponent<engine::DragHandle>();
-  _dragDropItem = GetComponent<DragDropItem>();
+void DragDropItemMovement::OnCreated() {
+  _dragHandle = Get<engine::DragHandle>();
+  _dragDropItem = Get<DragDropItem>();
   _rectTransform = &GetTransform();
 }
 
@@ -26,24 +26,24 @@ void DragDropItemMovement::Start() {
   _onBoardSubscription = item->IsOnDragBoard().Subscribe([this](const bool& onBoard) {
     if (!onBoard || _inited) return;
     if (engine::DragHandle* h = _dragHandle.Get()) {
-      _beginDragListener = h->OnDragBegin().Subscribe([this] { OnBeginDrag(); });
-      _endDragListener = h->OnDragEnd().Subscribe([this] { OnEndDrag(); });
+      _beginDragListener = h->OnDragBegin().Subscribe([this] { OnDragStart(); });
+      _endDragListener = h->OnDragEnd().Subscribe([this] { OnDragFinish(); });
     }
     _inited = true;
   });
 }
 
-void DragDropItemMovement::OnDestroy() {
+void DragDropItemMovement::OnDestroyed() {
   _onBoardSubscription.Dispose();
   _beginDragListener.Dispose();
   _endDragListener.Dispose();
 }
 
-void DragDropItemMovement::OnBeginDrag() {
+void DragDropItemMovement::OnDragStart() {
   _cacheAnchoredPosition = _rectTransform->AnchoredPosition();
 }
 
-void DragDropItemMovement::OnEndDrag() { MoveBackToCachedPosition(DestroyToken()).Forget(); }
+void DragDropItemMovement::OnDragFinish() { MoveBackToCachedPosition(DestroyToken()).Detach(); }
 
 engine::AsyncOp<> DragDropItemMovement::MoveBackToCachedPosition(engine::CancelToken token) {
   if (MovingBack.Value()) co_return;
@@ -51,7 +51,7 @@ engine::AsyncOp<> DragDropItemMovement::MoveBackToCachedPosition(engine::CancelT
   // The completion may come after this component alone was destroyed; hold it weakly.
   engine::Ref<DragDropItemMovement> self(this);
   engine::Tween::MoveAnchored(Object(), _cacheAnchoredPosition, kMoveBackSeconds)
-      .OnComplete([self] {
+      .OnFinished([self] {
         if (self) self->MovingBack.SetValue(false);
       });
   // The awaiter is a named local: g++ 12 destroys temporaries of a co_await expression twice,

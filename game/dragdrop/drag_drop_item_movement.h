@@ -36,13 +36,13 @@ class DragDropItemMovement : public InteractableControl {
   engine::AsyncOp<> MoveBackToCachedPosition(engine::CancelToken token);
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
   void Start() override;
-  void OnDestroy() override;
+  void OnDestroyed() override;
 
  private:
-  void OnBeginDrag();
-  void OnEndDrag();
+  void OnDragStart();
+  void OnDragFinish();
 
   engine::Ref<engine::DragHandle> _dragHandle;
   engine::Ref<DragDropItem> _dragDropItem;

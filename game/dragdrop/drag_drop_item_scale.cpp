@@ -13,9 +13,9 @@ engine::ReadOnlyObservableValue<bool> DragDropItemScale::Interactable() {
   return engine::Select(ScalingBack, [](const bool& scaling) { return !scaling; });
 }
 
-void DragDropItemScale::Awake() {
-  _dragHandle = GetComponent<engine::DragHandle>();
-  _dragDropItem = GetComponent<DragDropItem>();
+void DragDropItemScale::OnCreated() {
+  _dragHandle = Get<engine::DragHandle>();
+  _dragDropItem = Get<DragDropItem>();
 }
 
 void DragDropItemScale::Start() {
@@ -24,15 +24,15 @@ void DragDropItemScale::Start() {
   _onBoardSubscription = item->IsOnDragBoard().Subscribe([this](const bool& onBoard) {
     if (!onBoard || _inited) return;
     if (engine::DragHandle* h = _dragHandle.Get()) {
-      _beginDragListener = h->OnDragBegin().Subscribe([this] { OnBeginDrag(); });
-      _endDragListener = h->OnDragEnd().Subscribe([this] { OnEndDrag(); });
+      _beginDragListener = h->OnDragBegin().Subscribe([this] { OnDragStart(); });
+      _endDragListener = h->OnDragEnd().Subscribe([this] { OnDragFinish(); });
     }
     SetTargetScale(_dropScale);
     _inited = true;
   });
 }
 
-void DragDropItemScale::OnDestroy() {
+void DragDropItemScale::OnDestroyed() {
   _onBoardSubscription.Dispose();
   _beginDragListener.Dispose();
   _endDragListener.Dispose();
@@ -48,11 +48,11 @@ void DragDropItemScale::SetupScale(float dragScale, float dropScale) {
   SetTargetScale(dragScale);
 }
 
-void DragDropItemScale::ForceScalingBack() { ScaleBack(DestroyToken()).Forget(); }
+void DragDropItemScale::ForceScalingBack() { ScaleBack(DestroyToken()).Detach(); }
 
-void DragDropItemScale::OnBeginDrag() { SetTargetScale(_dragScale * _multipleDragScale); }
+void DragDropItemScale::OnDragStart() { SetTargetScale(_dragScale * _multipleDragScale); }
 
-void DragDropItemScale::OnEndDrag() { ScaleBack(DestroyToken()).Forget(); }
+void DragDropItemScale::OnDragFinish() { ScaleBack(DestroyToken()).Detach(); }
 
 engine::AsyncOp<> DragDropItemScale::ScaleBack(engine::CancelToken token) {
   if (ScalingBack.Value()) co_return;
@@ -60,7 +60,7 @@ engine::AsyncOp<> DragDropItemScale::ScaleBack(engine::CancelToken token) {
   engine::Ref<DragDropItemScale> self(this);
   engine::SceneObject* target = _targetRectTransform.Get();
   if (target) {
-    engine::Tween::Scale(*target, _dropScale, kScaleBackSeconds).OnComplete([self] {
+    engine::Tween::Scale(*target, _dropScale, kScaleBackSeconds).OnFinished([self] {
       if (self) self->ScalingBack.SetValue(false);
     });
   } else {

@@ -21,8 +21,8 @@ namespace game {
 class DragDropItem;
 
 class DragDropItemScale : public InteractableControl,
-                          public engine::PointerDownHandler,
-                          public engine::PointerUpHandler {
+                          public engine::PressReceiver,
+                          public engine::ReleaseReceiver {
  public:
   /// Seconds of game time of the shrink back.
   static constexpr float kScaleBackSeconds = 0.5f;
@@ -48,17 +48,17 @@ class DragDropItemScale : public InteractableControl,
   float DropScale() const { return _dropScale; }
 
   // Taken so that presses land on the piece; nothing is done with them.
-  void OnPointerDown(const engine::PointerEventData&) override {}
-  void OnPointerUp(const engine::PointerEventData&) override {}
+  void OnPress(const engine::PointerInfo&) override {}
+  void OnRelease(const engine::PointerInfo&) override {}
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
   void Start() override;
-  void OnDestroy() override;
+  void OnDestroyed() override;
 
  private:
-  void OnBeginDrag();
-  void OnEndDrag();
+  void OnDragStart();
+  void OnDragFinish();
   void SetTargetScale(float factor);
 
   engine::Ref<engine::DragHandle> _dragHandle;

@@ -11,7 +11,7 @@
 
 namespace game {
 
-void TaskQueueGameController::Start() { RunGame().Forget(); }
+void TaskQueueGameController::Start() { RunGame().Detach(); }
 
 engine::AsyncOp<> TaskQueueGameController::RunGame() {
   try {
@@ -32,7 +32,7 @@ engine::AsyncOp<> TaskQueueGameController::LoadGame() {
   co_await engine::Delay(AppConstants::DelayOnStart);
   if (!self) co_return;
   engine::Log::Info("TaskQueueGameController Load");
-  auto* loader = Object().GetComponentInChildren<TaskQueueLoader>();
+  auto* loader = Object().FindInSubtree<TaskQueueLoader>();
   if (!loader) {
     throw std::runtime_error("TaskQueueGameController: no TaskQueueLoader on '" + Object().Path() +
                              "' or below it");

@@ -7,13 +7,13 @@
 
 namespace game::scenes {
 
-void CardSlots::Awake() {
+void CardSlots::OnCreated() {
   // After the scheduler resumed the board's routine (which creates the cards) and before the frame
   // is drawn, so a new card never shows outside its slot.
   hook_ = GetEngine().AddFrameHook(engine::FramePhase::Late, [this] { Arrange(); });
 }
 
-void CardSlots::OnDestroy() { GetEngine().RemoveFrameHook(hook_); }
+void CardSlots::OnDestroyed() { GetEngine().RemoveFrameHook(hook_); }
 
 void CardSlots::Arrange() {
   std::erase_if(placed_, [](const engine::Ref<engine::SceneObject>& r) { return !r; });

@@ -16,8 +16,8 @@ class CardSlots : public engine::Component {
   std::vector<engine::Vec2> slots;
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreated() override;
+  void OnDestroyed() override;
 
  private:
   void Arrange();

@@ -13,10 +13,10 @@ engine::SkeletonView& MakeFigure(engine::SceneObject& parent, const std::string&
                                  const std::string& skeleton) {
   engine::SceneObject& o = parent.CreateChild(name);
   o.GetTransform().SetPivot({0.5f, 0.f});  // the figures stand on their feet
-  auto& view = o.AddComponent<engine::SkeletonView>();
+  auto& view = o.Add<engine::SkeletonView>();
   view.LoadSkeleton(skeleton);
-  view.SetNativeSize();
-  view.SetRaycastTarget(false);  // characters never take a touch meant for a piece
+  view.SizeToPicture();
+  view.SetHitTestable(false);  // characters never take a touch meant for a piece
   return view;
 }
 
@@ -41,7 +41,7 @@ DogAnimationController& MakeDog(engine::SceneObject& canvas, const DogPlaces& pl
   const std::string skeleton = "Characters/Dog/skeleton.json";
   auto& playView = MakeFigure(dog, "PlayView", skeleton);
   auto& startEndView = MakeFigure(dog, "StartEndView", skeleton);
-  auto& audio = dog.AddComponent<engine::AudioSource>();
+  auto& audio = dog.Add<engine::AudioSource>();
   auto ref = [&](const char* n) { return playView.FindAnimation(n); };
 
   DogAnimationController::Def d;
@@ -63,7 +63,7 @@ DogAnimationController& MakeDog(engine::SceneObject& canvas, const DogPlaces& pl
   d.wrongSounds = Clips({"Sounds/Dog/wrong_1.ogg", "Sounds/Dog/wrong_2.ogg"});
   d.completeLevelSounds = Clips({"Sounds/Dog/complete_1.ogg", "Sounds/Dog/complete_2.ogg"});
   d.moveInSounds = Clips({"Sounds/Dog/walk_in_1.ogg"});
-  return dog.AddComponent<DogAnimationController>(std::move(d));
+  return dog.Add<DogAnimationController>(std::move(d));
 }
 
 CatAnimationController& MakeCat(engine::SceneObject& canvas, const std::string& introSound,
@@ -72,7 +72,7 @@ CatAnimationController& MakeCat(engine::SceneObject& canvas, const std::string& 
   engine::SceneObject& enter = Anchor(canvas, "CatEnterAnchor", hidePlace);
   engine::SceneObject& cat = MakeRect(canvas, "Cat", hidePlace, {0.f, 0.f});
   auto& view = MakeFigure(cat, "View", "Characters/Cat/skeleton.json");
-  auto& audio = cat.AddComponent<engine::AudioSource>();
+  auto& audio = cat.Add<engine::AudioSource>();
 
   CatAnimationController::Def d;
   d.guideSkeletonView = &view;
@@ -85,17 +85,17 @@ CatAnimationController& MakeCat(engine::SceneObject& canvas, const std::string& 
   d.startSounds = Clips({introSound.c_str()});
   d.randomSounds = Clips({"Sounds/Cat/remark_1.ogg", "Sounds/Cat/remark_2.ogg",
                           "Sounds/Cat/remark_3.ogg", "Sounds/Cat/remark_4.ogg"});
-  return cat.AddComponent<CatAnimationController>(std::move(d));
+  return cat.Add<CatAnimationController>(std::move(d));
 }
 
 FrontCanvas& MakeFrontCanvas(engine::Scene& scene) {
   engine::SceneObject& canvas = MakeCanvas(scene, "FrontCanvas", 100);
   engine::SceneObject& flash = MakeStretched(canvas, "Flash");
-  auto& panel = flash.AddComponent<engine::Image>();
+  auto& panel = flash.Add<engine::Image>();
   panel.SetColor(engine::Color::White());
-  panel.SetRaycastTarget(false);
+  panel.SetHitTestable(false);
   flash.SetActive(false);
-  return canvas.AddComponent<FrontCanvas>(FrontCanvas::Def{&panel});
+  return canvas.Add<FrontCanvas>(FrontCanvas::Def{&panel});
 }
 
 }  // namespace game::scenes

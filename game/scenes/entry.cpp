@@ -6,7 +6,7 @@ namespace game::scenes {
 // The first scene: opens the default game mode for the selected location.
 void BuildEntry(engine::Scene& scene) {
   AddSceneServices(scene, "Music/menu.ogg");
-  scene.CreateObject("GameEntry").AddComponent<SimpleGameEntry>();
+  scene.CreateObject("GameEntry").Add<SimpleGameEntry>();
 }
 
 }  // namespace game::scenes

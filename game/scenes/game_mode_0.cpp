@@ -43,10 +43,10 @@ constexpr float kMatchingDistance = 160.f;
 
 engine::Template<AnimalDragTarget> TargetTemplate() {
   return {"AnimalTarget", [](engine::SceneObject& root) {
-            auto& target = root.AddComponent<AnimalDragTarget>();
-            auto& picture = root.CreateChild("Picture").AddComponent<engine::Image>();
-            picture.SetRaycastTarget(false);
-            picture.SetPreserveAspect(true);
+            auto& target = root.Add<AnimalDragTarget>();
+            auto& picture = root.CreateChild("Picture").Add<engine::Image>();
+            picture.SetHitTestable(false);
+            picture.SetKeepAspect(true);
             target.SetMainImage(&picture);
             target.SetFillColorMaterial(engine::Material::Silhouette);
             root.SetActive(false);
@@ -57,22 +57,20 @@ engine::Template<AnimalDragDropItem> CardTemplate() {
   return {"AnimalCard", [](engine::SceneObject& root) {
             root.GetTransform().SetSizeDelta(kCardSize);
             // The frame is what a finger lands on; presses pass up to the card.
-            auto& frame = root.CreateChild("Frame").AddComponent<engine::Image>();
+            auto& frame = root.CreateChild("Frame").Add<engine::Image>();
             frame.GetTransform().SetSizeDelta(kCardFrameSize);
             frame.SetSprite(engine::Resources().LoadSprite("UI/card.png"));
-            auto& piece = root.AddComponent<AnimalDragDropItem>();
-            root.AddComponent<engine::DragHandle>();
-            root.AddComponent<DragDropItemMatchByDistanceToTarget>().matchingDistance =
-                kMatchingDistance;
-            root.AddComponent<DragDropItemMovement>();
-            auto& scale = root.AddComponent<DragDropItemScale>();
-            root.AddComponent<DragDropInteractableControl>();
-            root.AddComponent<PickSound>().clip =
-                engine::Resources().LoadClip("Sounds/UI/pick.ogg");
+            auto& piece = root.Add<AnimalDragDropItem>();
+            root.Add<engine::DragHandle>();
+            root.Add<DragDropItemMatchByDistanceToTarget>().matchingDistance = kMatchingDistance;
+            root.Add<DragDropItemMovement>();
+            auto& scale = root.Add<DragDropItemScale>();
+            root.Add<DragDropInteractableControl>();
+            root.Add<PickSound>().clip = engine::Resources().LoadClip("Sounds/UI/pick.ogg");
             engine::SceneObject& pictureObject = root.CreateChild("Picture");
-            auto& picture = pictureObject.AddComponent<engine::Image>();
-            picture.SetRaycastTarget(false);
-            picture.SetPreserveAspect(true);
+            auto& picture = pictureObject.Add<engine::Image>();
+            picture.SetHitTestable(false);
+            picture.SetKeepAspect(true);
             piece.SetMainImage(&picture);
             scale.SetTargetRectTransform(&pictureObject);
             scale.SetMultipleDragScale(1.f);
@@ -83,10 +81,9 @@ engine::Template<AnimalDragDropItem> CardTemplate() {
 engine::Button& MakeButton(engine::SceneObject& parent, const std::string& name,
                            const std::string& sprite, Vec2 center, Vec2 size) {
   engine::Image& image = MakeImage(parent, name, sprite, center, size);
-  image.SetPreserveAspect(true);
-  auto& button = image.Object().AddComponent<engine::Button>();
-  image.Object().AddComponent<ClickSound>().clip =
-      engine::Resources().LoadClip("Sounds/UI/click.ogg");
+  image.SetKeepAspect(true);
+  auto& button = image.Object().Add<engine::Button>();
+  image.Object().Add<ClickSound>().clip = engine::Resources().LoadClip("Sounds/UI/click.ogg");
   return button;
 }
 
@@ -101,10 +98,10 @@ void BuildGameMode0(engine::Scene& scene) {
   engine::SceneObject& background = MakeRect(canvas, "Background", kReference * 0.5f, kReference);
   background.GetTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   background.GetTransform().SetAnchoredPosition({0.f, 0.f});
-  background.AddComponent<CoverParent>();
-  auto& backgroundImage = background.AddComponent<engine::Image>();
-  backgroundImage.SetRaycastTarget(false);
-  background.AddComponent<WorldMapBackgroundLoader>(
+  background.Add<CoverParent>();
+  auto& backgroundImage = background.Add<engine::Image>();
+  backgroundImage.SetHitTestable(false);
+  background.Add<WorldMapBackgroundLoader>(
       WorldMapBackgroundLoader::Def{{engine::Ref<engine::Image>(&backgroundImage)}});
 
   // The play area: the 1920x1080 design, centred on the screen.
@@ -121,23 +118,23 @@ void BuildGameMode0(engine::Scene& scene) {
 
   engine::Image& dropBoard = MakeImage(boards, "DropBoard", "UI/board_drop.png",
                                        dropStart.GetTransform().AnchoredPosition(), kDropBoardSize);
-  dropBoard.SetRaycastTarget(false);
+  dropBoard.SetHitTestable(false);
   engine::Image& light =
       MakeImage(dropBoard.Object(), "LightEffect", "UI/light_effect.png", kAnimalPlace, {760, 760});
-  light.SetRaycastTarget(false);
-  light.Object().AddComponent<Spin>().degreesPerSecond = 18.f;
+  light.SetHitTestable(false);
+  light.Object().Add<Spin>().degreesPerSecond = 18.f;
   engine::Image& animalBackground =
       MakeImage(dropBoard.Object(), "AnimalBackground", "", kAnimalPlace, {570.f, 430.f});
-  animalBackground.SetRaycastTarget(false);
+  animalBackground.SetHitTestable(false);
   animalBackground.SetEnabled(false);  // only holds the fitted size while the level runs
   light.Object().SetActive(false);
   engine::SceneObject& targets = MakeRect(dropBoard.Object(), "Targets", kAnimalPlace, {});
 
   engine::SceneObject& playerObject =
       MakeRect(dropBoard.Object(), "AnimalPlayer", kAnimalPlace, {});
-  auto& playerAudio = playerObject.AddComponent<engine::AudioSource>();
+  auto& playerAudio = playerObject.Add<engine::AudioSource>();
   engine::Image& animalFull = MakeImage(playerObject, "AnimalFull", "", {0.f, 0.f}, {570.f, 430.f});
-  animalFull.SetRaycastTarget(false);
+  animalFull.SetHitTestable(false);
   engine::Button& replaySound = MakeButton(
       playerObject, "ReplaySound", "UI/button_replay_sound.png", {-300.f, -250.f}, {190.f, 190.f});
   engine::Button& replayAnimation =
@@ -145,23 +142,22 @@ void BuildGameMode0(engine::Scene& scene) {
                  {190.f, 190.f});
   engine::Image& tapHint =
       MakeImage(playerObject, "TapHint", "UI/tap_hint.png", {400.f, -130.f}, {150.f, 150.f});
-  tapHint.SetRaycastTarget(false);
-  auto& player =
-      playerObject.AddComponent<AnimalSoundAndAnimationPlayer>(AnimalSoundAndAnimationPlayer::Def{
-          &animalFull, &replaySound, &replayAnimation, &playerAudio, &tapHint.Object()});
+  tapHint.SetHitTestable(false);
+  auto& player = playerObject.Add<AnimalSoundAndAnimationPlayer>(AnimalSoundAndAnimationPlayer::Def{
+      &animalFull, &replaySound, &replayAnimation, &playerAudio, &tapHint.Object()});
   playerObject.SetActive(false);  // showing it starts the finished animal's presentation
 
   engine::Image& dragBoard = MakeImage(boards, "DragBoard", "UI/board_drag.png",
                                        dragStart.GetTransform().AnchoredPosition(), kDragBoardSize);
-  dragBoard.SetRaycastTarget(false);
+  dragBoard.SetHitTestable(false);
   engine::SceneObject& cards =
       MakeRect(dragBoard.Object(), "Cards", kDragBoardSize * 0.5f, kDragBoardSize);
   // Slot centres from the middle of the board (the cards are anchored there).
-  cards.AddComponent<CardSlots>().slots = {
+  cards.Add<CardSlots>().slots = {
       {-140.f, 150.f}, {140.f, 150.f}, {-140.f, -150.f}, {140.f, -150.f}};
 
-  boards.AddComponent<BoardBackgrounds>(BoardBackgrounds::Def{
-      &dropBoard.Object(), &dropStart, &dropPlay, &dragBoard.Object(), &dragStart, &dragPlay});
+  boards.Add<BoardBackgrounds>(BoardBackgrounds::Def{&dropBoard.Object(), &dropStart, &dropPlay,
+                                                     &dragBoard.Object(), &dragStart, &dragPlay});
 
   engine::Button& next =
       MakeButton(area, "NextButton", "UI/button_next.png", {1730.f, 560.f}, {220.f, 220.f});
@@ -173,10 +169,9 @@ void BuildGameMode0(engine::Scene& scene) {
   // The sound switch, top left, clear of the boards.
   engine::Image& soundImage =
       MakeImage(area, "SoundToggle", "UI/button_sound_on.png", {130.f, 950.f}, {190.f, 190.f});
-  soundImage.Object().AddComponent<engine::Button>();
-  soundImage.Object().AddComponent<ClickSound>().clip =
-      engine::Resources().LoadClip("Sounds/UI/click.ogg");
-  soundImage.Object().AddComponent<SoundToggleButton>().Configure(
+  soundImage.Object().Add<engine::Button>();
+  soundImage.Object().Add<ClickSound>().clip = engine::Resources().LoadClip("Sounds/UI/click.ogg");
+  soundImage.Object().Add<SoundToggleButton>().Configure(
       &soundImage, engine::Resources().LoadSprite("UI/button_sound_on.png"),
       engine::Resources().LoadSprite("UI/button_sound_off.png"));
 
@@ -195,11 +190,11 @@ void BuildGameMode0(engine::Scene& scene) {
   def.animationSoundAndAnimationPlayer = &player;
   def.animalBackgroundImage = &animalBackground;
   def.animalFullImage = &animalFull;
-  board.AddComponent<DragAnimalTaskController>().Configure(def);
+  board.Add<DragAnimalTaskController>().Configure(def);
 
   engine::SceneObject& controller = scene.CreateObject("GameController");
-  controller.AddComponent<TaskQueueGameController>();
-  controller.CreateChild("TaskLoader").AddComponent<DragAnimalTaskQueueLoader>();
+  controller.Add<TaskQueueGameController>();
+  controller.CreateChild("TaskLoader").Add<DragAnimalTaskQueueLoader>();
 }
 
 }  // namespace game::scenes

@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/store/resource_store.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/canvas_fitter.h"
 
 #include <algorithm>
 
@@ -11,10 +11,10 @@ namespace game::scenes {
 
 engine::SceneObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortOrder) {
   engine::SceneObject& o = scene.CreateObject(name);
-  auto& scaler = o.AddComponent<engine::CanvasScaler>();
+  auto& scaler = o.Add<engine::CanvasFitter>();
   scaler.referenceResolution = kReference;
-  o.AddComponent<FitWholeReference>();
-  o.AddComponent<engine::Canvas>().sortOrder = sortOrder;
+  o.Add<FitWholeReference>();
+  o.Add<engine::Canvas>().sortOrder = sortOrder;
   return o;
 }
 
@@ -42,13 +42,13 @@ engine::SceneObject& MakeStretched(engine::SceneObject& parent, const std::strin
 engine::Image& MakeImage(engine::SceneObject& parent, const std::string& name,
                          const std::string& sprite, engine::Vec2 center, engine::Vec2 size) {
   engine::SceneObject& o = MakeRect(parent, name, center, size);
-  auto& image = o.AddComponent<engine::Image>();
+  auto& image = o.Add<engine::Image>();
   if (!sprite.empty()) image.SetSprite(engine::Resources().LoadSprite(sprite));
   return image;
 }
 
 void FitWholeReference::Apply() {
-  auto* scaler = GetComponent<engine::CanvasScaler>();
+  auto* scaler = Get<engine::CanvasFitter>();
   if (!scaler) return;
   const auto& s = GetEngine().Settings();
   const float aspect = static_cast<float>(s.screenWidth) / std::max(1, s.screenHeight);

@@ -14,7 +14,7 @@ namespace game::scenes {
 
 inline constexpr engine::Vec2 kReference{1920.f, 1080.f};
 
-/// A root object with a Canvas and a CanvasScaler that keeps the whole reference area visible on
+/// A root object with a Canvas and a CanvasFitter that keeps the whole reference area visible on
 /// any screen shape (see FitWholeReference).
 engine::SceneObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortOrder = 0);
 
@@ -28,11 +28,11 @@ engine::SceneObject& MakeStretched(engine::SceneObject& parent, const std::strin
 engine::Image& MakeImage(engine::SceneObject& parent, const std::string& name,
                          const std::string& sprite, engine::Vec2 center, engine::Vec2 size);
 
-/// Keeps the canvas scaler matching width on screens narrower than 16:9 and height on wider
+/// Keeps the canvas fitter matching width on screens narrower than 16:9 and height on wider
 /// ones, so the 1920x1080 design is never cut on any aspect ratio.
 class FitWholeReference : public engine::Component {
  protected:
-  void Awake() override { Apply(); }
+  void OnCreated() override { Apply(); }
   void Update() override { Apply(); }
 
  private:
@@ -46,7 +46,7 @@ class CoverParent : public engine::Component {
   engine::Vec2 size = kReference;
 
  protected:
-  void Awake() override { Apply(); }
+  void OnCreated() override { Apply(); }
   void Update() override { Apply(); }
 
  private:

@@ -8,8 +8,8 @@
 namespace game::scenes {
 
 void AddSceneServices(engine::Scene& scene, const std::string& music) {
-  scene.CreateObject("SceneStartup").AddComponent<SceneStartup>();
-  scene.CreateObject("Music").AddComponent<BackgroundSoundPlayTrigger>().Configure(
+  scene.CreateObject("SceneStartup").Add<SceneStartup>();
+  scene.CreateObject("Music").Add<BackgroundSoundPlayTrigger>().Configure(
       engine::Resources().LoadClip(music), 0.6f);
 }
 

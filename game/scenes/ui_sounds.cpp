@@ -8,18 +8,18 @@
 namespace game::scenes {
 
 void PickSound::Start() {
-  if (auto* handle = GetComponent<engine::DragHandle>()) {
+  if (auto* handle = Get<engine::DragHandle>()) {
     AddTo(handle->OnDragBegin().Subscribe([this] {
-      engine::AudioSource::PlayClipAtPoint(clip, GetTransform().Position(), volume);
+      engine::AudioSource::PlayDetached(clip, GetTransform().Position(), volume);
     }),
           *this);
   }
 }
 
 void ClickSound::Start() {
-  if (auto* button = GetComponent<engine::Button>()) {
+  if (auto* button = Get<engine::Button>()) {
     AddTo(button->OnClick().Subscribe([this] {
-      engine::AudioSource::PlayClipAtPoint(clip, GetTransform().Position(), volume);
+      engine::AudioSource::PlayDetached(clip, GetTransform().Position(), volume);
     }),
           *this);
   }

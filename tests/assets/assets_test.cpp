@@ -95,8 +95,8 @@ TEST(Locations, ChainStartsAtHomeVisitsEveryLocationAndEnds) {
       EXPECT_TRUE(animals.insert(a->AnimalId()).second) << a->AnimalId() << " is in two locations";
     }
     ASSERT_NE(map->GameplayBackground(), nullptr) << id;
-    EXPECT_EQ(map->GameplayBackground()->NativeSize().x, 1920.f) << id;
-    EXPECT_EQ(map->GameplayBackground()->NativeSize().y, 1080.f) << id;
+    EXPECT_EQ(map->GameplayBackground()->PictureSize().x, 1920.f) << id;
+    EXPECT_EQ(map->GameplayBackground()->PictureSize().y, 1080.f) << id;
     id = map->NextLevelMapId();
   }
   EXPECT_GE(visited.size(), 6u);
@@ -133,7 +133,7 @@ TEST_P(AnimalContent, LoadsWithPictureSoundsAndFigure) {
   auto animal = Load();
   ASSERT_NE(animal, nullptr);
   ASSERT_NE(animal->FullSprite(), nullptr);
-  const auto size = animal->FullSprite()->NativeSize();
+  const auto size = animal->FullSprite()->PictureSize();
   EXPECT_GE(std::max(size.x, size.y), 480.f);
   EXPECT_LE(std::max(size.x, size.y), 540.f);
   ASSERT_GE(animal->AnimalSounds().size(), 2u);
@@ -156,8 +156,8 @@ TEST_P(AnimalContent, PartsPutBackTogetherGiveTheFullPicture) {
   auto animal = Load();
   ASSERT_NE(animal, nullptr);
   const auto& full = *animal->FullSprite();
-  const int w = static_cast<int>(full.NativeSize().x);
-  const int h = static_cast<int>(full.NativeSize().y);
+  const int w = static_cast<int>(full.PictureSize().x);
+  const int h = static_cast<int>(full.PictureSize().y);
   const auto& parts = animal->PartConfigs();
   ASSERT_GE(parts.size(), 3u);
   ASSERT_LE(parts.size(), 6u);
@@ -166,7 +166,7 @@ TEST_P(AnimalContent, PartsPutBackTogetherGiveTheFullPicture) {
   for (std::size_t n = 0; n < parts.size(); ++n) {
     ASSERT_NE(parts[n].Sprite(), nullptr) << "part " << n;
     const auto& piece = *parts[n].Sprite();
-    const float pw = piece.NativeSize().x, ph = piece.NativeSize().y;
+    const float pw = piece.PictureSize().x, ph = piece.PictureSize().y;
     // Position is the piece's centre from the lower-left corner, y up.
     const float left = parts[n].Position().x - pw / 2.f;
     const float top = static_cast<float>(h) - parts[n].Position().y - ph / 2.f;
@@ -212,7 +212,7 @@ TEST_P(AnimalContent, PartsPutBackTogetherGiveTheFullPicture) {
 }
 
 TEST_P(AnimalContent, AnimationsStartAndEndInTheRestPose) {
-  // The animal player loops an animation and then resets to the setup pose; both only look right
+  // The animal player loops an animation and then resets to the rest pose; both only look right
   // when every timeline starts and ends at the rest value.
   auto animal = Load();
   ASSERT_NE(animal, nullptr);
@@ -308,7 +308,7 @@ TEST(FigureContent, DogShowsTheClappingHandsOnlyWhileClapping) {
   ASSERT_NE(dog, nullptr);
   const int hands = dog->FindSlot("hands");
   ASSERT_GE(hands, 0);
-  EXPECT_EQ(dog->slots[hands].attachment, -1) << "hands are hidden in the setup pose";
+  EXPECT_EQ(dog->slots[hands].attachment, -1) << "hands are hidden in the rest pose";
   const auto* clap = dog->FindAnimation("Clap");
   ASSERT_NE(clap, nullptr);
   bool shown = false;
@@ -389,8 +389,8 @@ TEST(Manifest, EveryNamedPathExistsWithItsSize) {
     if (std::regex_search(line, m, sized) && m[1].str().find('<') == std::string::npos) {
       auto sprite = Store().LoadSprite(m[1]);
       ASSERT_NE(sprite, nullptr) << m[1];
-      EXPECT_EQ(sprite->NativeSize().x, std::stof(m[2])) << m[1];
-      EXPECT_EQ(sprite->NativeSize().y, std::stof(m[3])) << m[1];
+      EXPECT_EQ(sprite->PictureSize().x, std::stof(m[2])) << m[1];
+      EXPECT_EQ(sprite->PictureSize().y, std::stof(m[3])) << m[1];
     }
   }
   EXPECT_GT(named, 40);
@@ -432,7 +432,7 @@ TEST(Manifest, PicturesUnderUiAndWorldMapDecode) {
     for (const auto& p : FilesUnder(folder, ".png", true)) {
       auto sprite = Store().LoadSprite(p);
       ASSERT_NE(sprite, nullptr) << p;
-      EXPECT_GT(sprite->NativeSize().x, 0.f) << p;
+      EXPECT_GT(sprite->PictureSize().x, 0.f) << p;
     }
   }
 }

@@ -35,27 +35,27 @@ TEST_P(FigureDemo, EveryAnimationAtFourMoments) {
   engine_.Settings().screenWidth = 1920;
   engine_.Settings().screenHeight = 1080;
   auto& canvas = CurrentScene().CreateObject("Canvas");
-  canvas.AddComponent<engine::Canvas>().ApplyScreen();
-  auto& backdrop = canvas.CreateChild("Backdrop").AddComponent<engine::Image>();
+  canvas.Add<engine::Canvas>().ApplyScreen();
+  auto& backdrop = canvas.CreateChild("Backdrop").Add<engine::Image>();
   backdrop.GetTransform().SetSize({8000, 8000});
   backdrop.SetColor({0.86f, 0.90f, 0.97f, 1.f});
 
   const std::string path = GetParam().path;
-  auto& probe = canvas.CreateChild("Probe").AddComponent<engine::SkeletonView>();
+  auto& probe = canvas.CreateChild("Probe").Add<engine::SkeletonView>();
   probe.LoadSkeleton(path);
   ASSERT_TRUE(probe.HasSkeleton()) << path;
   const auto animations = probe.Animations();
   const engine::Vec2 size = probe.Data()->size;
   probe.Object().SetActive(false);
 
-  // One column per moment, one row per animation (the first row is the setup pose).
+  // One column per moment, one row per animation (the first row is the rest pose).
   const int cols = 4;
   const int rows = static_cast<int>(animations.size()) + 1;
   const float cellW = 1920.f / cols, cellH = 1080.f / static_cast<float>(rows);
   const float scale = std::min(cellW / size.x, cellH / size.y) * 0.8f;
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < (r == 0 ? 1 : cols); ++c) {
-      auto& view = canvas.CreateChild("View").AddComponent<engine::SkeletonView>();
+      auto& view = canvas.CreateChild("View").Add<engine::SkeletonView>();
       view.LoadSkeleton(path);
       const float lift = GetParam().originAtFeet ? -0.4f * cellH : 0.f;
       view.GetTransform().SetPosition({cellW * (static_cast<float>(c) + 0.5f),
@@ -65,7 +65,7 @@ TEST_P(FigureDemo, EveryAnimationAtFourMoments) {
         const auto& anim = animations[static_cast<std::size_t>(r - 1)];
         auto handle = view.PlayAnimation(0, anim.name, false);
         handle.SetTimeScale(0.f);
-        handle.SetTrackTime(anim.duration * (static_cast<float>(c) + 0.5f) / cols);
+        handle.SetTimeOnTrack(anim.duration * (static_cast<float>(c) + 0.5f) / cols);
         view.ApplyNow();
       }
     }

@@ -3,7 +3,7 @@
 
 Usage: preview.py ASSETS_DIR SKELETON_PATH OUT_PNG [ANIMATION ...]
 
-Each row shows one animation at eight moments (the first row is the setup pose). Follows the
+Each row shows one animation at eight moments (the first row is the rest pose). Follows the
 skeleton format: bone local transform = translate, rotate, scale; y up; angles counter-clockwise.
 """
 

@@ -12,7 +12,7 @@ struct PromiseBase {
   PromiseBase* parent = nullptr;         ///< promise of the awaiting frame
   std::exception_ptr exception;
   bool done = false;
-  bool detached = false;      ///< Forget() was called; the frame frees itself when it ends
+  bool detached = false;      ///< Detach() was called; the frame frees itself when it ends
   bool killed = false;        ///< stopped by its owner; never resumed again
   bool reportErrors = false;  ///< report a failure as unhandled although owned
 

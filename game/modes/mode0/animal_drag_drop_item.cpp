@@ -23,7 +23,7 @@ void AnimalDragDropItem::Setup(AnimalDragTarget* data, float sizeDeltaScaleUp) {
         .AddTo(_disposables);
     data->Unlocked().Subscribe([this](const bool& u) { HandleUnlocked(u); }).AddTo(_disposables);
   }
-  if (auto* matcher = GetComponent<DragDropItemMatchByDistanceToTarget>()) {
+  if (auto* matcher = Get<DragDropItemMatchByDistanceToTarget>()) {
     matcher->dragTargetTransform = data ? &data->Object() : nullptr;
   }
 }
@@ -31,10 +31,10 @@ void AnimalDragDropItem::Setup(AnimalDragTarget* data, float sizeDeltaScaleUp) {
 void AnimalDragDropItem::UpdateView(const AnimalConfigPtr& animalData) {
   if (!_mainImage) return;
   _mainImage->SetSprite(animalData ? animalData->FullSprite() : nullptr);
-  _mainImage->SetNativeSize();
+  _mainImage->SizeToPicture();
   const engine::Vec2 native = _mainImage->GetTransform().Size();
   _mainImage->GetTransform().SetSize(native * _sizeDeltaScaleUp);
-  auto* scale = GetComponent<DragDropItemScale>();
+  auto* scale = Get<DragDropItemScale>();
   if (!scale || native.x <= 0.f || native.y <= 0.f) return;
   const engine::Vec2 slot = GetTransform().Size();
   const float k = std::min(slot.x / native.x, slot.y / native.y);
@@ -60,11 +60,11 @@ void AnimalDragDropItem::HandleDropNotMatch() {
 }
 
 void AnimalDragDropItem::StartSetInDragBoard() {
-  if (auto* scale = GetComponent<DragDropItemScale>()) scale->ForceScalingBack();
+  if (auto* scale = Get<DragDropItemScale>()) scale->ForceScalingBack();
 }
 
 void AnimalDragDropItem::Start() {
-  _dragDropItemMatch = GetComponent<DragDropItemMatch>();
+  _dragDropItemMatch = Get<DragDropItemMatch>();
   if (!_dragDropItemMatch) return;
   _dragDropItemMatch->onDropMatch().Subscribe([this] { HandleDropMatch(); }).AddTo(_matchListeners);
   _dragDropItemMatch->onDropNotMatch()
@@ -72,7 +72,7 @@ void AnimalDragDropItem::Start() {
       .AddTo(_matchListeners);
 }
 
-void AnimalDragDropItem::OnDestroy() {
+void AnimalDragDropItem::OnDestroyed() {
   _matchListeners.Dispose();
   _disposables.Dispose();
 }

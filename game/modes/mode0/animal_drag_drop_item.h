@@ -35,7 +35,7 @@ class AnimalDragDropItem : public DragDropItem {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
+  void OnDestroyed() override;
 
  private:
   engine::SubscriptionBag _disposables;

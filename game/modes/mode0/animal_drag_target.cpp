@@ -21,7 +21,7 @@ void AnimalDragTarget::Setup(AnimalConfigPtr input, float sizeDeltaScaleUp) {
 void AnimalDragTarget::UpdateView(const AnimalConfigPtr& animalData, float sizeDeltaScaleUp) {
   if (!_mainImage) return;
   _mainImage->SetSprite(animalData ? animalData->FullSprite() : nullptr);
-  _mainImage->SetNativeSize();
+  _mainImage->SizeToPicture();
   auto& t = _mainImage->GetTransform();
   t.SetSize(t.Size() * sizeDeltaScaleUp);
 }

@@ -161,15 +161,15 @@ void DragAnimalTaskController::SetupChoosenOneAnimal(const AnimalConfigPtr& data
   if (_animalBackgroundImage) {
     _animalBackgroundImage->SetEnabled(false);
     _animalBackgroundImage->SetSprite(data->FullSprite());
-    _animalBackgroundImage->SetNativeSize();
+    _animalBackgroundImage->SizeToPicture();
   }
   if (_animalFullImage) {
     _animalFullImage->SetSprite(data->FullSprite());
-    _animalFullImage->SetNativeSize();
+    _animalFullImage->SizeToPicture();
   }
   _referenceSizeDeltaScaleUp = 1.f;
   if (_animalFullImage && _animalFullImage->GetSprite()) {
-    const engine::Vec2 n = _animalFullImage->GetSprite()->NativeSize();
+    const engine::Vec2 n = _animalFullImage->GetSprite()->PictureSize();
     const float a = _referenceDesiredWidthSize / n.x;
     const float b = _referenceDesiredHeightSize / n.y;
     const float c = a <= b ? a : b;

@@ -11,7 +11,7 @@
 
 namespace game {
 
-void DragAnimalTaskQueueLoader::Awake() {
+void DragAnimalTaskQueueLoader::OnCreated() {
   _preloadTasks = std::make_shared<GameTaskQueue>();
   const std::string id = WorldMapController::SelectedWorldMap();
   engine::Log::Info("Load world map asset from path WorldMap/" + id);

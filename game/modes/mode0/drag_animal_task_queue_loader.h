@@ -20,7 +20,7 @@ class DragAnimalTaskQueueLoader : public TaskQueueLoader {
                                                      const std::string& startAnimal);
 
  protected:
-  void Awake() override;
+  void OnCreated() override;
 
  private:
   std::shared_ptr<GameTaskQueue> _preloadTasks = std::make_shared<GameTaskQueue>();

@@ -70,7 +70,7 @@ class WorkerTaskTest : public testing_support::EngineTest {
 AsyncOp<> AwaitAnswer(WorkerTask<int> task, CancelToken token, int* answer,
                       std::thread::id* resumedOn, bool* canceled) {
   try {
-    *answer = co_await task.WithCancellation(token);
+    *answer = co_await task.CancelOn(token);
   } catch (const OperationCanceled&) {
     *canceled = true;
   }

@@ -107,9 +107,9 @@ TEST_F(Async, ForgottenErrorsAreLoggedAndCancellationIsQuiet) {
     co_await engine::NextFrame();
     throw std::runtime_error("boom");
   }({})
-                         .Forget();
+                         .Detach();
   CancelSource src;
-  [](CancelToken t) -> AsyncOp<> { co_await engine::Delay(10, t); }(src.Token()).Forget();
+  [](CancelToken t) -> AsyncOp<> { co_await engine::Delay(10, t); }(src.Token()).Detach();
   src.Cancel();
   Step(2);
   EXPECT_EQ(log_.Count("boom"), 1);
@@ -152,7 +152,7 @@ struct RoutineOwner : engine::Component {
 };
 
 TEST_F(Async, RoutinesStopByNameAndWhenDisabled) {
-  auto& owner = CurrentScene().CreateObject("o").AddComponent<RoutineOwner>();
+  auto& owner = CurrentScene().CreateObject("o").Add<RoutineOwner>();
   owner.StartRoutine("loop", owner.Loop());
   owner.StartRoutine("loop", owner.Loop());
   Step(2);
@@ -185,20 +185,20 @@ TEST(Cancel, RegistrationAndLinkingGuarantees) {
 
   CancelSource b;
   CancelSource linked = CancelSource::CreateLinked({a.Token(), b.Token()});
-  EXPECT_TRUE(linked.IsCancellationRequested()) << "a parent cancelled before linking counts";
+  EXPECT_TRUE(linked.IsCancelled()) << "a parent cancelled before linking counts";
 
   CancelSource c, d;
   CancelSource linked2 = CancelSource::CreateLinked({c.Token(), d.Token()});
-  EXPECT_FALSE(linked2.IsCancellationRequested());
+  EXPECT_FALSE(linked2.IsCancelled());
   d.Cancel();
-  EXPECT_TRUE(linked2.Token().IsCancellationRequested());
+  EXPECT_TRUE(linked2.Token().IsCancelled());
 
   CancelSource e;
   CancelSource linked3 = CancelSource::CreateLinked({e.Token()});
   linked3.Dispose();
   e.Cancel();
-  EXPECT_FALSE(linked3.IsCancellationRequested()) << "a disposed link is detached";
-  EXPECT_FALSE(CancelToken::None().CanBeCanceled());
+  EXPECT_FALSE(linked3.IsCancelled()) << "a disposed link is detached";
+  EXPECT_FALSE(CancelToken::None().Cancellable());
 }
 
 }  // namespace

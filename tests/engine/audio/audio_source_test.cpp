@@ -20,7 +20,7 @@ class AudioSourceTest : public testing_support::EngineTest {
   ~AudioSourceTest() override { AudioListener::SetVolume(1.f); }
 
   AudioSource& MakeSource(const char* name = "Speaker") {
-    return CurrentScene().CreateObject(name).AddComponent<AudioSource>();
+    return CurrentScene().CreateObject(name).Add<AudioSource>();
   }
   AudioMixer& Mixer() { return AudioMixer::Of(engine_); }
   // One device block of the current mix.
@@ -81,8 +81,8 @@ TEST_F(AudioSourceTest, OneShotPlaysOnTopAndNeitherReplacesNorIsReplacedByTheCli
   AudioSource& s = MakeSource();
   s.SetClip(MakeSilentClip(0.2));
   s.Play();
-  s.PlayOneShot(MakeSilentClip(1.0));
-  s.PlayOneShot(MakeSilentClip(1.0));
+  s.PlayOnTop(MakeSilentClip(1.0));
+  s.PlayOnTop(MakeSilentClip(1.0));
   EXPECT_EQ(Mixer().ActiveVoices(), 3);
   EXPECT_FLOAT_EQ(s.Clip()->Length(), 0.2f);
   s.Play();  // replaces only the clip's own voice
@@ -104,7 +104,7 @@ TEST_P(AudioSourceSilenceTest, EndsTheClipAndEveryOneShot) {
   s.SetClip(MakeToneClip(1.0));
   s.SetLoop(true);
   s.Play();
-  s.PlayOneShot(MakeToneClip(1.0));
+  s.PlayOnTop(MakeToneClip(1.0));
   ASSERT_EQ(Mixer().ActiveVoices(), 2);
   switch (GetParam()) {
     case Silencer::Stop:
@@ -135,12 +135,12 @@ INSTANTIATE_TEST_SUITE_P(Ways, AudioSourceSilenceTest,
 TEST_F(AudioSourceTest, InactiveSourceOrMissingClipPlaysNothing) {
   AudioSource& s = MakeSource();
   s.Play();
-  s.PlayOneShot(nullptr);
+  s.PlayOnTop(nullptr);
   EXPECT_FALSE(s.IsPlaying());
   s.SetClip(MakeSilentClip(1.0));
   s.SetEnabled(false);
   s.Play();
-  s.PlayOneShot(MakeSilentClip(1.0));
+  s.PlayOnTop(MakeSilentClip(1.0));
   EXPECT_FALSE(s.IsPlaying());
   EXPECT_EQ(Mixer().ActiveVoices(), 0);
 }
@@ -150,7 +150,7 @@ TEST_F(AudioSourceTest, ChangingTheClipStopsTheOldOneButKeepsOneShots) {
   auto a = MakeSilentClip(1.0);
   s.SetClip(a);
   s.Play();
-  s.PlayOneShot(MakeSilentClip(1.0));
+  s.PlayOnTop(MakeSilentClip(1.0));
   s.SetClip(a);  // the same clip changes nothing
   EXPECT_EQ(Mixer().ActiveVoices(), 2);
   s.SetClip(MakeSilentClip(1.0));
@@ -168,7 +168,7 @@ TEST_F(AudioSourceTest, VolumeScalesWhatPlaysAndOneShotsKeepTheirScale) {
   s.Play();
   constexpr float kStep = AudioClip::kPcmStep;  // 0.4 is 13107 / 32768 in a 16-bit clip
   EXPECT_NEAR(MixBlock()[0], 0.2f, kStep);
-  s.PlayOneShot(clip, 0.5f);
+  s.PlayOnTop(clip, 0.5f);
   EXPECT_NEAR(MixBlock()[0], 0.3f, kStep);
   s.SetVolume(1.f);
   MixBlock();  // the change glides over one block
@@ -190,7 +190,7 @@ TEST_F(AudioSourceTest, SpatialBlendZeroSoundsTheSameEverywhere) {
   EXPECT_FLOAT_EQ(out[1], 0.5f);
 
   // Far to the right: attenuated by 500 / 4000 and panned 4000 / 5000 towards the right ear.
-  s.SetSpatialBlend(1.f);
+  s.SetPositionalMix(1.f);
   MixBlock();
   out = MixBlock();
   EXPECT_NEAR(out[0], 0.5f * 0.125f * (1.f - 0.8f), 1e-6f);
@@ -202,11 +202,11 @@ TEST_F(AudioSourceTest, PositionalSourceHeardFromTheListener) {
   auto clip = std::make_shared<AudioClip>();
   clip->samples.assign(2000, AudioClip::ToPcm(0.5f));
   SceneObject& ear = CurrentScene().CreateObject("Camera");
-  ear.AddComponent<AudioListener>();
+  ear.Add<AudioListener>();
   ear.GetTransform().SetPosition({4000.f, 0.f});
   AudioSource& s = MakeSource();
   s.GetTransform().SetPosition({4000.f, 100.f});
-  s.SetSpatialBlend(1.f);
+  s.SetPositionalMix(1.f);
   s.SetClip(clip);
   s.Play();
   auto out = MixBlock();
@@ -215,11 +215,11 @@ TEST_F(AudioSourceTest, PositionalSourceHeardFromTheListener) {
 }
 
 TEST_F(AudioSourceTest, ClipAtPointPlaysOnATemporaryObjectRemovedWhenItEnds) {
-  AudioSource::PlayClipAtPoint(MakeSilentClip(0.3), {10.f, 20.f}, 0.5f);
+  AudioSource::PlayDetached(MakeSilentClip(0.3), {10.f, 20.f}, 0.5f);
   SceneObject* obj = CurrentScene().Find("One shot audio");
   ASSERT_NE(obj, nullptr);
   Ref<SceneObject> ref(obj);
-  auto* source = obj->GetComponent<AudioSource>();
+  auto* source = obj->Get<AudioSource>();
   ASSERT_NE(source, nullptr);
   EXPECT_TRUE(source->IsPlaying());
   EXPECT_FLOAT_EQ(source->Volume(), 0.5f);
@@ -232,7 +232,7 @@ TEST_F(AudioSourceTest, ClipAtPointPlaysOnATemporaryObjectRemovedWhenItEnds) {
 }
 
 TEST_F(AudioSourceTest, ClipAtPointEndsWithItsSceneOnALoad) {
-  AudioSource::PlayClipAtPoint(MakeSilentClip(5.0), {0.f, 0.f});
+  AudioSource::PlayDetached(MakeSilentClip(5.0), {0.f, 0.f});
   EXPECT_EQ(Mixer().ActiveVoices(), 1);
   LoadScene("Other");
   EXPECT_EQ(Mixer().ActiveVoices(), 0);

@@ -18,7 +18,7 @@ class ObjectPathTest : public testing_support::EngineTest {
       b.CreateChild("Slot").SetActive(false);
     }
     engine::SceneObject& kept = CurrentScene().CreateObject("Curtain");
-    kept.DontDestroyOnLoad();
+    kept.KeepAcrossSceneLoads();
   }
 
   engine::SceneObject* Find(const std::string& text) {

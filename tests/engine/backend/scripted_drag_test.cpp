@@ -9,7 +9,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/render/software_renderer.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/canvas_fitter.h"
 #include "engine/ui/drag_handle.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_tree.h"
@@ -41,20 +41,20 @@ class ScriptedDragInWindow : public testing_support::EngineTest {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     LoadScene("Board", [](engine::Scene& scene) {
       auto& canvas = scene.CreateObject("Canvas");
-      canvas.AddComponent<engine::CanvasScaler>();
-      canvas.AddComponent<engine::Canvas>();
+      canvas.Add<engine::CanvasFitter>();
+      canvas.Add<engine::Canvas>();
       auto add = [&](const char* name, Vec2 at, engine::SpritePtr sprite) -> engine::SceneObject& {
         auto& o = canvas.CreateChild(name);
         o.GetTransform().SetAnchors({0.f, 0.f}, {0.f, 0.f});
         o.GetTransform().SetSize({240.f, 240.f});
         o.GetTransform().SetAnchoredPosition(at);
-        o.AddComponent<engine::Image>().SetSprite(std::move(sprite));
+        o.Add<engine::Image>().SetSprite(std::move(sprite));
         return o;
       };
       auto& backdrop = add("Backdrop", {960.f, 540.f}, Solid(8, 40, 90, 160));
       backdrop.GetTransform().SetSize({1920.f, 1080.f});
       add("Target", {1400.f, 700.f}, Solid(8, 230, 230, 230));
-      add("Piece", {400.f, 400.f}, Solid(8, 240, 120, 20)).AddComponent<engine::DragHandle>();
+      add("Piece", {400.f, 400.f}, Solid(8, 240, 120, 20)).Add<engine::DragHandle>();
     });
     backend_ = std::make_unique<engine::SdlBackend>(
         engine::BackendConfig{.windowWidth = 640, .windowHeight = 360, .renderer = "software"});
@@ -65,7 +65,7 @@ class ScriptedDragInWindow : public testing_support::EngineTest {
 
   Vec2 PieceScreenCentre() {
     auto* piece = CurrentScene().Find("Canvas/Piece");
-    return piece->GetTransform().TransformPoint({0.f, 0.f});
+    return piece->GetTransform().ToWorldPoint({0.f, 0.f});
   }
   /// Top-left-origin pixel of the window's capture at screen point `p` (y up).
   std::uint32_t WindowPixel(const std::vector<std::uint8_t>& rgba, int w, int h, Vec2 p) {
@@ -94,7 +94,7 @@ TEST_F(ScriptedDragInWindow, TheDraggedPictureShowsOnTheTargetAsTheSoftwareRende
 
   // The window is 640x360: the piece, scaled by a third, sits where the target is.
   const auto* target = CurrentScene().Find("Canvas/Target");
-  const Vec2 targetCentre = target->GetTransform().TransformPoint({0.f, 0.f});
+  const Vec2 targetCentre = target->GetTransform().ToWorldPoint({0.f, 0.f});
   EXPECT_NEAR(PieceScreenCentre().x, targetCentre.x, 2.f);
   EXPECT_NEAR(PieceScreenCentre().y, targetCentre.y, 2.f);
 

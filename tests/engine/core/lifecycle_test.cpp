@@ -20,12 +20,12 @@ std::vector<std::string> g_calls;
 class Recorder : public Component {
  public:
   explicit Recorder(std::string tag = "r") : tag_(std::move(tag)) {}
-  void Awake() override { g_calls.push_back(tag_ + ".Awake"); }
-  void OnEnable() override { g_calls.push_back(tag_ + ".OnEnable"); }
+  void OnCreated() override { g_calls.push_back(tag_ + ".OnCreated"); }
+  void OnActivated() override { g_calls.push_back(tag_ + ".OnActivated"); }
   void Start() override { g_calls.push_back(tag_ + ".Start"); }
   void Update() override { ++updates; }
-  void OnDisable() override { g_calls.push_back(tag_ + ".OnDisable"); }
-  void OnDestroy() override { g_calls.push_back(tag_ + ".OnDestroy"); }
+  void OnDeactivated() override { g_calls.push_back(tag_ + ".OnDeactivated"); }
+  void OnDestroyed() override { g_calls.push_back(tag_ + ".OnDestroyed"); }
   int updates = 0;
 
  private:
@@ -39,8 +39,8 @@ class Lifecycle : public testing_support::EngineTest {
 
 TEST_F(Lifecycle, HooksRunInOrderAcrossFrames) {
   SceneObject& o = CurrentScene().CreateObject("o");
-  auto& r = o.AddComponent<Recorder>();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  auto& r = o.Add<Recorder>();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnCreated", "r.OnActivated"}));
   Step();
   EXPECT_EQ(g_calls.back(), "r.Start");
   EXPECT_EQ(r.updates, 1);
@@ -49,27 +49,28 @@ TEST_F(Lifecycle, HooksRunInOrderAcrossFrames) {
   EXPECT_EQ(r.updates, 1) << "an inactive object's components do not update";
   o.SetActive(true);
   SceneObject::Destroy(&o);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.OnDisable",
-                                               "r.OnEnable", "r.OnDisable", "r.OnDestroy"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"r.OnCreated", "r.OnActivated", "r.Start", "r.OnDeactivated",
+                                      "r.OnActivated", "r.OnDeactivated", "r.OnDestroyed"}));
 }
 
 TEST_F(Lifecycle, InactiveObjectDefersAwakeUntilActivated) {
   SceneObject& parent = CurrentScene().CreateObject("p");
   parent.SetActive(false);
   SceneObject& child = parent.CreateChild("c");
-  child.AddComponent<Recorder>();
+  child.Add<Recorder>();
   EXPECT_TRUE(g_calls.empty());
   parent.SetActive(true);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnCreated", "r.OnActivated"}));
 }
 
 TEST_F(Lifecycle, TemplateRunsAwakeAfterTheWholeHierarchyExists) {
   struct Finder : Component {
     bool sawSibling = false;
-    void Awake() override { sawSibling = Object().Find("child") != nullptr; }
+    void OnCreated() override { sawSibling = Object().Find("child") != nullptr; }
   };
   engine::Template<Finder> t("T", [](SceneObject& root) {
-    root.AddComponent<Finder>();
+    root.Add<Finder>();
     root.CreateChild("child");
   });
   Finder* f = t.Instantiate(CurrentScene().CreateObject("parent"));
@@ -80,7 +81,7 @@ TEST_F(Lifecycle, TemplateRunsAwakeAfterTheWholeHierarchyExists) {
 
 TEST_F(Lifecycle, RefTurnsNullAtDestroyAndMemoryLivesUntilNextFrameEnds) {
   SceneObject& o = CurrentScene().CreateObject("o");
-  auto& r = o.AddComponent<Recorder>();
+  auto& r = o.Add<Recorder>();
   Ref<Recorder> ref(&r);
   Ref<SceneObject> objRef(&o);
   std::weak_ptr<engine::LifeBlock> block = r.LifeBlockPtr();
@@ -89,7 +90,7 @@ TEST_F(Lifecycle, RefTurnsNullAtDestroyAndMemoryLivesUntilNextFrameEnds) {
   EXPECT_FALSE(ref);
   EXPECT_FALSE(objRef);
   EXPECT_EQ(ref.Get(), nullptr);
-  EXPECT_TRUE(r.DestroyToken().IsCancellationRequested());
+  EXPECT_TRUE(r.DestroyToken().IsCancelled());
   Step(2);
   EXPECT_FALSE(ref) << "a dead handle never comes back, even after the memory is freed";
   EXPECT_TRUE(block.expired() || !block.lock()->alive);
@@ -105,8 +106,8 @@ TEST_F(Lifecycle, ReparentKeepsWorldPosition) {
   b.SetParent(&a);
   EXPECT_NEAR(b.GetTransform().Position().x, 30.f, 1e-3);
   EXPECT_NEAR(b.GetTransform().Position().y, 40.f, 1e-3);
-  EXPECT_NEAR(b.GetTransform().LossyScale().x, 1.f, 1e-4);
-  const engine::Vec2 local = a.GetTransform().InverseTransformPoint({30, 40});
+  EXPECT_NEAR(b.GetTransform().WorldScale().x, 1.f, 1e-4);
+  const engine::Vec2 local = a.GetTransform().ToLocalPoint({30, 40});
   EXPECT_NEAR(b.GetTransform().LocalPosition().x, local.x, 1e-3);
   EXPECT_NEAR(b.GetTransform().LocalPosition().y, local.y, 1e-3);
 }
@@ -130,35 +131,34 @@ TEST_F(Lifecycle, AnchorsFollowTheParentRectangle) {
 
 TEST_F(Lifecycle, SceneLoadReplacesObjectsButKeepsPersistentOnes) {
   SceneObject& keep = CurrentScene().CreateObject("keep");
-  keep.DontDestroyOnLoad();
+  keep.KeepAcrossSceneLoads();
   CurrentScene().CreateObject("gone");
   Ref<SceneObject> keepRef(&keep);
-  LoadScene("Second",
-            [](engine::Scene& s) { s.CreateObject("fresh").AddComponent<Recorder>("f"); });
+  LoadScene("Second", [](engine::Scene& s) { s.CreateObject("fresh").Add<Recorder>("f"); });
   EXPECT_EQ(engine_.Scenes().ActiveSceneName(), "Second");
   EXPECT_TRUE(keepRef);
   EXPECT_NE(engine_.Scenes().Find("keep"), nullptr);
   EXPECT_EQ(engine_.Scenes().Find("gone"), nullptr);
   EXPECT_NE(engine_.Scenes().FindComponent<Recorder>(), nullptr);
-  EXPECT_NEAR(engine_.GetTime().TimeSinceLevelLoad(), 0.0, 1e-9);
+  EXPECT_NEAR(engine_.GetTime().TimeInScene(), 0.0, 1e-9);
 }
 
 TEST_F(Lifecycle, FindComponentSkipsInactiveUnlessAsked) {
   SceneObject& o = CurrentScene().CreateObject("o");
   SceneObject& c = o.CreateChild("c");
-  c.AddComponent<Recorder>();
+  c.Add<Recorder>();
   c.SetActive(false);
-  EXPECT_EQ(o.GetComponentInChildren<Recorder>(), nullptr);
-  EXPECT_NE(o.GetComponentInChildren<Recorder>(true), nullptr);
+  EXPECT_EQ(o.FindInSubtree<Recorder>(), nullptr);
+  EXPECT_NE(o.FindInSubtree<Recorder>(true), nullptr);
   EXPECT_EQ(engine_.Scenes().FindComponent<Recorder>(), nullptr);
   EXPECT_NE(engine_.Scenes().FindComponent<Recorder>(true), nullptr);
-  EXPECT_EQ(c.GetComponentInParent<Recorder>(), nullptr);
-  EXPECT_NE(c.GetComponentInParent<Recorder>(true), nullptr);
+  EXPECT_EQ(c.FindUpward<Recorder>(), nullptr);
+  EXPECT_NE(c.FindUpward<Recorder>(true), nullptr);
 }
 
 TEST_F(Lifecycle, BoundSubscriptionsEndWithTheirComponent) {
   SceneObject& o = CurrentScene().CreateObject("o");
-  auto& r = o.AddComponent<Recorder>();
+  auto& r = o.Add<Recorder>();
   int frames = 0;
   engine::AddTo(engine_.EveryUpdate().Subscribe([&](const engine::Unit&) { ++frames; }), r);
   Step(3);

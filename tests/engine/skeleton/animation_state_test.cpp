@@ -61,7 +61,7 @@ TEST_F(AnimationStateTest, HigherTrackOverridesOnlyWhatItAnimates) {
 TEST_F(AnimationStateTest, EndTimeEmptiesTheTrackAfterOnePlay) {
   state.Play(0, "turn", true);
   PlaybackHandle once = state.Play(2, "tilt", false);
-  once.SetTrackEnd(once.AnimationDuration());
+  once.SetEndTime(once.AnimationDuration());
   Advance(1.9f);
   EXPECT_FLOAT_EQ(RotA(), -30.f);
   EXPECT_FALSE(once.IsComplete());
@@ -90,8 +90,8 @@ TEST_F(AnimationStateTest, LoopingFoldsTheTimeAndCompletesAfterOneRound) {
   Advance(0.5f);
   EXPECT_TRUE(h.IsComplete());
   EXPECT_NEAR(RotA(), 25.f, 1e-3f);
-  EXPECT_NEAR(h.AnimationLast(), 0.25f, 1e-5f);
-  EXPECT_FLOAT_EQ(h.TrackTime(), 1.25f);
+  EXPECT_NEAR(h.LastSampledTime(), 0.25f, 1e-5f);
+  EXPECT_FLOAT_EQ(h.TimeOnTrack(), 1.25f);
 }
 
 TEST_F(AnimationStateTest, ReplacingAnEntryEndsTheOldOneWithoutCompleting) {
@@ -101,7 +101,7 @@ TEST_F(AnimationStateTest, ReplacingAnEntryEndsTheOldOneWithoutCompleting) {
   EXPECT_FALSE(first.IsPlaying());
   EXPECT_FALSE(first.IsComplete());
   EXPECT_EQ(state.Current(2), second);
-  EXPECT_FLOAT_EQ(second.TrackTime(), 0.f) << "starts from the beginning";
+  EXPECT_FLOAT_EQ(second.TimeOnTrack(), 0.f) << "starts from the beginning";
   Advance(5.f);
   EXPECT_FALSE(first.IsComplete()) << "a replaced entry no longer advances";
 }
@@ -116,13 +116,13 @@ TEST_F(AnimationStateTest, TimeScalesAndAFrozenEntryPosedByHand) {
   EXPECT_FLOAT_EQ(RotA(), 75.f);
   // Playing backwards: frozen clock, track time set from outside, applied at once.
   h.SetTimeScale(0.f);
-  h.SetAnimationLast(0.f);
+  h.SetLastSampledTime(0.f);
   for (float remaining : {0.9f, 0.4f, 0.1f}) {
-    h.SetTrackTime(remaining);
+    h.SetTimeOnTrack(remaining);
     state.Apply(skeleton);
     EXPECT_NEAR(RotA(), remaining * 100.f, 1e-3f);
     state.Update(1.f);
-    EXPECT_FLOAT_EQ(h.TrackTime(), remaining) << "time scale 0 keeps it still";
+    EXPECT_FLOAT_EQ(h.TimeOnTrack(), remaining) << "time scale 0 keeps it still";
   }
 }
 
@@ -136,12 +136,12 @@ TEST_F(AnimationStateTest, UnknownNamesAndBadTracksChangeNothing) {
   state.ClearTrack(-3);
   PlaybackHandle empty;
   EXPECT_TRUE(empty.IsComplete()) << "an empty handle has nothing left to play";
-  empty.SetTrackEnd(1.f);
-  EXPECT_FLOAT_EQ(empty.TrackTime(), 0.f);
+  empty.SetEndTime(1.f);
+  EXPECT_FLOAT_EQ(empty.TimeOnTrack(), 0.f);
 }
 
 TEST_F(AnimationStateTest, SlotTimelinesOverrideToo) {
-  state.Play(3, "blink", false).SetTrackEnd(0.2f);
+  state.Play(3, "blink", false).SetEndTime(0.2f);
   Advance(0.1f);
   EXPECT_EQ(skeleton.Slots()[0].attachment, -1);
   Advance(0.1f);

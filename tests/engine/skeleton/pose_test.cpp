@@ -72,7 +72,7 @@ TEST(SkeletonPoseTest, SamplesEveryTimelineKind) {
       {1.7f, 0.f, 35.f, 3.f, nullptr, 0.f},  // null attachment hides the slot
   };
   for (const Case& c : cases) {
-    sk.SetToSetupPose();
+    sk.ResetToRestPose();
     wave.Apply(sk, c.time);
     SCOPED_TRACE(c.time);
     EXPECT_NEAR(sk.Bones()[1].rotation, c.upperRotation, 1e-3f);
@@ -84,7 +84,7 @@ TEST(SkeletonPoseTest, SamplesEveryTimelineKind) {
     EXPECT_NEAR(sk.Slots()[0].color.a, c.alpha, 1e-4f);
   }
   EXPECT_EQ(sk.VisibleAttachment(0), nullptr);
-  sk.SetToSetupPose();
+  sk.ResetToRestPose();
   ASSERT_NE(sk.VisibleAttachment(0), nullptr);
   EXPECT_EQ(sk.VisibleAttachment(0)->name, "open");
 }

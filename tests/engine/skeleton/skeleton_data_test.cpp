@@ -29,7 +29,7 @@ TEST(SkeletonDataTest, ParsesTheTestDogInFileOrder) {
   EXPECT_EQ(data->slots.back().attachment, -1) << "null setup attachment shows nothing";
   const AttachmentData& body = data->slots[data->FindSlot("body")].attachments.at(0);
   ASSERT_TRUE(body.sprite);
-  EXPECT_EQ(body.sprite->NativeSize(), (Vec2{150, 90}));
+  EXPECT_EQ(body.sprite->PictureSize(), (Vec2{150, 90}));
 
   std::vector<std::string> names;
   for (const auto& a : data->animations) names.push_back(a.name);

@@ -18,11 +18,11 @@ class SkeletonViewTest : public testing_support::EngineTest {
   SkeletonViewTest() {
     engine_.Provide(std::make_shared<ResourceStore>(PUZZLEZOO_TEST_DATA_DIR));
     SceneObject& root = CurrentScene().CreateObject("Canvas");
-    root.AddComponent<Canvas>();
+    root.Add<Canvas>();
     figure = &root.CreateChild("Dog");
-    view = &figure->AddComponent<SkeletonView>();
+    view = &figure->Add<SkeletonView>();
     view->LoadSkeleton("skeleton/test_dog.json");
-    view->SetNativeSize();
+    view->SizeToPicture();
     figure->GetTransform().SetAnchoredPosition({100, -40});
   }
 
@@ -66,18 +66,18 @@ TEST_F(SkeletonViewTest, DrawsTheSetupPoseAroundThePivotInSlotOrder) {
 TEST_F(SkeletonViewTest, AdvancesWithGameTimeOnlyWhileShown) {
   PlaybackHandle walk = view->PlayAnimation(0, "Walk", true);
   Step(6);
-  EXPECT_NEAR(walk.TrackTime(), 0.1f, 1e-4f);
+  EXPECT_NEAR(walk.TimeOnTrack(), 0.1f, 1e-4f);
   figure->SetActive(false);
   Step(30);
-  EXPECT_NEAR(walk.TrackTime(), 0.1f, 1e-4f) << "a hidden view does not advance";
+  EXPECT_NEAR(walk.TimeOnTrack(), 0.1f, 1e-4f) << "a hidden view does not advance";
   figure->SetActive(true);
   engine_.GetTime().SetTimeScale(0.0);
   Step(30);
-  EXPECT_NEAR(walk.TrackTime(), 0.1f, 1e-4f) << "paused game time";
+  EXPECT_NEAR(walk.TimeOnTrack(), 0.1f, 1e-4f) << "paused game time";
   engine_.GetTime().SetTimeScale(1.0);
   view->SetTimeScale(2.f);
   Step(3);
-  EXPECT_NEAR(walk.TrackTime(), 0.2f, 1e-4f);
+  EXPECT_NEAR(walk.TimeOnTrack(), 0.2f, 1e-4f);
 }
 
 TEST_F(SkeletonViewTest, PlayShowsInTheSameFramesPicture) {
@@ -107,12 +107,12 @@ TEST_F(SkeletonViewTest, TintMultipliesTheSlotColour) {
 TEST_F(SkeletonViewTest, OnceEntriesEmptyTheirTrackAndSetupPoseResets) {
   PlaybackHandle idle = view->PlayAnimation(0, "Idle_2", false);
   PlaybackHandle once = view->PlayOnce(2, view->FindAnimation("Wrong_1"));
-  EXPECT_FLOAT_EQ(once.TrackEnd(), 0.5f);
+  EXPECT_FLOAT_EQ(once.EndTime(), 0.5f);
   Step(31);
   EXPECT_FALSE(once.IsPlaying());
   EXPECT_TRUE(idle.IsComplete());
   EXPECT_TRUE(idle.IsPlaying()) << "holds its last pose";
-  view->SetToSetupPose();
+  view->ResetToRestPose();
   view->ClearTracks();
   Step();
   EXPECT_EQ(view->State()->ActiveTrackCount(), 0);
@@ -133,7 +133,7 @@ TEST_F(SkeletonViewTest, MissingAnimationsAndSkeletonsPlayNothing) {
   EXPECT_FALSE(view->HasSkeleton());
   EXPECT_FALSE(view->PlayAnimation(0, "Walk", true));
   view->ClearTracks();
-  view->SetToSetupPose();
+  view->ResetToRestPose();
   view->ApplyNow();
   Step();
   EXPECT_TRUE(BuildDrawList(engine_).quads.empty());

@@ -50,7 +50,7 @@ class ResourceStoreTest : public ::testing::Test {
 TEST_F(ResourceStoreTest, PictureBecomesAWholeTextureSprite) {
   auto sprite = store_.LoadSprite("Animals/Cow/full.png");
   ASSERT_TRUE(sprite);
-  EXPECT_EQ(sprite->NativeSize(), (engine::Vec2{24, 16}));
+  EXPECT_EQ(sprite->PictureSize(), (engine::Vec2{24, 16}));
   ASSERT_TRUE(sprite->texture);
   EXPECT_EQ(sprite->texture->width, 24);
   EXPECT_EQ(sprite->texture->height, 16);
@@ -148,10 +148,10 @@ TEST_F(ResourceStoreTest, RegionSpritesShareTheirTexture) {
                                 error);
   auto whole = store_.LoadSpriteRef(nlohmann::json("UI/atlas.png"), error);
   ASSERT_TRUE(a && b && whole);
-  EXPECT_EQ(a->NativeSize(), (engine::Vec2{16, 16}));
-  EXPECT_EQ(b->NativeSize(), (engine::Vec2{16, 8}));
+  EXPECT_EQ(a->PictureSize(), (engine::Vec2{16, 16}));
+  EXPECT_EQ(b->PictureSize(), (engine::Vec2{16, 8}));
   EXPECT_EQ(b->region, (engine::Rect{16, 4, 16, 8}));
-  EXPECT_EQ(whole->NativeSize(), (engine::Vec2{32, 16}));
+  EXPECT_EQ(whole->PictureSize(), (engine::Vec2{32, 16}));
   EXPECT_EQ(a->texture, whole->texture);
   EXPECT_EQ(b->texture, whole->texture);
 }

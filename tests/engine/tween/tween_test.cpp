@@ -51,7 +51,7 @@ class Tweens : public testing_support::EngineTest {
 
 TEST_F(Tweens, MoveEndsExactlyOnTargetAndCompletesOnce) {
   int done = 0;
-  Tween t = Tween::Move(obj_, {100, 0}, 0.5f).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+  Tween t = Tween::Move(obj_, {100, 0}, 0.5f).SetEase(Ease::Linear).OnFinished([&] { ++done; });
   Step(15);
   EXPECT_NEAR(obj_.GetTransform().Position().x, 50.f, 1e-3);
   Step(15);
@@ -64,15 +64,15 @@ TEST_F(Tweens, MoveEndsExactlyOnTargetAndCompletesOnce) {
 
 TEST_F(Tweens, KillStopsWithoutCompletionAndKillCompleteJumpsToEnd) {
   int done = 0;
-  Tween a = Tween::Scale(obj_, 2.f, 1.f).OnComplete([&] { ++done; });
+  Tween a = Tween::Scale(obj_, 2.f, 1.f).OnFinished([&] { ++done; });
   Step(10);
-  a.Kill();
+  a.Stop();
   const Vec2 at = obj_.GetTransform().LocalScale();
   Step(100);
   EXPECT_EQ(obj_.GetTransform().LocalScale(), at);
   EXPECT_EQ(done, 0);
-  Tween b = Tween::Scale(obj_, 3.f, 1.f).OnComplete([&] { ++done; });
-  b.Kill(true);
+  Tween b = Tween::Scale(obj_, 3.f, 1.f).OnFinished([&] { ++done; });
+  b.Stop(true);
   EXPECT_EQ(obj_.GetTransform().LocalScale(), (Vec2{3, 3}));
   EXPECT_EQ(done, 1);
 }
@@ -89,7 +89,7 @@ TEST_F(Tweens, StandsStillAtTimeScaleZeroUnlessUnscaled) {
 
 TEST_F(Tweens, DestroyedTargetIsDroppedSilently) {
   int done = 0;
-  Tween t = Tween::Move(obj_, {10, 10}, 0.2f).OnComplete([&] { ++done; });
+  Tween t = Tween::Move(obj_, {10, 10}, 0.2f).OnFinished([&] { ++done; });
   Step(2);
   engine::SceneObject::Destroy(&obj_);
   Step(30);
@@ -101,11 +101,11 @@ TEST_F(Tweens, DestroyedTargetIsDroppedSilently) {
 TEST_F(Tweens, SequenceRunsStepsInOrderWithPausesAndCallbacks) {
   std::vector<std::string> log;
   Sequence s = Sequence::Create();
-  s.Append(Tween::MoveAnchored(obj_, {10, 0}, 0.5f).OnComplete([&] { log.push_back("moved"); }))
-      .AppendInterval(0.5f)
-      .AppendCallback([&] { log.push_back("callback"); })
-      .Append(Tween::MoveAnchored(obj_, {0, 0}, 0.5f))
-      .OnComplete([&] { log.push_back("done"); });
+  s.Then(Tween::MoveAnchored(obj_, {10, 0}, 0.5f).OnFinished([&] { log.push_back("moved"); }))
+      .ThenWait(0.5f)
+      .ThenCall([&] { log.push_back("callback"); })
+      .Then(Tween::MoveAnchored(obj_, {0, 0}, 0.5f))
+      .OnFinished([&] { log.push_back("done"); });
   StepSeconds(0.5);
   EXPECT_EQ(log, std::vector<std::string>{"moved"});
   StepSeconds(0.4);
@@ -118,8 +118,8 @@ TEST_F(Tweens, SequenceRunsStepsInOrderWithPausesAndCallbacks) {
 
   log.clear();
   Sequence k = Sequence::Create();
-  k.AppendInterval(0.2f).AppendCallback([&] { log.push_back("never"); });
-  k.Kill();
+  k.ThenWait(0.2f).ThenCall([&] { log.push_back("never"); });
+  k.Stop();
   Step(30);
   EXPECT_TRUE(log.empty()) << "a killed sequence runs none of its callbacks";
 }

@@ -17,7 +17,7 @@ struct ScalerCase {
 class CanvasScalerFactor : public ::testing::TestWithParam<ScalerCase> {};
 
 TEST_P(CanvasScalerFactor, BlendsWidthAndHeightLogarithmically) {
-  engine::CanvasScaler s;
+  engine::CanvasFitter s;
   s.matchWidthOrHeight = GetParam().match;
   EXPECT_NEAR(s.ScaleFactor({GetParam().w, GetParam().h}), GetParam().expected, 1e-4f);
 }
@@ -34,7 +34,7 @@ class CanvasTest : public ui_test::UiTest {};
 TEST_F(CanvasTest, LaysOutOverTheScreenAndAnchorsChildren) {
   engine_.Settings().screenWidth = 2400;  // 20:9 phone, match height
   engine_.Settings().screenHeight = 1080;
-  canvasObject_->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight = 1.f;
+  canvasObject_->Get<engine::CanvasFitter>()->matchWidthOrHeight = 1.f;
   engine::SceneObject& corner = canvasObject_->CreateChild("TopRight");
   corner.GetTransform().SetAnchors({1.f, 1.f}, {1.f, 1.f});
   corner.GetTransform().SetAnchoredPosition({-100, -100});
@@ -53,10 +53,10 @@ TEST_F(CanvasTest, DrawListFollowsHierarchyAndSortOrderAndSkipsHidden) {
   hidden.Object().SetActive(false);
   b.SetEnabled(false);
   engine::SceneObject& topRoot = CurrentScene().CreateObject("Top");
-  auto& topCanvas = topRoot.AddComponent<engine::Canvas>();
+  auto& topCanvas = topRoot.Add<engine::Canvas>();
   topCanvas.sortOrder = 5;
   engine::SceneObject& over = topRoot.CreateChild("Over");
-  over.AddComponent<engine::Image>();
+  over.Add<engine::Image>();
   std::vector<std::string> names;
   for (const auto& g : engine::CollectGraphics(engine_))
     names.push_back(g.graphic->Object().Name());
@@ -82,18 +82,18 @@ TEST_F(CanvasTest, ImageQuadCoversItsRotatedScaledRect) {
   // bottom-left corner (-50, -25) rotated 90 degrees and doubled: (50, -100)
   EXPECT_NEAR(q.corners[0].x, 550.f, 1e-3f);
   EXPECT_NEAR(q.corners[0].y, 300.f, 1e-3f);
-  EXPECT_TRUE(img.Raycast({540, 480})) << "inside: 100 wide and 200 tall once rotated";
-  EXPECT_FALSE(img.Raycast({560, 400})) << "inside the unrotated rectangle only";
+  EXPECT_TRUE(img.HitTest({540, 480})) << "inside: 100 wide and 200 tall once rotated";
+  EXPECT_FALSE(img.HitTest({560, 400})) << "inside the unrotated rectangle only";
 }
 
 TEST_F(CanvasTest, SetNativeSizeAndPreserveAspect) {
   auto tex = engine::Texture::Create(64, 32, std::vector<std::uint8_t>(64 * 32 * 4, 255));
   auto& img = AddImage("A", {500, 500}, {10, 10});
   img.SetSprite(engine::Sprite::FromTexture(tex));
-  img.SetNativeSize();
+  img.SizeToPicture();
   EXPECT_EQ(img.GetTransform().Size(), (Vec2{64, 32}));
   img.GetTransform().SetSize({100, 100});
-  img.SetPreserveAspect(true);
+  img.SetKeepAspect(true);
   const engine::DrawList list = engine::BuildDrawList(engine_);
   ASSERT_EQ(list.quads.size(), 1u);
   EXPECT_NEAR(list.quads[0].corners[0].y, 475.f, 1e-3f);  // 100 x 50, centred

@@ -15,7 +15,7 @@ class EventSystemTest : public ui_test::UiTest {};
 
 TEST_F(EventSystemTest, TapClicksTheButtonAndShowsThePressAtOnce) {
   auto& img = AddImage("Play", {500, 500}, {200, 200});
-  auto& button = img.Object().AddComponent<engine::Button>();
+  auto& button = img.Object().Add<engine::Button>();
   int clicks = 0;
   auto sub = button.OnClick().Subscribe([&] { ++clicks; });
   Down({510, 490});
@@ -31,7 +31,7 @@ TEST_F(EventSystemTest, TapClicksTheButtonAndShowsThePressAtOnce) {
 
 TEST_F(EventSystemTest, ReleaseOutsideOrNotInteractableGivesNoClick) {
   auto& img = AddImage("Play", {500, 500}, {200, 200});
-  auto& button = img.Object().AddComponent<engine::Button>();
+  auto& button = img.Object().Add<engine::Button>();
   int clicks = 0;
   auto sub = button.OnClick().Subscribe([&] { ++clicks; });
   Down({500, 500});
@@ -50,8 +50,8 @@ TEST_F(EventSystemTest, ReleaseOutsideOrNotInteractableGivesNoClick) {
 TEST_F(EventSystemTest, TopmostRaycastTargetWinsAndNonTargetsAreSkipped) {
   auto& back = AddImage("Back", {500, 500}, {400, 400});
   auto& front = AddImage("Front", {500, 500}, {200, 200});
-  auto& backButton = back.Object().AddComponent<engine::Button>();
-  auto& frontButton = front.Object().AddComponent<engine::Button>();
+  auto& backButton = back.Object().Add<engine::Button>();
+  auto& frontButton = front.Object().Add<engine::Button>();
   int backClicks = 0, frontClicks = 0;
   auto s1 = backButton.OnClick().Subscribe([&] { ++backClicks; });
   auto s2 = frontButton.OnClick().Subscribe([&] { ++frontClicks; });
@@ -60,7 +60,7 @@ TEST_F(EventSystemTest, TopmostRaycastTargetWinsAndNonTargetsAreSkipped) {
   Step();
   EXPECT_EQ(frontClicks, 1);
   EXPECT_EQ(backClicks, 0);
-  front.SetRaycastTarget(false);
+  front.SetHitTestable(false);
   Down({500, 500});
   Up({500, 500});
   Step();
@@ -70,7 +70,7 @@ TEST_F(EventSystemTest, TopmostRaycastTargetWinsAndNonTargetsAreSkipped) {
 
 TEST_F(EventSystemTest, PressOnAChildGraphicBubblesToTheButton) {
   auto& img = AddImage("Play", {500, 500}, {200, 200});
-  auto& button = img.Object().AddComponent<engine::Button>();
+  auto& button = img.Object().Add<engine::Button>();
   AddImage("Icon", {0, 0}, {50, 50}, &img.Object());
   int clicks = 0;
   auto sub = button.OnClick().Subscribe([&] { ++clicks; });
@@ -82,7 +82,7 @@ TEST_F(EventSystemTest, PressOnAChildGraphicBubblesToTheButton) {
 
 TEST_F(EventSystemTest, DragHandleFollowsThePointerKeepingTheGrabOffset) {
   auto& img = AddImage("Piece", {500, 500}, {200, 200});
-  auto& drag = img.Object().AddComponent<engine::DragHandle>();
+  auto& drag = img.Object().Add<engine::DragHandle>();
   int begins = 0, ends = 0;
   Vec2 atEnd;
   auto s1 = drag.OnDragBegin().Subscribe([&] { ++begins; });
@@ -100,8 +100,8 @@ TEST_F(EventSystemTest, DragHandleFollowsThePointerKeepingTheGrabOffset) {
 TEST_F(EventSystemTest, SecondFingerNeitherStealsNorCancelsTheDrag) {
   auto& a = AddImage("A", {300, 300}, {200, 200});
   auto& b = AddImage("B", {1200, 300}, {200, 200});
-  auto& dragA = a.Object().AddComponent<engine::DragHandle>();
-  auto& dragB = b.Object().AddComponent<engine::DragHandle>();
+  auto& dragA = a.Object().Add<engine::DragHandle>();
+  auto& dragB = b.Object().Add<engine::DragHandle>();
   int endsA = 0, beginsB = 0;
   auto s1 = dragA.OnDragEnd().Subscribe([&] { ++endsA; });
   auto s2 = dragB.OnDragBegin().Subscribe([&] { ++beginsB; });
@@ -128,7 +128,7 @@ TEST_F(EventSystemTest, SecondFingerNeitherStealsNorCancelsTheDrag) {
 
 TEST_F(EventSystemTest, NotInteractableHandleStartsNoDrag) {
   auto& img = AddImage("Piece", {500, 500}, {200, 200});
-  auto& drag = img.Object().AddComponent<engine::DragHandle>();
+  auto& drag = img.Object().Add<engine::DragHandle>();
   drag.SetInteractable(false);
   int begins = 0;
   auto s = drag.OnDragBegin().Subscribe([&] { ++begins; });
@@ -142,7 +142,7 @@ TEST_F(EventSystemTest, DragThresholdScalesWithTheScreen) {
   engine_.Settings().screenWidth = 960;
   engine_.Settings().screenHeight = 540;
   auto& img = AddImage("Piece", {500, 500}, {200, 200});
-  auto& drag = img.Object().AddComponent<engine::DragHandle>();
+  auto& drag = img.Object().Add<engine::DragHandle>();
   Down({250, 250});
   Step();
   Move({254, 250});
@@ -159,7 +159,7 @@ TEST_F(EventSystemTest, DragThresholdScalesWithTheScreen) {
 
 TEST_F(EventSystemTest, DestroyingThePressedObjectMidDragIsSafe) {
   auto& img = AddImage("Piece", {500, 500}, {200, 200});
-  img.Object().AddComponent<engine::DragHandle>();
+  img.Object().Add<engine::DragHandle>();
   auto* es = engine_.Service<engine::EventSystem>();
   ASSERT_NE(es, nullptr);
   Down({500, 500});

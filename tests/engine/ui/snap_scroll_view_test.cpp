@@ -18,9 +18,9 @@ class SnapScrollViewTest : public ui_test::UiTest {
     engine::SceneObject& content = viewImage.Object().CreateChild("Content");
     for (int i = 0; i < 3; ++i) {
       auto& page = AddImage("Page", {0, 0}, {600, 300}, &content);
-      buttons_.push_back(&page.Object().AddComponent<engine::Button>());
+      buttons_.push_back(&page.Object().Add<engine::Button>());
     }
-    view_ = &viewImage.Object().AddComponent<engine::SnapScrollView>();
+    view_ = &viewImage.Object().Add<engine::SnapScrollView>();
     view_->content = &content;
     content_ = &content;
     Step();

@@ -6,7 +6,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/canvas_fitter.h"
 #include "engine/ui/image.h"
 
 namespace ui_test {
@@ -15,8 +15,8 @@ class UiTest : public testing_support::EngineTest {
  protected:
   UiTest() {
     canvasObject_ = &CurrentScene().CreateObject("Canvas");
-    canvasObject_->AddComponent<engine::CanvasScaler>();
-    canvas_ = &canvasObject_->AddComponent<engine::Canvas>();
+    canvasObject_->Add<engine::CanvasFitter>();
+    canvas_ = &canvasObject_->Add<engine::Canvas>();
   }
 
   /// An image child of `parent` (the canvas by default) centred at `center` (reference pixels
@@ -30,7 +30,7 @@ class UiTest : public testing_support::EngineTest {
     }
     t.SetSize(size);
     t.SetAnchoredPosition(center);
-    return o.AddComponent<engine::Image>();
+    return o.Add<engine::Image>();
   }
 
   void Push(engine::PointerEvent::Phase phase, engine::Vec2 p, int id = 0) {

@@ -41,8 +41,7 @@ class AnalyticServiceTest : public testing_support::EngineTest {
     return engine::Analytics::Install(engine_, std::move(o));
   }
   void LoadStartupScene(const std::string& name) {
-    LoadScene(name,
-              [](engine::Scene& s) { s.CreateObject("Startup").AddComponent<SceneStartup>(); });
+    LoadScene(name, [](engine::Scene& s) { s.CreateObject("Startup").Add<SceneStartup>(); });
   }
   // Frames until the dependency check has answered (the writer thread is flushed each time).
   void SettleInit(engine::Analytics& a) {

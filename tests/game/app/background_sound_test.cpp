@@ -25,7 +25,7 @@ class BackgroundSoundTest : public testing_support::EngineTest {
 
   void LoadWithTune(const std::string& name, engine::AudioClipPtr clip, float volume) {
     LoadScene(name, [clip, volume](engine::Scene& s) {
-      s.CreateObject("Music").AddComponent<BackgroundSoundPlayTrigger>().Configure(clip, volume);
+      s.CreateObject("Music").Add<BackgroundSoundPlayTrigger>().Configure(clip, volume);
     });
   }
   engine::AudioSource& Music() {
@@ -41,7 +41,7 @@ TEST_F(BackgroundSoundTest, ThePlayerLoopsWithoutPositionAndSurvivesLoads) {
   LoadWithTune("Main_Menu", menuTune_, 0.8f);
   engine::AudioSource& music = Music();
   EXPECT_TRUE(music.Loop());
-  EXPECT_EQ(music.SpatialBlend(), 0.f);
+  EXPECT_EQ(music.PositionalMix(), 0.f);
   EXPECT_EQ(music.Object().Name(), "BackgroundSoundPlayer (Singleton)");
   StepSeconds(4.0);  // longer than the tune: it loops
   EXPECT_TRUE(music.IsPlaying());
@@ -72,7 +72,7 @@ TEST_F(BackgroundSoundTest, ADifferentClipRestartsFromItsBeginning) {
 
 TEST_F(BackgroundSoundTest, ATriggerEnabledAgainReappliesItsClipAndVolume) {
   LoadWithTune("Main_Menu", menuTune_, 0.7f);
-  auto* trigger = CurrentScene().Find("Music")->GetComponent<BackgroundSoundPlayTrigger>();
+  auto* trigger = CurrentScene().Find("Music")->Get<BackgroundSoundPlayTrigger>();
   StepSeconds(1.0);
   Music().SetVolume(0.1f);
   trigger->SetEnabled(false);

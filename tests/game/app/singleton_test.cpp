@@ -16,7 +16,7 @@ class CountingService : public Singleton<CountingService> {
   bool awake = false;
 
  protected:
-  void Awake() override {
+  void OnCreated() override {
     awake = true;
     ++awakes;
   }
@@ -28,7 +28,7 @@ class SelfAskingService : public Singleton<SelfAskingService> {
   SelfAskingService* seenDuringAwake = nullptr;
 
  protected:
-  void Awake() override { seenDuringAwake = Instance(); }
+  void OnCreated() override { seenDuringAwake = Instance(); }
 };
 
 template <class T>
@@ -65,7 +65,7 @@ TEST_F(SingletonTest, FirstUseCreatesOneSurvivingObjectThatIsReturnedFromThenOn)
 
 TEST_F(SingletonTest, AnInstancePlacedInASceneDiesWithItAndEveryLaterAccessWarns) {
   LoadScene("WithService",
-            [](engine::Scene& s) { s.CreateObject("Services").AddComponent<CountingService>(); });
+            [](engine::Scene& s) { s.CreateObject("Services").Add<CountingService>(); });
   CountingService* placed = CountingService::Instance();
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(placed->Object().Name(), "Services");
@@ -82,7 +82,7 @@ TEST_F(SingletonTest, AnInstancePlacedInASceneDiesWithItAndEveryLaterAccessWarns
 TEST_F(SingletonTest, DestroyingAnyComponentOfTheTypeEndsTheService) {
   CountingService* instance = CountingService::Instance();
   ASSERT_NE(instance, nullptr);
-  auto& stray = CurrentScene().CreateObject("Stray").AddComponent<CountingService>();
+  auto& stray = CurrentScene().CreateObject("Stray").Add<CountingService>();
   engine::SceneObject::Destroy(&stray.Object());
   EXPECT_EQ(CountingService::Instance(), nullptr);
   EXPECT_EQ(log_.Count(kWarning), 1);
@@ -119,7 +119,7 @@ TEST_F(SingletonTest, CreationCodeAskingForTheInstanceGetsTheOneBeingCreated) {
 
 TEST_F(SingletonTest, InactiveObjectsAreNotFound) {
   auto& hidden = CurrentScene().CreateObject("Hidden");
-  hidden.AddComponent<CountingService>();
+  hidden.Add<CountingService>();
   hidden.SetActive(false);
   CountingService* s = CountingService::Instance();
   ASSERT_NE(s, nullptr);

@@ -100,13 +100,13 @@ class SoundToggleButtonTest : public SoundConfigTest {
 
   engine::SceneObject& MakeToggle(const char* name) {
     engine::SceneObject& obj = CurrentScene().CreateObject(name);
-    auto& image = obj.AddComponent<engine::Image>();
-    obj.AddComponent<engine::Button>();
-    obj.AddComponent<SoundToggleButton>().Configure(&image, on_, off_);
+    auto& image = obj.Add<engine::Image>();
+    obj.Add<engine::Button>();
+    obj.Add<SoundToggleButton>().Configure(&image, on_, off_);
     return obj;
   }
   const engine::SpritePtr& Shown(engine::SceneObject& toggle) {
-    return toggle.GetComponent<engine::Image>()->GetSprite();
+    return toggle.Get<engine::Image>()->GetSprite();
   }
 
   engine::SpritePtr on_, off_;
@@ -120,13 +120,13 @@ TEST_F(SoundToggleButtonTest, FreshInstallShowsSoundOnAndTwoPressesGoMutedAndBac
   Step();
   EXPECT_EQ(Shown(a), on_);
 
-  a.GetComponent<engine::Button>()->Press();
+  a.Get<engine::Button>()->Press();
   EXPECT_EQ(StoredMute(), 1);
   EXPECT_EQ(engine::AudioListener::Volume(), 0.f);
   EXPECT_EQ(Shown(a), off_);
   EXPECT_EQ(Shown(b), off_);  // every toggle shows the one global state
 
-  a.GetComponent<engine::Button>()->Press();
+  a.Get<engine::Button>()->Press();
   EXPECT_EQ(StoredMute(), 0);
   EXPECT_EQ(engine::AudioListener::Volume(), 1.f);
   EXPECT_EQ(Shown(a), on_);

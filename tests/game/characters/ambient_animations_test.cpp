@@ -21,7 +21,7 @@ class AmbientTest : public CharacterTest {
 };
 
 TEST_F(AmbientTest, RandomPlayRepeatsASingleAnimationWithOneFrameBetween) {
-  figure->AddComponent<CharacterRandomAnimationPlay>(
+  figure->Add<CharacterRandomAnimationPlay>(
       CharacterRandomAnimationPlay::Def{view, {view->FindAnimation("Cheer_2")}});
   Step();
   engine::PlaybackHandle last = view->State()->Current(0);
@@ -30,8 +30,8 @@ TEST_F(AmbientTest, RandomPlayRepeatsASingleAnimationWithOneFrameBetween) {
   for (int frame = 0; frame < 190; ++frame) {
     Step();
     if (view->State()->Current(0) != last) {
-      EXPECT_GE(last.TrackTime(), 0.6f);
-      EXPECT_LE(last.TrackTime(), 0.6f + 2.5f / 60) << "one frame after it ended";
+      EXPECT_GE(last.TimeOnTrack(), 0.6f);
+      EXPECT_LE(last.TimeOnTrack(), 0.6f + 2.5f / 60) << "one frame after it ended";
       last = view->State()->Current(0);
       ++plays;
     }
@@ -44,7 +44,7 @@ TEST_F(AmbientTest, RandomPlayRepeatsASingleAnimationWithOneFrameBetween) {
 }
 
 TEST_F(AmbientTest, PlayOnEnableStartsAfreshOnEveryEnable) {
-  auto& c = figure->AddComponent<SkeletonViewPlayAnimOnEnable>(
+  auto& c = figure->Add<SkeletonViewPlayAnimOnEnable>(
       SkeletonViewPlayAnimOnEnable::Def{view, {view->FindAnimation("Cheer_1")}});
   Step();
   engine::PlaybackHandle first = view->State()->Current(0);
@@ -54,18 +54,18 @@ TEST_F(AmbientTest, PlayOnEnableStartsAfreshOnEveryEnable) {
   c.SetEnabled(false);
   c.SetEnabled(true);
   EXPECT_NE(view->State()->Current(0), first);
-  EXPECT_FLOAT_EQ(view->State()->Current(0).TrackTime(), 0.f);
+  EXPECT_FLOAT_EQ(view->State()->Current(0).TimeOnTrack(), 0.f);
 }
 
 TEST_F(AmbientTest, EmptyListsDoNothing) {
-  figure->AddComponent<SkeletonViewPlayAnimOnEnable>(SkeletonViewPlayAnimOnEnable::Def{view, {}});
-  figure->AddComponent<CharacterRandomAnimationPlay>(CharacterRandomAnimationPlay::Def{view, {}});
+  figure->Add<SkeletonViewPlayAnimOnEnable>(SkeletonViewPlayAnimOnEnable::Def{view, {}});
+  figure->Add<CharacterRandomAnimationPlay>(CharacterRandomAnimationPlay::Def{view, {}});
   StepSeconds(1.0);
   EXPECT_EQ(view->State()->ActiveTrackCount(), 0);
 }
 
 TEST_F(AmbientTest, TitleSoundsWithItsEntranceThenLoopsAlone) {
-  figure->AddComponent<TitleAnimationPlay>(TitleAnimationPlay::Def{
+  figure->Add<TitleAnimationPlay>(TitleAnimationPlay::Def{
       view, view->FindAnimation("Cheer_1"), view->FindAnimation("Idle"), Clip("beep_half")});
   Step();
   EXPECT_EQ(On(*view, 0), "Idle");

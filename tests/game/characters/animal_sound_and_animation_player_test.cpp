@@ -19,12 +19,12 @@ class AnimalPlayerTest : public CharacterTest {
   AnimalPlayerTest() {
     playerObject = &canvas->CreateChild("AnimalPlayer");
     playerObject->SetActive(false);  // as the board keeps it during play
-    image = &playerObject->CreateChild("Main").AddComponent<engine::Image>();
-    soundButton = &playerObject->CreateChild("Sound").AddComponent<engine::Button>();
-    animButton = &playerObject->CreateChild("Anim").AddComponent<engine::Button>();
-    audio = &playerObject->AddComponent<engine::AudioSource>();
+    image = &playerObject->CreateChild("Main").Add<engine::Image>();
+    soundButton = &playerObject->CreateChild("Sound").Add<engine::Button>();
+    animButton = &playerObject->CreateChild("Anim").Add<engine::Button>();
+    audio = &playerObject->Add<engine::AudioSource>();
     hand = &playerObject->CreateChild("Hand");
-    player = &playerObject->AddComponent<AnimalSoundAndAnimationPlayer>(
+    player = &playerObject->Add<AnimalSoundAndAnimationPlayer>(
         AnimalSoundAndAnimationPlayer::Def{image, soundButton, animButton, audio, hand});
   }
 
@@ -36,9 +36,8 @@ class AnimalPlayerTest : public CharacterTest {
     return a;
   }
   engine::SkeletonView* Figure() {
-    return player->AnimationObject()
-               ? player->AnimationObject()->GetComponent<engine::SkeletonView>()
-               : nullptr;
+    return player->AnimationObject() ? player->AnimationObject()->Get<engine::SkeletonView>()
+                                     : nullptr;
   }
   void Show() {
     playerObject->SetActive(true);
@@ -70,8 +69,8 @@ TEST_F(AnimalPlayerTest, SetAnimalShowsTheStillPictureAndBuildsAHiddenFigure) {
 }
 
 TEST_F(AnimalPlayerTest, FirstTimePlayFlashesThenSoundsTheSecondClipAndMovesAtLeastSixSeconds) {
-  auto* flash = &canvas->CreateChild("Flash").AddComponent<engine::Image>();
-  canvas->AddComponent<FrontCanvas>(FrontCanvas::Def{flash});
+  auto* flash = &canvas->CreateChild("Flash").Add<engine::Image>();
+  canvas->Add<FrontCanvas>(FrontCanvas::Def{flash});
   const auto first = Clip("beep_short"), second = Clip("beep_long");
   player->SetAnimal(Animal({first, second}), 1.f);
   Show();
@@ -193,7 +192,7 @@ TEST_F(AnimalPlayerTest, MissingSoundsOrFigureAreLoggedAndThePlayGoesOn) {
   EXPECT_TRUE(log_.Lines(engine::LogLevel::Error).empty());
 
   AnimalSoundAndAnimationPlayer& bare =
-      canvas->CreateChild("Bare").AddComponent<AnimalSoundAndAnimationPlayer>();
+      canvas->CreateChild("Bare").Add<AnimalSoundAndAnimationPlayer>();
   EXPECT_FLOAT_EQ(bare.PlaySound(), 0.f);
   EXPECT_TRUE(log_.Contains("no animal is set"));
   bare.StopAnimation();

@@ -27,7 +27,7 @@ class BoardsTest : public CharacterTest {
     d.dragBoard = drag;
     d.dragBoardStartAnchor = &Anchor("DragStart", {960, -400});
     d.dragBoardPlayAnchor = &Anchor("DragPlay", {960, 200});
-    auto& b = canvas->CreateChild("Boards").AddComponent<BoardBackgrounds>(std::move(d));
+    auto& b = canvas->CreateChild("Boards").Add<BoardBackgrounds>(std::move(d));
     b.SetManualActive(manualActiveAtOnce);
     return b;
   }
@@ -86,10 +86,10 @@ class FlashTest : public CharacterTest {
  protected:
   FlashTest() {
     panelObject = &canvas->CreateChild("Flash");
-    panel = &panelObject->AddComponent<engine::Image>();
+    panel = &panelObject->Add<engine::Image>();
     panel->SetColor(engine::Color::Clear());
     panelObject->SetActive(false);
-    front = &canvas->AddComponent<FrontCanvas>(FrontCanvas::Def{panel});
+    front = &canvas->Add<FrontCanvas>(FrontCanvas::Def{panel});
   }
   engine::SceneObject* panelObject = nullptr;
   engine::Image* panel = nullptr;

@@ -20,7 +20,7 @@ class CatTest : public CharacterTest {
     catObject = &canvas->CreateChild("Cat");
     view = &MakeView(*catObject, "View", "test_cat");
     view->SetEnabled(false);
-    audio = &catObject->AddComponent<engine::AudioSource>();
+    audio = &catObject->Add<engine::AudioSource>();
     CatAnimationController::Def d;
     d.guideSkeletonView = view;
     d.idleAnimation = view->FindAnimation("Idle");
@@ -31,7 +31,7 @@ class CatTest : public CharacterTest {
     d.audioSource = audio;
     d.startSounds = {Clip("beep_half")};
     d.randomSounds = {Clip("beep_short")};
-    cat = &catObject->AddComponent<CatAnimationController>(std::move(d));
+    cat = &catObject->Add<CatAnimationController>(std::move(d));
   }
 
   engine::SceneObject* hidden = nullptr;
@@ -47,7 +47,7 @@ TEST_F(CatTest, CheerAppearsStaysIdlesAndHidesIn269Seconds) {
   EXPECT_TRUE(view->Enabled());
   EXPECT_EQ(Pos(*catObject), Pos(*hidden));
   EXPECT_EQ(On(*view, 2), "Cheer_1");
-  EXPECT_FLOAT_EQ(view->State()->Current(2).TrackEnd(), 0.8f);
+  EXPECT_FLOAT_EQ(view->State()->Current(2).EndTime(), 0.8f);
   EXPECT_EQ(On(*view, 0), "") << "no idle before the callback";
   StepSeconds(0.7);
   EXPECT_TRUE(Near(Pos(*catObject), Pos(*shown)));
@@ -129,7 +129,7 @@ TEST_F(CatTest, RandomRemarksAtMostOncePer30Seconds) {
   };
   const Call calls[] = {{10.0, false}, {35.0, false}, {41.0, true}, {60.0, false}, {71.5, true}};
   for (const Call& c : calls) {
-    StepSeconds(c.at - engine_.GetTime().TimeSinceLevelLoad());
+    StepSeconds(c.at - engine_.GetTime().TimeInScene());
     SCOPED_TRACE(c.at);
     const float before = cat->LastPlayRandomSoundTime();
     cat->PlayIdle();
@@ -148,11 +148,11 @@ TEST_F(CatAtSceneStartTest, AFirstIdleAtTimeZeroStillReadsAsNotRecorded) {
   CatAnimationController* cat = nullptr;
   LoadScene("Fresh", [&](engine::Scene& s) {
     engine::SceneObject& o = s.CreateObject("Cat");
-    auto& audio = o.AddComponent<engine::AudioSource>();
+    auto& audio = o.Add<engine::AudioSource>();
     CatAnimationController::Def d;
     d.audioSource = &audio;
     d.randomSounds = {Clip("beep_short")};
-    cat = &o.AddComponent<CatAnimationController>(std::move(d));
+    cat = &o.Add<CatAnimationController>(std::move(d));
   });
   engine_.GetTime().ResetLevelTime();
   cat->PlayIdle();

@@ -20,7 +20,7 @@ class CharacterTest : public testing_support::EngineTest {
   CharacterTest() {
     engine_.Provide(std::make_shared<engine::ResourceStore>(PUZZLEZOO_TEST_DATA_DIR));
     canvas = &CurrentScene().CreateObject("Canvas");
-    canvas->AddComponent<engine::Canvas>();
+    canvas->Add<engine::Canvas>();
   }
 
   engine::ResourceStore& Store() { return *engine_.Service<engine::ResourceStore>(); }
@@ -30,7 +30,7 @@ class CharacterTest : public testing_support::EngineTest {
   /// A view of a test skeleton under `parent`.
   engine::SkeletonView& MakeView(engine::SceneObject& parent, const std::string& name,
                                  const std::string& skeleton) {
-    auto& view = parent.CreateChild(name).AddComponent<engine::SkeletonView>();
+    auto& view = parent.CreateChild(name).Add<engine::SkeletonView>();
     view.LoadSkeleton("skeleton/" + skeleton + ".json");
     return view;
   }

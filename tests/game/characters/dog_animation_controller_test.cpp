@@ -21,7 +21,7 @@ class DogTest : public CharacterTest {
     dogObject = &canvas->CreateChild("Dog");
     playView = &MakeView(*dogObject, "Play", "test_dog");
     startEndView = &MakeView(*dogObject, "StartEnd", "test_dog");
-    audio = &dogObject->AddComponent<engine::AudioSource>();
+    audio = &dogObject->Add<engine::AudioSource>();
   }
 
   DogAnimationController::Def FullDef() {
@@ -48,7 +48,7 @@ class DogTest : public CharacterTest {
   }
 
   DogAnimationController& MakeDog(DogAnimationController::Def def) {
-    dog = &dogObject->AddComponent<DogAnimationController>(std::move(def));
+    dog = &dogObject->Add<DogAnimationController>(std::move(def));
     Step();  // first frame: Start subscribes and starts the idle routine
     return *dog;
   }
@@ -96,7 +96,7 @@ TEST_F(DogTest, TwoQuickCorrectsOverlapTheirSoundsAndTheSecondReplacesTheFirst) 
   engine::PlaybackHandle second = playView->State()->Current(2);
   EXPECT_NE(first, second);
   EXPECT_FALSE(first.IsPlaying());
-  EXPECT_FLOAT_EQ(second.TrackEnd(), second.AnimationDuration()) << "played once";
+  EXPECT_FLOAT_EQ(second.EndTime(), second.AnimationDuration()) << "played once";
   Step();
   EXPECT_EQ(Voices(), 2) << "one-shots never replace each other";
   StepSeconds(0.9);
@@ -186,7 +186,7 @@ TEST_F(DogTest, HiddenPlayViewHoldsTheIdleUntilItShowsAgain) {
   dog->PlayClapHand();
   StepSeconds(5.0);
   EXPECT_EQ(playView->State()->Current(0), idle) << "the routine waits at the hidden entry";
-  EXPECT_LT(idle.TrackTime(), 0.1f);
+  EXPECT_LT(idle.TimeOnTrack(), 0.1f);
   EXPECT_EQ(On(*startEndView, 0), "Clap");
   EXPECT_TRUE(startEndView->State()->Current(0).Loop());
   dog->PlayCorrect();

@@ -24,9 +24,9 @@ TEST_F(DogDemo, WalkInRightWrongWaitClapWalkOut) {
   std::filesystem::create_directories(dir);
   engine_.Settings().screenWidth = 640;
   engine_.Settings().screenHeight = 360;
-  canvas->GetComponent<engine::Canvas>()->ApplyScreen();  // before anything is placed on it
+  canvas->Get<engine::Canvas>()->ApplyScreen();  // before anything is placed on it
 
-  auto& backdrop = canvas->CreateChild("Backdrop").AddComponent<engine::Image>();
+  auto& backdrop = canvas->CreateChild("Backdrop").Add<engine::Image>();
   backdrop.GetTransform().SetSize({4000, 4000});
   backdrop.SetColor({0.80f, 0.92f, 0.80f, 1.f});
   engine::SceneObject& enter = Anchor("Enter", {800, 40});
@@ -35,7 +35,7 @@ TEST_F(DogDemo, WalkInRightWrongWaitClapWalkOut) {
   engine::SceneObject& dogObject = canvas->CreateChild("Dog");
   auto& playView = MakeView(dogObject, "Play", "test_dog");
   auto& startEndView = MakeView(dogObject, "StartEnd", "test_dog");
-  auto& audio = dogObject.AddComponent<engine::AudioSource>();
+  auto& audio = dogObject.Add<engine::AudioSource>();
   auto ref = [&](const char* n) { return playView.FindAnimation(n); };
   DogAnimationController::Def d;
   d.playSkeletonView = &playView;
@@ -55,7 +55,7 @@ TEST_F(DogDemo, WalkInRightWrongWaitClapWalkOut) {
   d.wrongSounds = {Clip("beep_half")};
   d.completeLevelSounds = {Clip("beep_long")};
   d.moveInSounds = {Clip("beep_short")};
-  auto& dog = dogObject.AddComponent<DogAnimationController>(std::move(d));
+  auto& dog = dogObject.Add<DogAnimationController>(std::move(d));
   Step();
 
   auto shot = [&](const char* name) {

@@ -27,7 +27,7 @@ TEST_F(WorldMapConfigTest, LoadsALocationWithItsAnimalsInOrder) {
   EXPECT_TRUE(home->IsAutoUnlock());
   EXPECT_EQ(Ids(home->Animals()), (std::vector<std::string>{"Cow", "Pig", "Sheep"}));
   ASSERT_TRUE(home->GameplayBackground());
-  EXPECT_EQ(home->GameplayBackground()->NativeSize(), (engine::Vec2{32, 18}));
+  EXPECT_EQ(home->GameplayBackground()->PictureSize(), (engine::Vec2{32, 18}));
   EXPECT_EQ(home->NextLevelMapId(), "Map_Garden");
   EXPECT_TRUE(log_.Lines(LogLevel::Error).empty());
   EXPECT_TRUE(log_.Lines(LogLevel::Warning).empty());
@@ -70,9 +70,9 @@ TEST_F(WorldMapConfigTest, AnimalCarriesPicturePartsSkeletonAndSounds) {
   ASSERT_TRUE(home);
   const game::AnimalConfig& cow = *home->Animals().front();
   ASSERT_TRUE(cow.FullSprite());
-  EXPECT_EQ(cow.FullSprite()->NativeSize(), (engine::Vec2{24, 16}));
+  EXPECT_EQ(cow.FullSprite()->PictureSize(), (engine::Vec2{24, 16}));
   ASSERT_EQ(cow.PartConfigs().size(), 3u);
-  EXPECT_EQ(cow.PartConfigs()[0].Sprite()->NativeSize(), (engine::Vec2{8, 8}));
+  EXPECT_EQ(cow.PartConfigs()[0].Sprite()->PictureSize(), (engine::Vec2{8, 8}));
   EXPECT_EQ(cow.PartConfigs()[0].Position(), (engine::Vec2{4, 4}));
   EXPECT_EQ(cow.PartConfigs()[1].Position(), (engine::Vec2{12, 12}));
   EXPECT_EQ(cow.AnimationPath(), "Animals/Cow/skeleton.json");

@@ -4,7 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/canvas_fitter.h"
 #include "engine/ui/drag_handle.h"
 #include "engine/ui/image.h"
 
@@ -59,7 +59,7 @@ class DemoPiece : public engine::Component {
 
  protected:
   void Start() override {
-    auto* match = GetComponent<game::DragDropItemMatch>();
+    auto* match = Get<game::DragDropItemMatch>();
     const std::string name = Object().Name();
     match_ = match->onDropMatch().Subscribe([this, name] {
       engine::Log::Info("Demo match " + name);
@@ -67,7 +67,7 @@ class DemoPiece : public engine::Component {
       if (target) target->SetMaterial(engine::Material::Default);
     });
     miss_ = match->onDropNotMatch().Subscribe([name] { engine::Log::Info("Demo miss " + name); });
-    GetComponent<game::DragDropItem>()->IsOnDragBoard().SetValue(true);
+    Get<game::DragDropItem>()->IsOnDragBoard().SetValue(true);
   }
 
  private:
@@ -77,7 +77,7 @@ class DemoPiece : public engine::Component {
 class ClickLogger : public engine::Component {
  protected:
   void Start() override {
-    click_ = GetComponent<engine::Button>()->OnClick().Subscribe(
+    click_ = Get<engine::Button>()->OnClick().Subscribe(
         [] { engine::Log::Info("Demo button clicked"); });
   }
 
@@ -97,15 +97,15 @@ engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name,
 
 void BuildDragDemo(engine::Scene& scene) {
   engine::SceneObject& canvas = scene.CreateObject("Canvas");
-  canvas.AddComponent<engine::CanvasScaler>().matchWidthOrHeight = 0.5f;
-  canvas.AddComponent<engine::Canvas>();
+  canvas.Add<engine::CanvasFitter>().matchWidthOrHeight = 0.5f;
+  canvas.Add<engine::Canvas>();
 
   engine::SceneObject& bg = canvas.CreateChild("Background");
   bg.GetTransform().SetAnchors({0, 0}, {1, 1});
   bg.GetTransform().SetSizeDelta({0, 0});
-  auto& bgImage = bg.AddComponent<engine::Image>();
+  auto& bgImage = bg.Add<engine::Image>();
   bgImage.SetColor({0.62f, 0.83f, 0.95f, 1.f});
-  bgImage.SetRaycastTarget(false);
+  bgImage.SetHitTestable(false);
 
   const engine::Color colours[3] = {
       {0.95f, 0.45f, 0.2f, 1}, {0.3f, 0.75f, 0.35f, 1}, {0.55f, 0.4f, 0.9f, 1}};
@@ -115,34 +115,34 @@ void BuildDragDemo(engine::Scene& scene) {
     const engine::SpritePtr sprite = MakeShape(i, colours[i]);
     const float y = 300.f - 300.f * static_cast<float>(i);
     engine::SceneObject& t = Child(targets, "Target_" + std::to_string(i), {0, y}, {240, 240});
-    auto& ti = t.AddComponent<engine::Image>();
+    auto& ti = t.Add<engine::Image>();
     ti.SetSprite(sprite);
     ti.SetMaterial(engine::Material::Silhouette);
-    ti.SetRaycastTarget(false);
+    ti.SetHitTestable(false);
 
     engine::SceneObject& p = Child(pieces, "Piece_" + std::to_string(i), {0, y}, {240, 240});
     p.GetTransform().SetLocalRotation(static_cast<float>(i - 1) * 12.f);
-    auto& pi = p.AddComponent<engine::Image>();
+    auto& pi = p.Add<engine::Image>();
     pi.SetSprite(sprite);
-    p.AddComponent<engine::DragHandle>();
-    p.AddComponent<game::DragDropItem>();
-    auto& match = p.AddComponent<game::DragDropItemMatchByDistanceToTarget>();
+    p.Add<engine::DragHandle>();
+    p.Add<game::DragDropItem>();
+    auto& match = p.Add<game::DragDropItemMatchByDistanceToTarget>();
     match.dragTargetTransform = &t;
     match.matchingDistance = 80.f;
-    p.AddComponent<game::DragDropItemMovement>();
-    auto& scale = p.AddComponent<game::DragDropItemScale>();
+    p.Add<game::DragDropItemMovement>();
+    auto& scale = p.Add<game::DragDropItemScale>();
     scale.SetTargetRectTransform(&p);
     scale.SetMultipleDragScale(1.1f);
     scale.SetupScale(1.f, 0.8f);
-    p.AddComponent<game::DragDropInteractableControl>();
-    p.AddComponent<DemoPiece>().target = &ti;
+    p.Add<game::DragDropInteractableControl>();
+    p.Add<DemoPiece>().target = &ti;
   }
 
   engine::SceneObject& button = Child(canvas, "Button", {0, 380}, {260, 200});
-  auto& bi = button.AddComponent<engine::Image>();
+  auto& bi = button.Add<engine::Image>();
   bi.SetColor({1.f, 0.85f, 0.2f, 1.f});
-  button.AddComponent<engine::Button>();
-  button.AddComponent<ClickLogger>();
+  button.Add<engine::Button>();
+  button.Add<ClickLogger>();
 }
 
 }  // namespace dragdrop_test

@@ -207,9 +207,9 @@ TEST_F(InteractableCombinationTest, NoControlLeavesTheHandleAlone) {
   engine::DragHandle* h = nullptr;
   engine::BuildBatch([&] {
     o = &AddImage("Bare", kStart, {100, 100}).Object();
-    h = &o->AddComponent<engine::DragHandle>();
+    h = &o->Add<engine::DragHandle>();
     h->SetInteractable(false);
-    o->AddComponent<game::DragDropInteractableControl>();
+    o->Add<game::DragDropInteractableControl>();
   });
   Step();
   EXPECT_FALSE(h->Interactable());
@@ -224,8 +224,8 @@ TEST_F(InteractableCombinationTest, SingleFlagDrivesDirectlyAndInactiveChildrenC
   child.SetActive(false);
   game::DragDropItem* childItem = nullptr;
   engine::BuildBatch([&] {
-    childItem = &child.AddComponent<game::DragDropItem>();
-    p.object->AddComponent<game::DragDropInteractableControl>();
+    childItem = &child.Add<game::DragDropItem>();
+    p.object->Add<game::DragDropInteractableControl>();
   });
   Step();
   EXPECT_FALSE(p.handle->Interactable());

@@ -41,16 +41,16 @@ class DragDropTest : public ui_test::UiTest {
     engine::BuildBatch([&] {
       auto& img = AddImage("Piece", kStart, {200, 200});
       p.object = &img.Object();
-      p.handle = &p.object->AddComponent<engine::DragHandle>();
-      p.item = &p.object->AddComponent<game::DragDropItem>();
-      p.match = &p.object->AddComponent<game::DragDropItemMatchByDistanceToTarget>();
+      p.handle = &p.object->Add<engine::DragHandle>();
+      p.item = &p.object->Add<game::DragDropItem>();
+      p.match = &p.object->Add<game::DragDropItemMatchByDistanceToTarget>();
       p.match->dragTargetTransform = target_;
-      if (opt.movement) p.movement = &p.object->AddComponent<game::DragDropItemMovement>();
+      if (opt.movement) p.movement = &p.object->Add<game::DragDropItemMovement>();
       if (opt.scale) {
-        p.scale = &p.object->AddComponent<game::DragDropItemScale>();
+        p.scale = &p.object->Add<game::DragDropItemScale>();
         p.scale->SetTargetRectTransform(p.object);
       }
-      if (opt.combiner) p.object->AddComponent<game::DragDropInteractableControl>();
+      if (opt.combiner) p.object->Add<game::DragDropInteractableControl>();
     });
     Step();  // Start runs
     return p;

@@ -70,7 +70,7 @@ TEST_F(GameTaskRun, ImmediatePhasesCompleteBeforeRunReturnsWithOneLinkedToken) {
   EXPECT_EQ(task.tokens[1], task.tokens[2]);
   EXPECT_FALSE(task.tokens[0] == external.Token()) << "phases get the linked token";
   external.Cancel();
-  EXPECT_FALSE(task.tokens[0].IsCancellationRequested()) << "the linked source was disposed";
+  EXPECT_FALSE(task.tokens[0].IsCancelled()) << "the linked source was disposed";
 }
 
 TEST_F(GameTaskRun, ExternalCancelWhileLogicWaitsFailsAndSkipsCompletion) {
@@ -79,7 +79,7 @@ TEST_F(GameTaskRun, ExternalCancelWhileLogicWaitsFailsAndSkipsCompletion) {
   auto run = task.Run(external.Token());
   Step(3);
   external.Cancel();
-  EXPECT_TRUE(task.tokens[0].IsCancellationRequested());
+  EXPECT_TRUE(task.tokens[0].IsCancelled());
   Step();
   ASSERT_TRUE(run.Failed());
   EXPECT_THROW(std::rethrow_exception(run.Error()), engine::OperationCanceled);
@@ -102,7 +102,7 @@ TEST_F(GameTaskRun, CancelBeforeRunHandsEveryPhaseACancelledToken) {
   EXPECT_TRUE(run.IsDone());
   EXPECT_FALSE(run.Failed()) << "phases that ignore the token run to their end";
   ASSERT_EQ(task.tokens.size(), 3u);
-  for (const auto& t : task.tokens) EXPECT_TRUE(t.IsCancellationRequested());
+  for (const auto& t : task.tokens) EXPECT_TRUE(t.IsCancelled());
 }
 
 /// A loader that hands out a fixed queue.
@@ -117,8 +117,8 @@ class TaskQueue : public testing_support::EngineTest {
   game::TaskQueueGameController& MakeController(std::shared_ptr<game::GameTaskQueue> queue,
                                                 bool withLoader = true) {
     auto& o = CurrentScene().CreateObject("Controller");
-    auto& c = o.AddComponent<game::TaskQueueGameController>();
-    if (withLoader) o.CreateChild("Loader").AddComponent<FixedLoader>().queue = std::move(queue);
+    auto& c = o.Add<game::TaskQueueGameController>();
+    if (withLoader) o.CreateChild("Loader").Add<FixedLoader>().queue = std::move(queue);
     AddTo(c.OnGameCompleted.Subscribe([this] { ++completedEvents; }), c);
     return c;
   }

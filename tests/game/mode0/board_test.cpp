@@ -47,7 +47,7 @@ class Mode0Board : public testing_support::EngineTest {
   SceneObject* Target() { return Find(std::string(kTargets) + "/AnimalTarget"); }
   bool Active(const std::string& path) {
     SceneObject* o = Find(path);
-    return o && o->ActiveInHierarchy();
+    return o && o->ActiveInTree();
   }
   /// Runs frames until the board has opened (at most `seconds`); returns the seconds it took.
   double WaitForBoard(double seconds) {
@@ -72,7 +72,7 @@ class Mode0Board : public testing_support::EngineTest {
   }
   std::string DogTrack(int track) {
     SceneObject* view = Find("Canvas/PlayArea/Dog/PlayView");
-    auto* v = view ? view->GetComponent<engine::SkeletonView>() : nullptr;
+    auto* v = view ? view->Get<engine::SkeletonView>() : nullptr;
     return v && v->State() ? v->State()->Current(track).AnimationName() : "";
   }
 
@@ -88,12 +88,12 @@ TEST_F(Mode0Board, FirstVisitPlaysTheCatThenTheDogAndLaterLevelsOnlyTheDog) {
   EXPECT_EQ(engine::Prefs().GetInt("DragAnimalTaskController-Map_Home"), 1);
   Step();
   ASSERT_NE(Card(3), nullptr) << "four cards";
-  EXPECT_TRUE(Target()->ActiveInHierarchy());
+  EXPECT_TRUE(Target()->ActiveInTree());
 
   Drag(*Card(0), Target()->GetTransform().Position());
   ASSERT_TRUE(board->LevelCompleted().Value());
   StepSeconds(1);
-  Find("Canvas/PlayArea/NextButton")->GetComponent<engine::Button>()->Press();
+  Find("Canvas/PlayArea/NextButton")->Get<engine::Button>()->Press();
   // The dog walks out in 3 s, then the next level loads and opens after the dog's 1.5 s walk-in.
   double exit = 0;
   while (board->LevelCompleted().Value() && exit < 5) {
@@ -126,10 +126,10 @@ TEST_F(Mode0Board, RightDropCompletesTheLevelWithinTheDropAndUnlocksTheAnimal) {
   WaitForBoard(20);
   Step();
   SceneObject* right = Card(0);
-  auto* targetImage = Target()->Find("Picture")->GetComponent<engine::Image>();
+  auto* targetImage = Target()->Find("Picture")->Get<engine::Image>();
   EXPECT_EQ(targetImage->GetMaterial(), engine::Material::Silhouette);
   EXPECT_FALSE(Find("Canvas/PlayArea/NextButton")->ActiveSelf());
-  Find("Canvas/PlayArea/NextButton")->GetComponent<engine::Button>()->Press();
+  Find("Canvas/PlayArea/NextButton")->Get<engine::Button>()->Press();
   EXPECT_FALSE(board->NextLevelRequested().Value()) << "next before the right drop does nothing";
 
   Drag(*right, Target()->GetTransform().Position());

@@ -1,10 +1,10 @@
-#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/canvas_fitter.h"
 
 #include <cmath>
 
 namespace engine {
 
-float CanvasScaler::ScaleFactor(Vec2 screen) const {
+float CanvasFitter::ScaleFactor(Vec2 screen) const {
   if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || screen.x <= 0.f ||
       screen.y <= 0.f) {
     return 1.f;

@@ -1,4 +1,4 @@
-// CanvasScaler: how a canvas's reference resolution maps onto the real screen.
+// CanvasFitter: how a canvas's reference resolution maps onto the real screen.
 #pragma once
 
 #include "engine/core/component.h"
@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class CanvasScaler : public Component {
+class CanvasFitter : public Component {
  public:
   /// Size in reference pixels the layout is authored for. Default 1920 x 1080.
   Vec2 referenceResolution{1920.f, 1080.f};
