@@ -1,5 +1,6 @@
 // ScriptRunner: plays a plain-text script of steps against the running game, one step after
-// another, through the same pointer records a finger produces (see docs/automation.md).
+// another, through the same pointer records a finger produces (see docs/automation.md). The
+// steps themselves live in a table (script_step.h).
 //
 // Load() parses the whole file first; any error (unknown step, bad number, bad path) is
 // reported with its line number before anything runs. Attach() hooks the runner into the
@@ -9,14 +10,11 @@
 // and ExitCode() is 1 if any step failed, else 0.
 #pragma once
 
-#include "engine/automation/object_path.h"
-#include "engine/core/input.h"
+#include "engine/automation/script_step.h"
 #include "engine/core/log.h"
-#include "engine/core/math.h"
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +24,6 @@ class Engine;
 
 class ScriptRunner {
  public:
-  struct Step;
-
   ~ScriptRunner();
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
@@ -41,46 +37,27 @@ class ScriptRunner {
   /// Starts running on `engine` from its next frame (also makes sure it has an event system).
   void Attach(Engine& engine);
   /// True once every step ran or `quit` ran.
-  bool Finished() const { return finished_; }
+  bool Finished() const { return context_.Finished(); }
   /// 0 when every step passed, 1 when any failed.
-  int ExitCode() const { return failures_.empty() ? 0 : 1; }
+  int ExitCode() const { return context_.Failures().empty() ? 0 : 1; }
   /// The failure lines printed so far.
-  const std::vector<std::string>& Failures() const { return failures_; }
+  const std::vector<std::string>& Failures() const { return context_.Failures(); }
   /// Where failure lines go; default standard error.
-  void SetOutput(std::function<void(const std::string&)> out) { out_ = std::move(out); }
+  void SetOutput(std::function<void(const std::string&)> out) {
+    context_.SetOutput(std::move(out));
+  }
 
  private:
-  ScriptRunner();
+  explicit ScriptRunner(const std::string& name);
   void OnFrame();
-  /// Runs the current step for this frame; true when it is over.
-  bool Run(const Step& s);
-  void Fail(const Step& s, const std::string& why);
-  void Finish();
-  SceneObject* Object(const Step& s, const ObjectPath& p);
-  /// The object at `p` if it is active in the hierarchy; otherwise the step fails and null.
-  SceneObject* ActiveObject(const Step& s, const ObjectPath& p);
-  Vec2 ScreenCentre(SceneObject& o);
-  void Press(PointerEvent::Phase phase, Vec2 at);
-  bool RunDrag(const Step& s);
 
-  std::string name_;
-  std::vector<Step> steps_;
+  std::vector<ScriptStep> steps_;
+  std::size_t current_ = 0;
+  ScriptContext context_;
   Engine* engine_ = nullptr;
   int hook_ = 0;
   Log::SinkId sink_ = 0;
   bool hasSink_ = false;
-  std::vector<std::string> log_;
-  std::size_t logCursor_ = 0;  // wait-until-log consumes lines up to its match
-  std::size_t current_ = 0;
-  // State of the step in progress.
-  bool begun_ = false;
-  bool released_ = false;
-  double elapsed_ = 0.0;
-  long frames_ = 0;
-  Vec2 from_, to_;
-  bool finished_ = false;
-  std::vector<std::string> failures_;
-  std::function<void(const std::string&)> out_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -51,6 +52,21 @@ TEST(ScriptParse, GoodScriptLoadsFromAFile) {
   std::filesystem::remove(path);
   EXPECT_EQ(engine::ScriptRunner::Load("/nonexistent/script.txt", error), nullptr);
   EXPECT_NE(error.find("cannot open"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A step added twice to the tables would silently shadow the first one.
+TEST(ScriptSteps, EveryKeywordNamesOneStep) {
+  std::set<std::string_view> seen;
+  for (const engine::StepKind* kind : engine::AllStepKinds()) {
+    EXPECT_TRUE(seen.insert(kind->keyword).second) << kind->keyword;
+    EXPECT_TRUE(kind->parse && kind->run) << kind->keyword;
+    EXPECT_EQ(engine::FindStepKind(kind->keyword), kind);
+  }
+  EXPECT_EQ(engine::FindStepKind("jump"), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+#include "engine/automation/script_step.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_tree.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr int kPointerId = 0;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+}  // namespace
+
+bool StepParser::Split() {
+  args_.clear();
+  const std::string& line = rest_;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    if (i >= line.size()) break;
+    std::string tok;
+    if (line[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+          tok += line[i + 1];
+          i += 2;
+        } else if (line[i] == '"') {
+          ++i;
+          closed = true;
+          break;
+        } else {
+          tok += line[i++];
+        }
+      }
+      if (!closed) return Fail("unclosed quote");
+    } else {
+      while (i < line.size() && !IsBlank(line[i])) tok += line[i++];
+    }
+    args_.push_back(std::move(tok));
+  }
+  return true;
+}
+
+bool StepParser::Count(std::size_t min, std::size_t max, std::string_view usage) {
+  if (args_.size() >= min && args_.size() <= max) return true;
+  return Fail("usage: " + std::string(usage));
+}
+
+bool StepParser::Path(std::size_t i, ObjectPath& into) {
+  std::string e;
+  auto parsed = ObjectPath::Parse(args_.at(i), e);
+  if (!parsed) return Fail(e);
+  into = std::move(*parsed);
+  return true;
+}
+
+bool StepParser::Seconds(std::size_t i, double& into, std::string_view what) {
+  if (Number(i, into) && into >= 0.0) return true;
+  return Fail(std::string(what) + " '" + args_.at(i) + "' is not a number of seconds");
+}
+
+bool StepParser::Number(std::size_t i, double& into) const {
+  return ParseNumber(args_.at(i), into);
+}
+
+bool ParseNumber(const std::string& s, double& into) {
+  const char* end = s.data() + s.size();
+  const auto r = std::from_chars(s.data(), end, into);
+  return !s.empty() && r.ec == std::errc() && r.ptr == end && std::isfinite(into);
+}
+
+bool StepParser::Fail(std::string why) {
+  error_ = std::move(why);
+  return false;
+}
+
+// wait-until-log and expect-log take the rest of the line as the text; quoted, the text may be
+// followed by more arguments (wait-until-log's timeout).
+bool ParseLogText(StepParser& p, ScriptStep& s, bool withTimeout) {
+  const std::string usage = p.Keyword() + (withTimeout ? " \"TEXT\" [TIMEOUT]" : " TEXT");
+  if (!p.Rest().empty() && p.Rest()[0] == '"') {
+    if (!p.Split()) return false;
+    s.text = p.Args()[0];
+    if (withTimeout && p.Args().size() == 2) {
+      if (!p.Seconds(1, s.timeout, "timeout")) return false;
+    } else if (p.Args().size() > 1) {
+      return p.Fail("usage: " + usage);
+    }
+  } else {
+    s.text = p.Rest();
+  }
+  if (s.text.empty()) return p.Fail("usage: " + p.Keyword() + " TEXT");
+  return true;
+}
+
+void ScriptContext::Fail(const ScriptStep& s, const std::string& why) {
+  std::string line = name_ + ":" + std::to_string(s.line) + ": " + s.source + ": " + why;
+  failures_.push_back(line);
+  if (out_) out_(line);
+}
+
+SceneObject* ScriptContext::Object(const ScriptStep& s, const ObjectPath& p) {
+  SceneObject* o = p.Find(*engine_);
+  if (!o) Fail(s, "no object at '" + p.text + "'");
+  return o;
+}
+
+SceneObject* ScriptContext::ActiveObject(const ScriptStep& s, const ObjectPath& p) {
+  SceneObject* o = Object(s, p);
+  if (o && !o->ActiveInTree()) {
+    Fail(s, "'" + p.text + "' is inactive");
+    return nullptr;
+  }
+  return o;
+}
+
+Vec2 ScriptContext::ScreenCentre(SceneObject& o) {
+  for (Canvas* c : CollectCanvases(*engine_)) c->ApplyScreen();
+  const auto corners = o.GetTransform().WorldCorners();
+  return (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+}
+
+void ScriptContext::Press(PointerEvent::Phase phase, Vec2 at) {
+  engine_->Input().Push({kPointerId, phase, PointerEvent::Device::Touch, at});
+}
+
+void ScriptContext::Finish() {
+  finished_ = true;
+  if (engine_) engine_->RequestQuit();
+}
+
+std::vector<const StepKind*> AllStepKinds() {
+  std::vector<const StepKind*> all;
+  for (const auto group : {WaitSteps(), PointerSteps(), CheckSteps(), OutputSteps()})
+    for (const StepKind& k : group) all.push_back(&k);
+  return all;
+}
+
+const StepKind* FindStepKind(std::string_view keyword) {
+  for (const StepKind* k : AllStepKinds())
+    if (k->keyword == keyword) return k;
+  return nullptr;
+}
+
+}  // namespace engine

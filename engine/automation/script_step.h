@@ -1,0 +1,150 @@
+// The steps a script is made of. Every step is one entry in a table (`StepKind`): its keyword,
+// a parser that checks the step's arguments when the script is loaded and a runner that plays it
+// one frame at a time. Adding a step means adding one entry to a group's table
+// (script_steps_*.cpp) and a line to docs/automation.md.
+#pragma once
+
+#include "engine/automation/object_path.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/math.h"
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class SceneObject;
+struct StepKind;
+
+/// One parsed step: what the parser found in its arguments.
+struct ScriptStep {
+  const StepKind* kind = nullptr;
+  int line = 0;
+  std::string source;  ///< the step as written, for messages
+  ObjectPath path, path2;
+  double number = 0.0;      ///< seconds, frames, time scale
+  Vec2 delta;               ///< drag by
+  double seconds = 0.4;     ///< drag length
+  double timeout = 10.0;    ///< waits, unscaled seconds
+  std::string text, text2;  ///< log text, file, pref key and value
+};
+
+/// Reads one step's arguments. Every helper returns false once the step is known to be bad,
+/// with the reason in Error().
+class StepParser {
+ public:
+  StepParser(std::string keyword, std::string rest)
+      : keyword_(std::move(keyword)), rest_(std::move(rest)) {}
+
+  const std::string& Keyword() const { return keyword_; }
+  /// The arguments as written, blanks trimmed.
+  const std::string& Rest() const { return rest_; }
+  /// Splits Rest() into Args(): blanks separate, "double quotes" keep blanks (\" and \\ escape).
+  bool Split();
+  const std::vector<std::string>& Args() const { return args_; }
+  /// True when there are min..max arguments; otherwise fails with "usage: USAGE".
+  bool Count(std::size_t min, std::size_t max, std::string_view usage);
+
+  /// Args()[i] as an object path.
+  bool Path(std::size_t i, ObjectPath& into);
+  /// Args()[i] as a number of seconds >= 0; `what` names it in the error.
+  bool Seconds(std::size_t i, double& into, std::string_view what);
+  /// Args()[i] as a finite number; false without an error message of its own.
+  bool Number(std::size_t i, double& into) const;
+
+  bool Fail(std::string why);
+  const std::string& Error() const { return error_; }
+
+ private:
+  std::string keyword_, rest_;
+  std::vector<std::string> args_;
+  std::string error_;
+};
+
+/// `s` as a finite number, all of it.
+bool ParseNumber(const std::string& s, double& into);
+
+/// The text argument of the log steps: the rest of the line, or a quoted text followed by an
+/// optional timeout when `withTimeout`.
+bool ParseLogText(StepParser& p, ScriptStep& s, bool withTimeout);
+
+/// What a running step has done so far; cleared before each step.
+struct StepProgress {
+  bool begun = false;
+  bool released = false;
+  double elapsed = 0.0;
+  long frames = 0;
+  Vec2 from, to;
+};
+
+/// What a step's runner may use: the engine, the log, the pointer and the failure report.
+class ScriptContext {
+ public:
+  ScriptContext(std::string name, std::function<void(const std::string&)> out)
+      : name_(std::move(name)), out_(std::move(out)) {}
+
+  Engine& GetEngine() { return *engine_; }
+  void SetEngine(Engine& engine) { engine_ = &engine; }
+  StepProgress& Progress() { return progress_; }
+
+  /// Prints "FILE:LINE: STEP: why" and counts the step as failed.
+  void Fail(const ScriptStep& s, const std::string& why);
+  /// The object at `p`; otherwise the step fails and null.
+  SceneObject* Object(const ScriptStep& s, const ObjectPath& p);
+  /// The object at `p` if it is active in the tree; otherwise the step fails and null.
+  SceneObject* ActiveObject(const ScriptStep& s, const ObjectPath& p);
+  /// The centre of the object's rectangle in screen pixels.
+  Vec2 ScreenCentre(SceneObject& o);
+  /// Pushes one pointer record of the script's finger.
+  void Press(PointerEvent::Phase phase, Vec2 at);
+  /// Ends the script and asks the engine to quit.
+  void Finish();
+  bool Finished() const { return finished_; }
+
+  /// Every log line since the script was attached.
+  std::vector<std::string>& LogLines() { return log_; }
+  /// wait-until-log consumes lines up to its match.
+  std::size_t& LogCursor() { return logCursor_; }
+
+  const std::vector<std::string>& Failures() const { return failures_; }
+  void SetOutput(std::function<void(const std::string&)> out) { out_ = std::move(out); }
+
+ private:
+  std::string name_;
+  std::function<void(const std::string&)> out_;
+  Engine* engine_ = nullptr;
+  StepProgress progress_;
+  bool finished_ = false;
+  std::vector<std::string> log_;
+  std::size_t logCursor_ = 0;
+  std::vector<std::string> failures_;
+};
+
+struct StepKind {
+  std::string_view keyword;
+  /// Split the arguments on blanks before Parse (steps that take the rest of the line don't).
+  bool split = true;
+  /// Checks the arguments and fills the step.
+  bool (*parse)(StepParser& p, ScriptStep& s) = nullptr;
+  /// Plays the step for this frame; true when it is over.
+  bool (*run)(ScriptContext& c, const ScriptStep& s) = nullptr;
+};
+
+/// Every step of every group.
+std::vector<const StepKind*> AllStepKinds();
+/// The step with this keyword, or null.
+const StepKind* FindStepKind(std::string_view keyword);
+
+// The groups of steps, one table each.
+std::span<const StepKind> WaitSteps();
+std::span<const StepKind> PointerSteps();
+std::span<const StepKind> CheckSteps();
+std::span<const StepKind> OutputSteps();
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+// Steps that check the game's state: an object's activity, the log, the settings store. A failed
+// check reports its line and the script goes on.
+#include "engine/automation/script_step.h"
+#include "engine/core/scene_object.h"
+#include "engine/store/prefs_store.h"
+
+#include <array>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+bool ParseExpectActivity(StepParser& p, ScriptStep& s) {
+  return p.Count(1, 1, p.Keyword() + " PATH") && p.Path(0, s.path);
+}
+
+bool RunExpectActivity(ScriptContext& c, const ScriptStep& s, bool wantActive) {
+  SceneObject* o = c.Object(s, s.path);
+  if (o && o->ActiveInTree() != wantActive)
+    c.Fail(s, "'" + s.path.text + "' is " + (wantActive ? "inactive" : "active"));
+  return true;
+}
+
+bool RunExpectActive(ScriptContext& c, const ScriptStep& s) {
+  return RunExpectActivity(c, s, true);
+}
+
+bool RunExpectInactive(ScriptContext& c, const ScriptStep& s) {
+  return RunExpectActivity(c, s, false);
+}
+
+bool ParseExpectLog(StepParser& p, ScriptStep& s) { return ParseLogText(p, s, false); }
+
+// Looks at every line since the script started.
+bool RunExpectLog(ScriptContext& c, const ScriptStep& s) {
+  for (const std::string& l : c.LogLines())
+    if (l.find(s.text) != std::string::npos) return true;
+  c.Fail(s, "no log line contains '" + s.text + "'");
+  return true;
+}
+
+bool ParseExpectPref(StepParser& p, ScriptStep& s) {
+  if (!p.Count(2, 2, "expect-pref KEY VALUE")) return false;
+  s.text = p.Args()[0];
+  s.text2 = p.Args()[1];
+  return true;
+}
+
+// The value matches as an integer or as a string.
+bool RunExpectPref(ScriptContext& c, const ScriptStep& s) {
+  PrefsStore& prefs = Prefs();
+  if (!prefs.HasKey(s.text)) {
+    c.Fail(s, "'" + s.text + "' is not set");
+    return true;
+  }
+  double want = 0;
+  const bool whole = ParseNumber(s.text2, want) && want == std::floor(want);
+  const std::string asText = prefs.GetString(s.text, "");
+  const bool intMatches =
+      whole && prefs.GetInt(s.text, static_cast<int>(want) + 1) == static_cast<int>(want);
+  if (!intMatches && asText != s.text2)
+    c.Fail(s, "'" + s.text + "' is '" +
+                  (asText.empty() ? std::to_string(prefs.GetInt(s.text, 0)) : asText) +
+                  "', expected '" + s.text2 + "'");
+  return true;
+}
+
+constexpr std::array kSteps{
+    StepKind{"expect-active", true, ParseExpectActivity, RunExpectActive},
+    StepKind{"expect-inactive", true, ParseExpectActivity, RunExpectInactive},
+    StepKind{"expect-log", false, ParseExpectLog, RunExpectLog},
+    StepKind{"expect-pref", true, ParseExpectPref, RunExpectPref},
+};
+
+}  // namespace
+
+std::span<const StepKind> CheckSteps() { return kSteps; }
+
+}  // namespace engine

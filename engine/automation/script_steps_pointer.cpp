@@ -1,0 +1,105 @@
+// Steps that move the script's finger: tap and drag. A pointer step ends on the frame after its
+// release, once the event system has delivered it, so the next step sees what it did.
+#include "engine/automation/script_step.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <array>
+
+namespace engine {
+
+namespace {
+
+using Phase = PointerEvent::Phase;
+
+bool ParseTap(StepParser& p, ScriptStep& s) {
+  return p.Count(1, 1, "tap PATH") && p.Path(0, s.path);
+}
+
+bool RunTap(ScriptContext& c, const ScriptStep& s) {
+  StepProgress& g = c.Progress();
+  if (!g.begun) {
+    g.begun = true;
+    SceneObject* o = c.ActiveObject(s, s.path);
+    if (!o) return true;
+    g.from = c.ScreenCentre(*o);
+    c.Press(Phase::Down, g.from);
+    return false;
+  }
+  if (g.released) return true;
+  c.Press(Phase::Up, g.from);
+  g.released = true;
+  return false;
+}
+
+// drag PATH to PATH [SECONDS] fills path2; drag PATH by DX DY [SECONDS] fills delta.
+bool ParseDrag(StepParser& p, ScriptStep& s) {
+  const auto& t = p.Args();
+  if (t.size() >= 3 && t.size() <= 4 && t[1] == "to") {
+    if (!p.Path(0, s.path) || !p.Path(2, s.path2)) return false;
+    return t.size() < 4 || p.Seconds(3, s.seconds, "drag time");
+  }
+  if (t.size() >= 4 && t.size() <= 5 && t[1] == "by") {
+    if (!p.Path(0, s.path)) return false;
+    double dx = 0, dy = 0;
+    if (!p.Number(2, dx) || !p.Number(3, dy))
+      return p.Fail("drag by '" + t[2] + " " + t[3] + "' is not two numbers");
+    s.delta = {static_cast<float>(dx), static_cast<float>(dy)};
+    return t.size() < 5 || p.Seconds(4, s.seconds, "drag time");
+  }
+  return p.Fail("usage: drag PATH to PATH [SECONDS] | drag PATH by DX DY [SECONDS]");
+}
+
+// Presses on the object's centre, moves to the end over the drag time and releases.
+bool BeginDrag(ScriptContext& c, const ScriptStep& s) {
+  StepProgress& g = c.Progress();
+  SceneObject* o = c.ActiveObject(s, s.path);
+  if (!o) return false;
+  g.from = c.ScreenCentre(*o);
+  if (!s.path2.segments.empty()) {
+    SceneObject* dest = c.Object(s, s.path2);
+    if (!dest) return false;
+    g.to = c.ScreenCentre(*dest);
+  } else {
+    // The offset is in reference pixels of the object's canvas.
+    const Canvas* canvas = o->FindUpward<Canvas>(true);
+    g.to = g.from + s.delta * (canvas ? canvas->ScaleFactor() : 1.f);
+  }
+  c.Press(Phase::Down, g.from);
+  return true;
+}
+
+bool RunDrag(ScriptContext& c, const ScriptStep& s) {
+  StepProgress& g = c.Progress();
+  if (!g.begun) {
+    g.begun = true;
+    return !BeginDrag(c, s);
+  }
+  if (g.released) return true;
+  g.elapsed += c.GetEngine().GetTime().UnscaledDeltaTime();
+  ++g.frames;
+  // At least three moves, so that even a zero-length drag crosses frames like a finger.
+  const double progress = s.seconds > 0.0 ? g.elapsed / s.seconds : 1.0;
+  if (progress >= 1.0 && g.frames >= 3) {
+    c.Press(Phase::Move, g.to);
+    c.Press(Phase::Up, g.to);
+    g.released = true;
+    return false;
+  }
+  const float k = static_cast<float>(std::min(1.0, progress));
+  c.Press(Phase::Move, Vec2::Lerp(g.from, g.to, k));
+  return false;
+}
+
+constexpr std::array kSteps{
+    StepKind{"tap", true, ParseTap, RunTap},
+    StepKind{"drag", true, ParseDrag, RunDrag},
+};
+
+}  // namespace
+
+std::span<const StepKind> PointerSteps() { return kSteps; }
+
+}  // namespace engine
