@@ -1,35 +1,46 @@
-# Puzzle Zoo: `make play` builds and starts the game, `make test` builds and runs every test.
+# Puzzle Zoo: `make play` builds and starts the game, `make test` builds and runs every test,
+# `make package` builds the Debian package. Each goal first installs the Debian packages it needs
+# and configures its CMake preset (CMakePresets.json); BUILD picks another build folder.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps configure build play test test-sanitize bench content clean
+RELEASE = cmake --preset release -B $(BUILD) > /dev/null
+
+.PHONY: deps configure build play test test-sanitize bench package content clean
 
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh test
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@$(RELEASE)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: configure
+play:
+	@scripts/install-deps.sh play
+	@$(RELEASE)
 	@cmake --build $(BUILD) -j $(JOBS) --target puzzlezoo
 	$(BUILD)/apps/puzzlezoo/puzzlezoo $(ARGS)
 
-test: configure
+test:
+	@scripts/install-deps.sh test
+	@$(RELEASE) -DPUZZLEZOO_TESTS=ON
 	@cmake --build $(BUILD) -j $(JOBS) --target tests
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPZ_SANITIZE=ON > /dev/null
+test-sanitize:
+	@scripts/install-deps.sh test
+	@cmake --preset sanitize -B $(SANITIZE_BUILD) > /dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target tests
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-bench: configure
+bench:
+	@scripts/install-deps.sh test
+	@$(RELEASE) -DPUZZLEZOO_BENCHMARKS=ON
 	@cmake --build $(BUILD) -j $(JOBS) --target bench
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 

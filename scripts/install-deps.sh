@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages needed to build, play and test Puzzle Zoo, when any is missing.
+# Installs the Debian 12 packages Puzzle Zoo needs for one purpose, when any is missing:
+#   scripts/install-deps.sh play      build and play the game
+#   scripts/install-deps.sh package   also build the .deb
+#   scripts/install-deps.sh test      also run every test and benchmark (the default)
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libstb-dev
-  libsdl2-dev xvfb xauth
+play=(build-essential cmake ninja-build pkg-config nlohmann-json3-dev libstb-dev libsdl2-dev)
+# dpkg-shlibdeps (dpkg-dev) computes the package's dependencies from the libraries it links.
+package=(dpkg-dev file)
+test=(
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   libsdl2-image-dev  # the bare SDL2 floor that bench/window/measure.py measures against
+  lintian desktop-file-utils appstream flatpak-builder  # checks of the package and its metadata
 )
+
+case "${1:-test}" in
+  play) packages=("${play[@]}") ;;
+  package) packages=("${play[@]}" "${package[@]}") ;;
+  test) packages=("${play[@]}" "${package[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 [play|package|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
