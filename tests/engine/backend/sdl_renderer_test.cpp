@@ -178,7 +178,7 @@ TEST_F(SdlRendererTest, ASizeThatKeepsChangingIsStretchedUntilItHoldsAndUnusedCo
   frame(109.f);
   EXPECT_EQ(drawer_->ScaledCopies(), 2);
   ExpectLikeTheSoftwareRenderer(list, 1.0, 40);
-  for (long i = 0; i <= SdlRenderer::kUnusedFramesBeforeFree; ++i) frame(109.f);
+  for (long i = 0; i <= engine::kUnusedFramesBeforeFree; ++i) frame(109.f);
   EXPECT_EQ(drawer_->ScaledCopies(), 1) << "the copy at the first size was freed";
 }
 

@@ -1,0 +1,132 @@
+#include "engine/backend/picture_pixels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace engine {
+namespace {
+
+// Material variant of a straight-alpha pixel whose colour channels are premultiplied.
+void StoreStraight(std::uint8_t* out, const int premultiplied[4], Material material) {
+  const int a = premultiplied[3];
+  out[3] = static_cast<std::uint8_t>(a);
+  for (int k = 0; k < 3; ++k) {
+    int v = 0;
+    if (material == Material::WhiteFill) {
+      v = a == 0 ? 0 : 255;
+    } else if (material == Material::Default && a > 0) {
+      v = std::min(255, (premultiplied[k] * 255 + a / 2) / a);
+    }
+    out[k] = static_cast<std::uint8_t>(v);
+  }
+}
+
+}  // namespace
+
+// Pixels of the material's variant: the picture itself, or flat black / flat white with the
+// picture's alpha.
+std::vector<std::uint8_t> VariantPixels(const std::vector<std::uint8_t>& pixels,
+                                        Material material) {
+  std::vector<std::uint8_t> rgba = pixels;
+  const std::uint8_t value = material == Material::WhiteFill ? 255 : 0;
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = value;
+  return rgba;
+}
+
+// The region `uv` of a straight-alpha picture resampled to w x h pixels, mirrored as asked, in
+// the material's variant. Sampled bilinearly at pixel centres from premultiplied texels clamped
+// to the region, with 8-bit weights, as the engine's software renderer samples.
+std::vector<std::uint8_t> ScaleRegion(const std::vector<std::uint8_t>& src, int texW, int texH,
+                                      const Rect& uv, int w, int h, bool flipX, bool flipY,
+                                      Material material, bool& opaque) {
+  const float rx0 = std::clamp(uv.x, 0.f, static_cast<float>(texW));
+  const float ry0 = std::clamp(uv.y, 0.f, static_cast<float>(texH));
+  const float rx1 = std::clamp(uv.x + uv.width, rx0 + 1.f, static_cast<float>(texW));
+  const float ry1 = std::clamp(uv.y + uv.height, ry0 + 1.f, static_cast<float>(texH));
+  // Texel position of a pixel centre in 24.8 fixed point, clamped to the region's texel centres.
+  auto texel = [](float frac, float origin, float size, float lo, float hi) {
+    const float p = std::clamp(origin + frac * size - 0.5f, lo, hi);
+    return static_cast<int>(std::lround(p * 256.f));
+  };
+  std::vector<int> cols(static_cast<std::size_t>(w));
+  for (int i = 0; i < w; ++i) {
+    float f = (static_cast<float>(i) + 0.5f) / static_cast<float>(w);
+    if (flipX) f = 1.f - f;
+    cols[static_cast<std::size_t>(i)] = texel(f, uv.x, uv.width, rx0, rx1 - 1.f);
+  }
+  const int iuMax = static_cast<int>(rx1) - 1, ivMax = static_cast<int>(ry1) - 1;
+  const std::size_t stride = static_cast<std::size_t>(texW) * 4;
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
+  auto premultiplied = [](const std::uint8_t* p, int c[4]) {
+    const int a = p[3];
+    for (int k = 0; k < 3; ++k) c[k] = (p[k] * a + 127) / 255;
+    c[3] = a;
+  };
+  // Rows [j0, j1); false when one of their pixels is not opaque.
+  auto rows = [&](int j0, int j1) {
+    bool allOpaque = true;
+    for (int j = j0; j < j1; ++j) {
+      float f = (static_cast<float>(j) + 0.5f) / static_cast<float>(h);
+      if (flipY) f = 1.f - f;
+      const int v = texel(f, uv.y, uv.height, ry0, ry1 - 1.f);
+      const int iv = v >> 8, fv = v & 0xff;
+      const std::uint8_t* row0 = src.data() + static_cast<std::size_t>(iv) * stride;
+      const std::uint8_t* row1 = iv < ivMax ? row0 + stride : row0;
+      std::uint8_t* dst = out.data() + static_cast<std::size_t>(j) * w * 4;
+      for (int i = 0; i < w; ++i, dst += 4) {
+        const int u = cols[static_cast<std::size_t>(i)];
+        const int iu = u >> 8, fu = u & 0xff;
+        const std::size_t x0 = static_cast<std::size_t>(iu) * 4;
+        const std::size_t x1 = iu < iuMax ? x0 + 4 : x0;
+        const std::uint8_t* p00 = row0 + x0;
+        const std::uint8_t* p10 = row0 + x1;
+        const std::uint8_t* p01 = row1 + x0;
+        const std::uint8_t* p11 = row1 + x1;
+        const int alphaSum = p00[3] + p10[3] + p01[3] + p11[3];
+        if (alphaSum == 0) {  // clear here: the output is already zero
+          allOpaque = false;
+          continue;
+        }
+        if (alphaSum == 4 * 255 && material == Material::Default) {
+          // Opaque taps: premultiplying would change nothing.
+          for (int k = 0; k < 3; ++k) {
+            const int top = p00[k] + (((p10[k] - p00[k]) * fu) >> 8);
+            const int bottom = p01[k] + (((p11[k] - p01[k]) * fu) >> 8);
+            dst[k] = static_cast<std::uint8_t>(top + (((bottom - top) * fv) >> 8));
+          }
+          dst[3] = 255;
+          continue;
+        }
+        int c00[4], c10[4], c01[4], c11[4], c[4];
+        premultiplied(p00, c00);
+        premultiplied(p10, c10);
+        premultiplied(p01, c01);
+        premultiplied(p11, c11);
+        for (int k = 0; k < 4; ++k) {
+          const int top = c00[k] + (((c10[k] - c00[k]) * fu) >> 8);
+          const int bottom = c01[k] + (((c11[k] - c01[k]) * fu) >> 8);
+          c[k] = top + (((bottom - top) * fv) >> 8);
+        }
+        if (c[3] != 255) allOpaque = false;
+        StoreStraight(dst, c, material);
+      }
+    }
+    return allOpaque;
+  };
+  // A large copy (a background) is split into bands across threads; the threads only write into
+  // `out`, which is made here.
+  const int bands = static_cast<long long>(w) * h >= (1 << 16)
+                        ? std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8)
+                        : 1;
+  std::vector<char> bandOpaque(static_cast<std::size_t>(bands), 1);
+  std::vector<std::thread> pool;
+  for (int b = 1; b < bands; ++b)
+    pool.emplace_back([&, b] { bandOpaque[b] = rows(h * b / bands, h * (b + 1) / bands); });
+  bandOpaque[0] = rows(0, h / bands);
+  for (std::thread& t : pool) t.join();
+  opaque = std::all_of(bandOpaque.begin(), bandOpaque.end(), [](char o) { return o != 0; });
+  return out;
+}
+
+}  // namespace engine

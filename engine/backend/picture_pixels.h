@@ -1,0 +1,26 @@
+// The pixel work the window does on the CPU: a picture in a material's colours, and a picture's
+// region resampled to the size it shows at on screen for the software path (bilinear at pixel
+// centres in premultiplied alpha with 8-bit weights, as the engine's software renderer samples,
+// so a copy drawn 1:1 looks like the software renderer's frame).
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/render/draw_list.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+/// Pixels of the material's variant: the picture itself, or flat black / flat white with the
+/// picture's alpha.
+std::vector<std::uint8_t> VariantPixels(const std::vector<std::uint8_t>& pixels, Material material);
+
+/// The region `uv` of a straight-alpha texW x texH picture resampled to w x h pixels, mirrored
+/// as asked, in the material's variant; `opaque` tells whether every pixel has alpha 255. A large
+/// copy is scaled in bands of rows on several threads.
+std::vector<std::uint8_t> ScaleRegion(const std::vector<std::uint8_t>& src, int texW, int texH,
+                                      const Rect& uv, int w, int h, bool flipX, bool flipY,
+                                      Material material, bool& opaque);
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/backend/sdl_scaled_copies.h"
+
+#include "engine/backend/picture_pixels.h"
+#include "engine/backend/sdl_texture_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace engine {
+
+std::optional<SDL_Rect> UprightPixels(const DrawQuad& q, float sx, float sy, float listH) {
+  const Vec2* c = q.corners;
+  if (c[0].x != c[1].x || c[2].x != c[3].x || c[0].y != c[3].y || c[1].y != c[2].y)
+    return std::nullopt;
+  const float left = std::min(c[0].x, c[3].x) * sx, right = std::max(c[0].x, c[3].x) * sx;
+  const float top = (listH - std::max(c[0].y, c[1].y)) * sy;
+  const float bottom = (listH - std::min(c[0].y, c[1].y)) * sy;
+  const int x0 = static_cast<int>(std::ceil(left - 0.5f));
+  const int x1 = static_cast<int>(std::floor(right - 0.5f));
+  const int y0 = static_cast<int>(std::ceil(top - 0.5f));
+  const int y1 = static_cast<int>(std::floor(bottom - 0.5f));
+  return SDL_Rect{x0, y0, std::max(0, x1 - x0 + 1), std::max(0, y1 - y0 + 1)};
+}
+
+std::size_t SdlScaledCopies::KeyHash::operator()(const Key& k) const {
+  std::uint64_t h = k.texture * 0x9e3779b97f4a7c15ULL;
+  for (int v : {static_cast<int>(k.material), k.flip, k.srcX, k.srcY, k.srcW, k.srcH, k.w, k.h})
+    h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001b3ULL;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+bool SdlScaledCopies::Settled(const Key& key, long frame) {
+  // A region not drawn before this frame is taken to stand still; one that was, at other sizes,
+  // gets a copy at a size once that size shows in two drawn frames in a row.
+  Key region = key;
+  region.w = region.h = 0;
+  Seen& regionSeen = seen_.try_emplace(region, Seen{frame, frame}).first->second;
+  regionSeen.lastSeen = frame;
+  if (regionSeen.since == frame) return true;
+  Seen& s = seen_.try_emplace(key, Seen{frame, frame}).first->second;
+  if (s.lastSeen < frame - 1) s.since = frame;
+  s.lastSeen = frame;
+  return frame - s.since >= 1;
+}
+
+std::optional<SdlScaledCopies::Copy> SdlScaledCopies::For(const DrawQuad& q, float sx, float sy,
+                                                          float listH, long frame) {
+  const Texture& texture = *q.texture;
+  if (texture.width <= 0 || texture.height <= 0) return std::nullopt;
+  const std::optional<SDL_Rect> dst = UprightPixels(q, sx, sy, listH);
+  if (!dst || dst->w == 0 || dst->h == 0) return std::nullopt;
+  const Vec2* c = q.corners;
+  const Key key{texture.id,
+                q.material,
+                (c[0].x > c[3].x ? 1 : 0) | (c[0].y > c[1].y ? 2 : 0),
+                static_cast<int>(std::lround(q.uv.x)),
+                static_cast<int>(std::lround(q.uv.y)),
+                static_cast<int>(std::lround(q.uv.width)),
+                static_cast<int>(std::lround(q.uv.height)),
+                dst->w,
+                dst->h};
+  if (key.srcW <= 0 || key.srcH <= 0 || (key.w == key.srcW && key.h == key.srcH))
+    return std::nullopt;
+  // A copy far larger than the screen (a picture zoomed far in) is not worth its memory.
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  if (static_cast<long long>(key.w) * key.h > 2LL * outW * outH) return std::nullopt;
+  auto it = copies_.find(key);
+  if (it == copies_.end()) {
+    if (!Settled(key, frame)) return std::nullopt;
+    const std::vector<std::uint8_t>& pixels = texture.Pixels();
+    if (pixels.size() < static_cast<std::size_t>(texture.width) * texture.height * 4)
+      return std::nullopt;
+    bool opaque = false;
+    const std::vector<std::uint8_t> rgba =
+        ScaleRegion(pixels, texture.width, texture.height, q.uv, key.w, key.h, (key.flip & 1) != 0,
+                    (key.flip & 2) != 0, q.material, opaque);
+    texture.DropPixels();
+    SDL_Texture* made = UploadPixels(renderer_, true, texture, rgba.data(), key.w, key.h);
+    if (!made) return std::nullopt;
+    it = copies_.emplace(key, Entry{made, frame, opaque}).first;
+  }
+  it->second.lastUsed = frame;
+  return Copy{it->second.texture, *dst, it->second.opaque};
+}
+
+void SdlScaledCopies::FreeUnused(long frame) {
+  for (auto it = copies_.begin(); it != copies_.end();) {
+    if (frame - it->second.lastUsed > kUnusedFramesBeforeFree) {
+      SDL_DestroyTexture(it->second.texture);
+      it = copies_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::erase_if(seen_, [frame](const auto& item) {
+    return frame - item.second.lastSeen > kUnusedFramesBeforeFree;
+  });
+}
+
+void SdlScaledCopies::FreeAll() {
+  for (auto& [key, entry] : copies_) SDL_DestroyTexture(entry.texture);
+  copies_.clear();
+  seen_.clear();
+}
+
+}  // namespace engine

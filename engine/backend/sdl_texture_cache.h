@@ -1,0 +1,54 @@
+// SdlTextureCache: the SDL textures of pictures, one per texture id and material. Materials are
+// precomputed variants (silhouette: black with the picture's alpha; white fill: white with the
+// picture's alpha). Once SDL holds a picture, the texture's own pixels are dropped (they decode
+// again when another variant or a scaled copy is needed). A texture no drawn frame has used for
+// kUnusedFramesBeforeFree drawn frames is freed.
+#pragma once
+
+#include "engine/render/draw_list.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace engine {
+
+/// A cached texture that no drawn frame has used for this many drawn frames is freed.
+inline constexpr long kUnusedFramesBeforeFree = 120;
+
+/// An SDL texture made from straight-alpha RGBA pixels, alpha-blended; sampled nearest on SDL's
+/// software renderer (smooth scaling there stretches through temporary surfaces), else linearly.
+/// Null (and a warning naming the picture) when SDL refuses.
+SDL_Texture* UploadPixels(SDL_Renderer* renderer, bool software, const Texture& texture,
+                          const std::uint8_t* rgba, int w, int h);
+
+class SdlTextureCache {
+ public:
+  /// `renderer` must outlive this object.
+  SdlTextureCache(SDL_Renderer* renderer, bool software)
+      : renderer_(renderer), software_(software) {}
+  ~SdlTextureCache() { FreeAll(); }
+  SdlTextureCache(const SdlTextureCache&) = delete;
+  SdlTextureCache& operator=(const SdlTextureCache&) = delete;
+
+  /// The texture for the picture in the material, uploaded on first use; null when the picture
+  /// has no pixels or SDL refused. Marks it used in drawn frame `frame`.
+  SDL_Texture* Get(const Texture& texture, Material material, long frame);
+  /// Frees the textures unused since `frame - kUnusedFramesBeforeFree`.
+  void FreeUnused(long frame);
+  void FreeAll();
+  int Count() const { return static_cast<int>(cache_.size()); }
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    long lastUsed = 0;
+  };
+
+  SDL_Renderer* renderer_;
+  bool software_;
+  std::unordered_map<std::uint64_t, Entry> cache_;
+};
+
+}  // namespace engine
