@@ -78,6 +78,9 @@ float AnimalSoundAndAnimationPlayer::PlaySound() {
 engine::AsyncOp<> AnimalSoundAndAnimationPlayer::PlayAnimation(float time) {
   if (_playingAnimation) co_return;
   _playingAnimation = true;
+  // A run that outlives a disable keeps its timer, but once a newer run has started (the next
+  // animal's first-time play) it must leave that one's figure and flag alone.
+  const int run = ++_animationRun;
   // Disabling the player does not stop the animation's timer; only destroying it does, and
   // then nothing of this component may be touched after the wait.
   const engine::CancelToken destroyed = DestroyToken();
@@ -94,7 +97,7 @@ engine::AsyncOp<> AnimalSoundAndAnimationPlayer::PlayAnimation(float time) {
     const auto& anim = animations[static_cast<std::size_t>(_animationIndex) % animations.size()];
     view->PlayAnimation(0, anim.name, true);
     co_await engine::Delay(time, destroyed);
-    StopAnimation();
+    if (run == _animationRun) StopAnimation();
   } catch (const engine::OperationCanceled&) {
     if (destroyed.IsCancelled()) co_return;
     failed = true;
@@ -108,7 +111,7 @@ engine::AsyncOp<> AnimalSoundAndAnimationPlayer::PlayAnimation(float time) {
     if (_animationObject) _animationObject->SetActive(false);
     engine::Log::Info(error);
   }
-  _playingAnimation = false;
+  if (run == _animationRun) _playingAnimation = false;
   ++_animationIndex;
 }
 

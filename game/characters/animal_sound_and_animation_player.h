@@ -82,6 +82,7 @@ class AnimalSoundAndAnimationPlayer : public engine::Component {
   std::int32_t _soundIndex = 0;
   std::int32_t _animationIndex = 0;
   bool _playingAnimation = false;
+  int _animationRun = 0;  ///< raised by every PlayAnimation; the latest run owns the figure
 };
 
 }  // namespace game

@@ -35,6 +35,8 @@ class DragDropItemScale : public InteractableControl,
 
   /// Stores both factors and sets the target's scale to `dragScale` at once.
   void SetupScale(float dragScale, float dropScale = 1.f);
+  /// Sets the target's scale to the drop scale at once (a piece shown on the board right away).
+  void ShowDropScale() { SetTargetScale(_dropScale); }
   /// Starts ScaleBack with this component's lifetime token, without waiting for it.
   void ForceScalingBack();
   /// Shrinks the target to the drop scale in 0.5 s; does nothing while a shrink is running.

@@ -149,6 +149,22 @@ TEST_F(AnimalPlayerTest, DisablingDuringTheAnimationKeepsItsTimerButNotTheButton
   EXPECT_FALSE(player->IsPlayedFirstTime()) << "the first-time play never finished";
 }
 
+TEST_F(AnimalPlayerTest, ALeftOverTimerDoesNotStopTheNextAnimalsFirstAnimation) {
+  player->SetAnimal(Animal({Clip("beep_short")}), 1.f);
+  Show();
+  StepSeconds(2.0);  // the first animal moves from 0.69 s to 6.69 s
+  playerObject->SetActive(false);
+  player->SetAnimal(Animal({Clip("beep_short")}), 1.f);
+  Show();  // the next animal moves from about 2.7 s to 8.7 s
+  StepSeconds(5.0);
+  ASSERT_NE(Figure(), nullptr);
+  EXPECT_GT(Figure()->State()->ActiveTrackCount(), 0) << "still moving after the old timer ran out";
+  EXPECT_TRUE(player->IsPlayingAnimation());
+  StepSeconds(2.0);
+  EXPECT_EQ(Figure()->State()->ActiveTrackCount(), 0) << "its own timer ends it";
+  EXPECT_TRUE(player->IsPlayedFirstTime());
+}
+
 TEST_F(AnimalPlayerTest, CountersContinueForTheNextAnimal) {
   player->SetAnimal(Animal({Clip("beep_short"), Clip("beep_half")}), 1.f);
   Show();

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 
 #include "game/characters/dog_animation_controller.h"
+#include "game/dragdrop/drag_drop_item_scale.h"
 #include "game/content/world_map_controller.h"
 #include "game/modes/mode0/drag_animal_task_controller.h"
 #include "game/scenes/scenes.h"
@@ -202,6 +203,42 @@ TEST_F(Mode0Board, CardsAreBigEnoughForSmallFingersAndShuffledAcrossLevels) {
     if (!Card(0)) break;
   }
   EXPECT_GT(slots.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Mode0Board, OnceCompletedNoCardLeftOnTheBoardCanBeDraggedOrReportADrop) {
+  WaitForBoard(20);
+  Step();
+  SceneObject* late = Card(1);
+  const Vec2 slot = late->GetTransform().Position();
+  Drag(*Card(0), Target()->GetTransform().Position());
+  ASSERT_TRUE(board->LevelCompleted().Value());
+  // A late drag of a card still on the board neither moves it nor makes the dog react.
+  Drag(*late, Target()->GetTransform().Position());
+  EXPECT_EQ(late->GetTransform().Position(), slot);
+  EXPECT_EQ(DogTrack(2).rfind("Wrong_", 0), std::string::npos) << DogTrack(2);
+}
+
+TEST_F(Mode0Board, CardsAreDrawnAtTheirBoardSizeFromTheFrameTheBoardOpens) {
+  WaitForBoard(20);  // returns in the frame the cards were built, before they are drawn
+  ASSERT_NE(Card(3), nullptr);
+  for (int i = 0; i < 4; ++i) {
+    SceneObject* picture = Card(i)->Find("Picture");
+    const float drop = Card(i)->Get<game::DragDropItemScale>()->DropScale();
+    EXPECT_LT(drop, 1.f);
+    EXPECT_FLOAT_EQ(picture->GetTransform().LocalScale().x, drop) << i;
+  }
+}
+
+TEST_F(Mode0Board, WrongDropsDoNotResetTheIdleClock) {
+  WaitForBoard(20);
+  StepSeconds(6);
+  Drag(*Card(1), Card(1)->GetTransform().Position() + Vec2{0.f, -250.f});
+  StepSeconds(4.2 - 22 * kStep);
+  EXPECT_EQ(DogTrack(1), "Wait");
 }
 
 }  // namespace

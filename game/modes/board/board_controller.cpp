@@ -1,0 +1,225 @@
+#include "game/modes/board/board_controller.h"
+
+#include "engine/async/awaitables.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/reactive/operators.h"
+#include "engine/store/prefs_store.h"
+
+#include "game/characters/animal_sound_and_animation_player.h"
+#include "game/characters/board_backgrounds.h"
+#include "game/characters/cat_animation_controller.h"
+#include "game/characters/dog_animation_controller.h"
+#include "game/characters/drag_animal_part_game_constants.h"
+#include "game/content/asset_unlocker.h"
+#include "game/content/world_map_controller.h"
+#include "game/dragdrop/drag_drop_item.h"
+
+namespace game {
+
+namespace {
+using C = DragAnimalPartGameConstants;
+
+void SetActive(engine::SceneObject* o, bool active) {
+  if (o) o->SetActive(active);
+}
+}  // namespace
+
+void BoardController::ConfigureCharacters(const Characters& def) {
+  _referenceDesiredWidthSize = def.referenceDesiredWidthSize;
+  _referenceDesiredHeightSize = def.referenceDesiredHeightSize;
+  _dogAnimationController = def.dogAnimationController;
+  _catAnimationController = def.catAnimationController;
+  _nextButton = def.nextButton;
+  _lightEffect = def.lightEffect;
+  _animationSoundAndAnimationPlayer = def.animationSoundAndAnimationPlayer;
+  _animalBackgroundImage = def.animalBackgroundImage;
+  _animalFullImage = def.animalFullImage;
+}
+
+std::string BoardController::FirstPlayKey() const {
+  return _className + "-" + WorldMapController::SelectedWorldMap();
+}
+
+bool BoardController::IsFirstTimePlayThisMode() const {
+  return engine::Prefs().GetInt(FirstPlayKey(), 0) == 0;
+}
+
+void BoardController::SetIsFirstTimePlayThisMode(bool value) {
+  engine::Prefs().SetInt(FirstPlayKey(), value ? 0 : 1);
+  engine::Prefs().Save();
+}
+
+void BoardController::Start() {
+  AddTo(GetEngine().EveryUpdate().Subscribe([this](const engine::Unit&) {
+    if (_gameStarted.Value()) {
+      _waitTime.SetValue(_waitTime.Value() + static_cast<float>(GetEngine().GetTime().DeltaTime()));
+    }
+  }),
+        *this);
+  auto waiting = engine::DistinctUntilChanged(
+      engine::Select(_waitTime, [](const float& t) { return t >= waitTimeThresHold; }));
+  AddTo(waiting.Subscribe([this](const bool& wait) {
+    if (_levelCompleted.Value() || !_dogAnimationController) return;
+    if (wait) {
+      _dogAnimationController->PlayWait();
+    } else {
+      _dogAnimationController->StopWait();
+    }
+  }),
+        *this);
+  AddTo(_levelCompleted.Subscribe([this](const bool& v) { ShowCompletion(v); }), *this);
+  if (_nextButton) {
+    AddTo(_nextButton->OnClick().Subscribe([this] { HandleNextLevelButtonClicked(); }), *this);
+  }
+  AddTo(_nextLevelRequested.Subscribe([this](const bool& requested) {
+    if (!requested) {
+      StopRoutine("DelayForLevelExited");
+      return;
+    }
+    if (_dogAnimationController) _dogAnimationController->PlayMoveOut();
+    StartRoutine("DelayForLevelExited", DelayForLevelExited());
+  }),
+        *this);
+  if (_dogAnimationController) _dogAnimationController->SetEnterPosition();
+}
+
+void BoardController::Setup() {
+  _gameStarted.SetValue(false);
+  _levelCompleted.SetValue(false);
+  _nextLevelRequested.SetValue(false);
+  _levelExited.SetValue(false);
+  _correctCountForCatApear = 0.f;
+}
+
+void BoardController::StartLevel() {
+  StopRoutine("DelayForGameStart");
+  StartRoutine("DelayForGameStart", DelayForGameStart());
+}
+
+engine::AsyncOp<> BoardController::DelayForGameStart() {
+  if (IsFirstTimePlayThisMode()) {
+    if (_catAnimationController) _catAnimationController->PlayAppearOnStart();
+    co_await engine::Delay(C::CatAppearTime);
+    if (_catAnimationController) {
+      _catAnimationController->SetStartPosition();
+      _catAnimationController->PlayTalk();
+    }
+    co_await engine::Delay(C::CatEnterGameTalkTime);
+    if (_catAnimationController) _catAnimationController->PlayHideAfterTalk();
+    co_await engine::Delay(C::CatHideTime);
+    SetIsFirstTimePlayThisMode(false);
+  }
+  if (auto boards = BoardBackgrounds::Instance()) boards->SetManualActive(true);
+  if (_dogAnimationController) {
+    _dogAnimationController->SetEnterPosition();
+    _dogAnimationController->PlayMoveIn();
+  }
+  co_await engine::Delay(C::DogMoveInTime);
+  _gameStarted.SetValue(true);
+  if (_dogAnimationController) {
+    _dogAnimationController->SetPlayPosition();
+    _dogAnimationController->PlayOpenBoard();
+  }
+  co_await BuildBoard();
+}
+
+float BoardController::FitAnimal(const AnimalConfigPtr& animal) {
+  const engine::SpritePtr sprite = animal ? animal->FullSprite() : nullptr;
+  if (_animalBackgroundImage) {
+    _animalBackgroundImage->SetEnabled(false);
+    _animalBackgroundImage->SetSprite(sprite);
+    _animalBackgroundImage->SizeToPicture();
+  }
+  if (_animalFullImage) {
+    _animalFullImage->SetSprite(sprite);
+    _animalFullImage->SizeToPicture();
+  }
+  _referenceSizeDeltaScaleUp = 1.f;
+  if (_animalFullImage && _animalFullImage->GetSprite()) {
+    const engine::Vec2 n = _animalFullImage->GetSprite()->PictureSize();
+    const float a = _referenceDesiredWidthSize / n.x;
+    const float b = _referenceDesiredHeightSize / n.y;
+    const float c = a <= b ? a : b;
+    _referenceSizeDeltaScaleUp = c;
+    if (_animalBackgroundImage) {
+      _animalBackgroundImage->GetTransform().SetSize(
+          a <= b ? engine::Vec2{_referenceDesiredWidthSize, c * n.y}
+                 : engine::Vec2{c * n.x, _referenceDesiredHeightSize});
+    }
+  }
+  if (_animationSoundAndAnimationPlayer) {
+    _animationSoundAndAnimationPlayer->SetAnimal(animal, _referenceSizeDeltaScaleUp);
+  }
+  if (_animalFullImage) _animalFullImage->GetTransform().SetLocalScale(_referenceSizeDeltaScaleUp);
+  return _referenceSizeDeltaScaleUp;
+}
+
+void BoardController::CountRightDrop() {
+  _waitTime.SetValue(0.f);
+  if (_dogAnimationController) _dogAnimationController->PlayCorrect();
+  _correctCountForCatApear += 1.f;
+  if (_correctCountForCatApear >= static_cast<float>(C::MinCorrectForCatAppear) &&
+      GetEngine().GetRandom().Value() <= C::CatAppearChance) {
+    _correctCountForCatApear = 0.f;
+    if (_catAnimationController) _catAnimationController->PlayCorrect();
+  }
+}
+
+void BoardController::UnlockFail() {
+  if (_dogAnimationController) _dogAnimationController->PlayWrong();
+}
+
+void BoardController::ClearPictures(bool disableFullImage) {
+  if (_animationSoundAndAnimationPlayer)
+    SetActive(&_animationSoundAndAnimationPlayer->Object(), false);
+  if (_animalBackgroundImage) {
+    _animalBackgroundImage->SetSprite(nullptr);
+    _animalBackgroundImage->SetEnabled(false);
+  }
+  if (_animalFullImage) {
+    _animalFullImage->SetSprite(nullptr);
+    if (disableFullImage) _animalFullImage->SetEnabled(false);
+  }
+  if (_nextButton) SetActive(&_nextButton->Object(), false);
+  SetActive(_lightEffect.Get(), false);
+}
+
+void BoardController::ShowCompletion(bool v) {
+  if (_animalBackgroundImage) SetActive(&_animalBackgroundImage->Object(), !v);
+  ShowDropBoard(!v);
+  if (_animationSoundAndAnimationPlayer) SetActive(&_animationSoundAndAnimationPlayer->Object(), v);
+  if (v) {
+    // Whatever is left on the boards stays where it is: a late drop can no longer reach the
+    // controller and interrupt the dog's clap or walk-out.
+    ForEachPiece([](DragDropItem& piece) { piece.IsOnDragBoard().SetValue(false); });
+    if (_dogAnimationController) _dogAnimationController->PlayClapHand();
+    if (const AnimalConfigPtr animal = LevelAnimal()) {
+      AssetUnlocker::UnlockAnimal(WorldMapController::DesiredGameScene(),
+                                  WorldMapController::SelectedWorldMap(), animal->AnimalId());
+    }
+  } else if (_animalFullImage) {
+    auto& t = _animalFullImage->GetTransform();
+    t.SetLocalRotation(0.f);
+    t.SetLocalScale(1.f);
+    t.SetLocalPosition({0.f, 0.f});
+  }
+  if (_nextButton) SetActive(&_nextButton->Object(), v);
+  SetActive(_lightEffect.Get(), v);
+}
+
+void BoardController::HandleNextLevelButtonClicked() {
+  if (_levelCompleted.Value()) _nextLevelRequested.SetValue(true);
+}
+
+engine::AsyncOp<> BoardController::DelayForLevelExited() {
+  float elapsed = 0.f;
+  const float limit = C::DogMoveOutTime;
+  while (_levelCompleted.Value() && _nextLevelRequested.Value() && elapsed < limit) {
+    elapsed += static_cast<float>(GetEngine().GetTime().DeltaTime());
+    co_await engine::NextFrame();
+  }
+  if (_levelCompleted.Value() && _nextLevelRequested.Value()) _levelExited.SetValue(true);
+}
+
+}  // namespace game

@@ -1,0 +1,122 @@
+// BoardController: the flow every game-mode board shares, whatever its targets and pieces are.
+// A level runs: the cat's first-time introduction (kept per mode and location), the boards
+// sliding in and the dog walking in, the mode's own board (BuildBoard), the idle hint after 10 s
+// without a right drop, the completion view with the finished animal's player and the persistent
+// unlock, the next button, and the dog walking out before LevelExited. The modes add what their
+// board looks like and what a right drop means; everything here is theirs in common.
+#pragma once
+
+#include "engine/async/async_op.h"
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/reactive/observable_value.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+
+#include "game/content/animal_config.h"
+
+#include <functional>
+#include <string>
+
+namespace game {
+
+class DogAnimationController;
+class CatAnimationController;
+class AnimalSoundAndAnimationPlayer;
+class DragDropItem;
+
+class BoardController : public engine::Component {
+ public:
+  /// Seconds of counted board time after which the dog shows its waiting animation.
+  static constexpr float waitTimeThresHold = 10.f;
+
+  /// The scene values every board has, set by the scene builder.
+  struct Characters {
+    float referenceDesiredWidthSize = 570.f;   ///< width of the box the animal is fitted into
+    float referenceDesiredHeightSize = 430.f;  ///< height of that box
+    DogAnimationController* dogAnimationController = nullptr;
+    CatAnimationController* catAnimationController = nullptr;
+    engine::Button* nextButton = nullptr;
+    engine::SceneObject* lightEffect = nullptr;
+    AnimalSoundAndAnimationPlayer* animationSoundAndAnimationPlayer = nullptr;
+    engine::Image* animalBackgroundImage = nullptr;
+    engine::Image* animalFullImage = nullptr;
+  };
+
+  engine::ObservableValue<bool>& GameStarted() { return _gameStarted; }
+  engine::ObservableValue<bool>& LevelCompleted() { return _levelCompleted; }
+  engine::ObservableValue<bool>& NextLevelRequested() { return _nextLevelRequested; }
+  engine::ObservableValue<bool>& LevelExited() { return _levelExited; }
+  engine::ObservableValue<float>& WaitTime() { return _waitTime; }
+
+  /// True until the cat's introduction has been played once for this mode and the selected
+  /// location; kept in the prefs store under "<controller class>-<location>".
+  bool IsFirstTimePlayThisMode() const;
+  void SetIsFirstTimePlayThisMode(bool value);
+
+  /// Resets the level's flags and the cat's count; the idle clock carries on.
+  void Setup();
+  /// A wrong drop: only the dog reacts.
+  void UnlockFail();
+  void HandleNextLevelButtonClicked();
+  float ReferenceSizeDeltaScaleUp() const { return _referenceSizeDeltaScaleUp; }
+
+ protected:
+  /// `className` names the controller in its first-play key.
+  explicit BoardController(std::string className) : _className(std::move(className)) {}
+  void ConfigureCharacters(const Characters& def);
+
+  /// The subscriptions of the shared flow, then the dog to its entry point.
+  void Start() override;
+
+  /// Stops a running start sequence and starts it afresh: introduction, walk-in, BuildBoard.
+  void StartLevel();
+  /// The mode's board, built once the dog stands at its play place and GameStarted is true.
+  virtual engine::AsyncOp<> BuildBoard() = 0;
+  /// The drop board's own part of the completion view: shown while `visible`.
+  virtual void ShowDropBoard(bool visible) = 0;
+  /// The animal whose flag a completed level stores (null: none).
+  virtual AnimalConfigPtr LevelAnimal() const = 0;
+  /// Calls `f` for every piece of the level, on the board or waiting.
+  virtual void ForEachPiece(const std::function<void(DragDropItem&)>& f) = 0;
+
+  /// Shows `animal`'s full picture fitted into the box, sizes the background to it and hands the
+  /// animal to the player; returns the fit factor (1 without a picture).
+  float FitAnimal(const AnimalConfigPtr& animal);
+  /// A right drop: the idle clock back to 0, the dog's cheer, every third time the cat's.
+  void CountRightDrop();
+  /// Hides the player, the next button and the light effect; removes both pictures and disables
+  /// the background image (and the full image when `disableFullImage`).
+  void ClearPictures(bool disableFullImage);
+
+  engine::Image* AnimalBackgroundImage() const { return _animalBackgroundImage.Get(); }
+  engine::Image* AnimalFullImage() const { return _animalFullImage.Get(); }
+
+  float _referenceDesiredWidthSize = 570.f;
+  float _referenceDesiredHeightSize = 430.f;
+  float _referenceSizeDeltaScaleUp = 1.f;
+  float _correctCountForCatApear = 0.f;
+
+ private:
+  engine::AsyncOp<> DelayForGameStart();
+  engine::AsyncOp<> DelayForLevelExited();
+  void ShowCompletion(bool completed);
+  std::string FirstPlayKey() const;
+
+  std::string _className;
+  engine::Ref<DogAnimationController> _dogAnimationController;
+  engine::Ref<CatAnimationController> _catAnimationController;
+  engine::Ref<engine::Button> _nextButton;
+  engine::Ref<engine::SceneObject> _lightEffect;
+  engine::Ref<AnimalSoundAndAnimationPlayer> _animationSoundAndAnimationPlayer;
+  engine::Ref<engine::Image> _animalBackgroundImage;
+  engine::Ref<engine::Image> _animalFullImage;
+
+  engine::ObservableValue<bool> _gameStarted{false};
+  engine::ObservableValue<bool> _levelCompleted{false};
+  engine::ObservableValue<bool> _nextLevelRequested{false};
+  engine::ObservableValue<bool> _levelExited{false};
+  engine::ObservableValue<float> _waitTime{0.f};
+};
+
+}  // namespace game
