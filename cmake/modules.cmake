@@ -99,7 +99,9 @@ function(pz_add_tests root)
     if(EXISTS "${d}/module.cmake")
       include("${d}/module.cmake")
     endif()
-    gtest_discover_tests(${name} WORKING_DIRECTORY "${CMAKE_BINARY_DIR}" DISCOVERY_TIMEOUT 60)
+    # Cases are named by their suites' name generators, not by their printed values.
+    gtest_discover_tests(${name} WORKING_DIRECTORY "${CMAKE_BINARY_DIR}" DISCOVERY_TIMEOUT 60
+                         NO_PRETTY_VALUES)
     add_dependencies(tests ${name})
   endforeach()
 endfunction()

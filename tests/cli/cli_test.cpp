@@ -1,4 +1,6 @@
 // The puzzlezoo executable as a user runs it: exit statuses, frame counts and the TSV log.
+#include "tests/common/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -65,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArgs{"--fps zero", "--fps needs"},
                     BadArgs{"--seconds -3", "--seconds needs"},
                     BadArgs{"--window 12by9", "--window needs"}, BadArgs{"--seed", "needs a value"},
-                    BadArgs{"--renderer magic", "--renderer must be"}));
+                    BadArgs{"--renderer magic", "--renderer must be"}),
+    [](const testing::TestParamInfo<BadArgs>& i) {
+      return testing_support::CaseName(i.param.args);
+    });
 
 TEST_F(Cli, LogFileIsTabSeparatedWithFrameSecondsLevelText) {
   std::filesystem::create_directories(dir_);

@@ -108,10 +108,14 @@ TEST_P(AnalyticsSessionTest, ASessionEndsAfterTheTimeoutWithoutEvents) {
   EXPECT_EQ(lines[1]["session_id"], a.SessionId());
 }
 
-INSTANTIATE_TEST_SUITE_P(Gaps, AnalyticsSessionTest,
-                         ::testing::Values(SessionCase{10min, false}, SessionCase{30min, false},
-                                           SessionCase{30min + 1s, true},
-                                           SessionCase{-5min, true}));  // clock set back
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, AnalyticsSessionTest,
+    ::testing::Values(SessionCase{10min, false}, SessionCase{30min, false},
+                      SessionCase{30min + 1s, true}, SessionCase{-5min, true}),  // clock set back
+    [](const ::testing::TestParamInfo<SessionCase>& i) {
+      const long s = static_cast<long>(i.param.gap.count());
+      return (s < 0 ? "ClockSetBack" + std::to_string(-s) : "Gap" + std::to_string(s)) + "Seconds";
+    });
 
 TEST_F(AnalyticsTest, EventsKeepASessionAliveBeyondTheTimeout) {
   Analytics& a = Make();

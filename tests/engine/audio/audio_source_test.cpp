@@ -96,6 +96,12 @@ TEST_F(AudioSourceTest, OneShotPlaysOnTopAndNeitherReplacesNorIsReplacedByTheCli
 
 enum class Silencer { Stop, Disable, DeactivateObject, DestroyComponent, DestroyObject };
 
+std::string SilencerName(const ::testing::TestParamInfo<Silencer>& i) {
+  constexpr const char* kNames[] = {"Stop", "Disable", "DeactivateObject", "DestroyComponent",
+                                    "DestroyObject"};
+  return kNames[static_cast<int>(i.param)];
+}
+
 class AudioSourceSilenceTest : public AudioSourceTest,
                                public ::testing::WithParamInterface<Silencer> {};
 
@@ -130,7 +136,8 @@ TEST_P(AudioSourceSilenceTest, EndsTheClipAndEveryOneShot) {
 INSTANTIATE_TEST_SUITE_P(Ways, AudioSourceSilenceTest,
                          ::testing::Values(Silencer::Stop, Silencer::Disable,
                                            Silencer::DeactivateObject, Silencer::DestroyComponent,
-                                           Silencer::DestroyObject));
+                                           Silencer::DestroyObject),
+                         SilencerName);
 
 TEST_F(AudioSourceTest, InactiveSourceOrMissingClipPlaysNothing) {
   AudioSource& s = MakeSource();

@@ -1,4 +1,6 @@
 // Errors in a script file are found, with their line number, before anything runs.
+#include "tests/common/case_name.h"
+
 #include "engine/automation/script_runner.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 namespace {
 
 struct BadScript {
+  const char* name;
   const char* text;
   const char* expected;  // part of the error
 };
@@ -26,17 +29,22 @@ TEST_P(ScriptParseErrors, ReportTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScriptParseErrors,
     ::testing::Values(
-        BadScript{"wait 1\n# fine\njump A\n", "s.txt:3: unknown step 'jump'"},
-        BadScript{"wait soon\n", "s.txt:1: wait 'soon'"}, BadScript{"wait -1\n", "s.txt:1:"},
-        BadScript{"wait-frames 2.5\n", "s.txt:1: wait-frames '2.5'"},
-        BadScript{"\n\ntap A/B[x]\n", "s.txt:3: bad path 'A/B[x]'"},
-        BadScript{"tap A//B\n", "empty name"}, BadScript{"drag A to\n", "s.txt:1: usage: drag"},
-        BadScript{"drag A by 1\n", "usage: drag"}, BadScript{"drag A by 1 x\n", "not two numbers"},
-        BadScript{"drag A to B nan\n", "drag time 'nan'"},
-        BadScript{"expect-pref KEY\n", "usage: expect-pref"},
-        BadScript{"timescale -2\n", "timescale '-2'"}, BadScript{"tap \"A B\n", "unclosed quote"},
-        BadScript{"wait-until-log \"x\" 1 2\n", "usage: wait-until-log"},
-        BadScript{"quit now\n", "usage: quit"}));
+        BadScript{"UnknownStep", "wait 1\n# fine\njump A\n", "s.txt:3: unknown step 'jump'"},
+        BadScript{"WaitWord", "wait soon\n", "s.txt:1: wait 'soon'"},
+        BadScript{"WaitNegative", "wait -1\n", "s.txt:1:"},
+        BadScript{"FractionOfFrames", "wait-frames 2.5\n", "s.txt:1: wait-frames '2.5'"},
+        BadScript{"BadIndex", "\n\ntap A/B[x]\n", "s.txt:3: bad path 'A/B[x]'"},
+        BadScript{"EmptyPathSegment", "tap A//B\n", "empty name"},
+        BadScript{"DragToNothing", "drag A to\n", "s.txt:1: usage: drag"},
+        BadScript{"DragByOneNumber", "drag A by 1\n", "usage: drag"},
+        BadScript{"DragByWord", "drag A by 1 x\n", "not two numbers"},
+        BadScript{"DragTimeNan", "drag A to B nan\n", "drag time 'nan'"},
+        BadScript{"PrefWithoutValue", "expect-pref KEY\n", "usage: expect-pref"},
+        BadScript{"NegativeTimeScale", "timescale -2\n", "timescale '-2'"},
+        BadScript{"UnclosedQuote", "tap \"A B\n", "unclosed quote"},
+        BadScript{"LogWaitTooManyArgs", "wait-until-log \"x\" 1 2\n", "usage: wait-until-log"},
+        BadScript{"QuitWithArgs", "quit now\n", "usage: quit"}),
+    testing_support::NameMember());
 
 TEST(ScriptParse, GoodScriptLoadsFromAFile) {
   const auto path = std::filesystem::temp_directory_path() / "pz_script_ok.txt";

@@ -1,5 +1,6 @@
 #include "engine/store/prefs_store.h"
 
+#include "tests/common/case_name.h"
 #include "tests/common/log_capture.h"
 #include "tests/engine/store/temp_dir.h"
 
@@ -119,11 +120,16 @@ TEST(PrefsStore, ReadsAFileWrittenByHand) {
   EXPECT_TRUE(log.Records().empty());
 }
 
-class CorruptPrefsFile : public ::testing::TestWithParam<std::string> {};
+struct CorruptFile {
+  const char* name;
+  std::string text;
+};
+
+class CorruptPrefsFile : public ::testing::TestWithParam<CorruptFile> {};
 
 TEST_P(CorruptPrefsFile, IsSetAsideWithOneWarningAndTheStoreStartsEmpty) {
   TempDir dir;
-  dir.Write("prefs.json", GetParam());
+  dir.Write("prefs.json", GetParam().text);
   LogCapture log;
   auto store = PrefsStore::Open(dir.Path());
 
@@ -135,7 +141,7 @@ TEST_P(CorruptPrefsFile, IsSetAsideWithOneWarningAndTheStoreStartsEmpty) {
   EXPECT_FALSE(fs::exists(dir / "prefs.json"));
   const auto copies = CorruptCopies(dir.Path());
   ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(dir.Read(copies[0].filename().string()), GetParam()) << "the damaged file is kept";
+  EXPECT_EQ(dir.Read(copies[0].filename().string()), GetParam().text) << "the damaged file is kept";
   EXPECT_NE(log.Records()[0].text.find(copies[0].filename().string()), std::string::npos);
 
   // Play goes on and the next save writes a sound file.
@@ -145,12 +151,19 @@ TEST_P(CorruptPrefsFile, IsSetAsideWithOneWarningAndTheStoreStartsEmpty) {
   EXPECT_EQ(log.Records().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CorruptPrefsFile,
-                         ::testing::Values("", "{", "{\"a\": 1,}", "not json at all", "[1, 2]",
-                                           "\"text\"", "{\"a\": 1.5}", "{\"a\": true}",
-                                           "{\"a\": null}", "{\"a\": [1]}", "{\"a\": {\"b\": 1}}",
-                                           "{\"a\": 3000000000}", "{\"a\": -3000000000}",
-                                           std::string("{\"a\": 1}\0garbage", 16)));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CorruptPrefsFile,
+    ::testing::Values(CorruptFile{"Empty", ""}, CorruptFile{"Unclosed", "{"},
+                      CorruptFile{"TrailingComma", "{\"a\": 1,}"},
+                      CorruptFile{"NotJson", "not json at all"}, CorruptFile{"List", "[1, 2]"},
+                      CorruptFile{"Text", "\"text\""}, CorruptFile{"Fraction", "{\"a\": 1.5}"},
+                      CorruptFile{"Bool", "{\"a\": true}"}, CorruptFile{"Null", "{\"a\": null}"},
+                      CorruptFile{"NestedList", "{\"a\": [1]}"},
+                      CorruptFile{"NestedObject", "{\"a\": {\"b\": 1}}"},
+                      CorruptFile{"TooLarge", "{\"a\": 3000000000}"},
+                      CorruptFile{"TooSmall", "{\"a\": -3000000000}"},
+                      CorruptFile{"GarbageAfterNul", std::string("{\"a\": 1}\0garbage", 16)}),
+    testing_support::NameMember());
 
 TEST(PrefsStore, TwoCorruptFilesInTheSameSecondKeepBothCopies) {
   TempDir dir;
@@ -227,6 +240,7 @@ TEST(PrefsStore, PrefsReturnsTheProvidedStore) {
 }
 
 struct DataDirCase {
+  const char* name;
   const char* xdg;  // null: unset
   const char* home;
   const char* expected;
@@ -261,10 +275,12 @@ TEST_P(DefaultDataDir, FollowsTheEnvironment) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DefaultDataDir,
-    ::testing::Values(DataDirCase{"/data", "/home/kid", "/data/puzzlezoo"},
-                      DataDirCase{nullptr, "/home/kid", "/home/kid/.local/share/puzzlezoo"},
-                      DataDirCase{"", "/home/kid", "/home/kid/.local/share/puzzlezoo"},
-                      // A relative XDG_DATA_HOME is invalid and ignored.
-                      DataDirCase{"rel/dir", "/home/kid", "/home/kid/.local/share/puzzlezoo"}));
+    ::testing::Values(
+        DataDirCase{"XdgSet", "/data", "/home/kid", "/data/puzzlezoo"},
+        DataDirCase{"XdgUnset", nullptr, "/home/kid", "/home/kid/.local/share/puzzlezoo"},
+        DataDirCase{"XdgEmpty", "", "/home/kid", "/home/kid/.local/share/puzzlezoo"},
+        // A relative XDG_DATA_HOME is invalid and ignored.
+        DataDirCase{"XdgRelative", "rel/dir", "/home/kid", "/home/kid/.local/share/puzzlezoo"}),
+    testing_support::NameMember());
 
 }  // namespace

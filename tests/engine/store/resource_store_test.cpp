@@ -1,5 +1,6 @@
 #include "engine/store/resource_store.h"
 
+#include "tests/common/case_name.h"
 #include "tests/common/log_capture.h"
 #include "tests/engine/store/temp_dir.h"
 
@@ -157,6 +158,7 @@ TEST_F(ResourceStoreTest, RegionSpritesShareTheirTexture) {
 }
 
 struct BadRefCase {
+  const char* name;
   const char* ref;
   LoadStatus status;
 };
@@ -176,21 +178,28 @@ TEST_P(BadSpriteRef, LoadsNothingAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSpriteRef,
     ::testing::Values(
-        BadRefCase{"42", LoadStatus::Malformed},
-        BadRefCase{R"(["UI/atlas.png"])", LoadStatus::Malformed},
-        BadRefCase{R"({"rect": [0, 0, 1, 1]})", LoadStatus::Malformed},
-        BadRefCase{R"({"texture": "UI/atlas.png"})", LoadStatus::Malformed},
-        BadRefCase{R"({"texture": "UI/atlas.png", "rect": [0, 0, 1]})", LoadStatus::Malformed},
-        BadRefCase{R"({"texture": "UI/atlas.png", "rect": [0, 0, "1", 1]})", LoadStatus::Malformed},
-        BadRefCase{R"({"texture": "UI/atlas.png", "rect": [20, 0, 16, 16]})",
+        BadRefCase{"Number", "42", LoadStatus::Malformed},
+        BadRefCase{"List", R"(["UI/atlas.png"])", LoadStatus::Malformed},
+        BadRefCase{"RectWithoutPicture", R"({"rect": [0, 0, 1, 1]})", LoadStatus::Malformed},
+        BadRefCase{"PictureWithoutRect", R"({"texture": "UI/atlas.png"})", LoadStatus::Malformed},
+        BadRefCase{"RectOfThree", R"({"texture": "UI/atlas.png", "rect": [0, 0, 1]})",
                    LoadStatus::Malformed},
-        BadRefCase{R"({"texture": "UI/atlas.png", "rect": [0, 0, 0, 16]})", LoadStatus::Malformed},
-        BadRefCase{R"({"texture": "UI/atlas.png", "rect": [-1, 0, 4, 4]})", LoadStatus::Malformed},
-        BadRefCase{R"("Pictures/not_a_picture.png")", LoadStatus::Malformed},
-        BadRefCase{R"("Pictures/none.png")", LoadStatus::Missing},
-        BadRefCase{R"({"texture": "Pictures/none.png", "rect": [0, 0, 1, 1]})",
+        BadRefCase{"RectWithText", R"({"texture": "UI/atlas.png", "rect": [0, 0, "1", 1]})",
+                   LoadStatus::Malformed},
+        BadRefCase{"RectOutsideThePicture",
+                   R"({"texture": "UI/atlas.png", "rect": [20, 0, 16, 16]})",
+                   LoadStatus::Malformed},
+        BadRefCase{"EmptyRect", R"({"texture": "UI/atlas.png", "rect": [0, 0, 0, 16]})",
+                   LoadStatus::Malformed},
+        BadRefCase{"NegativeRect", R"({"texture": "UI/atlas.png", "rect": [-1, 0, 4, 4]})",
+                   LoadStatus::Malformed},
+        BadRefCase{"NotAPicture", R"("Pictures/not_a_picture.png")", LoadStatus::Malformed},
+        BadRefCase{"MissingPicture", R"("Pictures/none.png")", LoadStatus::Missing},
+        BadRefCase{"MissingPictureWithRect",
+                   R"({"texture": "Pictures/none.png", "rect": [0, 0, 1, 1]})",
                    LoadStatus::Missing},
-        BadRefCase{R"("../tests/data/UI/atlas.png")", LoadStatus::Refused}));
+        BadRefCase{"OutsideTheRoot", R"("../tests/data/UI/atlas.png")", LoadStatus::Refused}),
+    testing_support::NameMember());
 
 struct ClipCase {
   const char* path;
@@ -225,7 +234,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClipDecoding,
                                            ClipCase{"Sounds/tone_half_22k_mono16.wav", 0.5, 1},
                                            ClipCase{"Sounds/tone_half_11k_mono8.wav", 0.5, 1},
                                            ClipCase{"Sounds/tone_half_8k_stereo_float.wav", 0.5,
-                                                    2}));
+                                                    2}),
+                         [](const ::testing::TestParamInfo<ClipCase>& i) {
+                           return testing_support::CaseName(std::string(i.param.path).substr(7));
+                         });
 
 TEST(Resample, KeepsLengthAndInterpolatesLinearly) {
   // 4 frames at 24 kHz: a ramp on the left, constant on the right (steps that 16 bits hold

@@ -17,6 +17,13 @@ using engine::Sequence;
 using engine::Tween;
 using engine::Vec2;
 
+std::string EaseName(const testing::TestParamInfo<Ease>& i) {
+  constexpr const char* kNames[] = {"Linear",   "InQuad",     "OutQuad",  "InOutQuad", "InCubic",
+                                    "OutCubic", "InOutCubic", "InSine",   "OutSine",   "InOutSine",
+                                    "InBack",   "OutBack",    "OutBounce"};
+  return kNames[static_cast<int>(i.param)];
+}
+
 class EaseSweep : public testing::TestWithParam<Ease> {};
 
 TEST_P(EaseSweep, StartsAtZeroEndsAtOneAndIsContinuous) {
@@ -36,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(All, EaseSweep,
                          testing::Values(Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad,
                                          Ease::InCubic, Ease::OutCubic, Ease::InOutCubic,
                                          Ease::InSine, Ease::OutSine, Ease::InOutSine, Ease::InBack,
-                                         Ease::OutBack, Ease::OutBounce));
+                                         Ease::OutBack, Ease::OutBounce),
+                         EaseName);
 
 TEST(Ease, ClosedForms) {
   EXPECT_NEAR(engine::Evaluate(Ease::OutQuad, 0.5f), 0.75f, 1e-6);

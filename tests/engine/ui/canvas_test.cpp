@@ -27,7 +27,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScalerCase{1920, 1080, 0.f, 1.f}, ScalerCase{960, 540, 0.5f, 0.5f},
                       ScalerCase{3840, 1080, 0.f, 2.f}, ScalerCase{3840, 1080, 1.f, 1.f},
                       // log blend: sqrt(2 * 1) at 0.5
-                      ScalerCase{3840, 1080, 0.5f, 1.41421f}, ScalerCase{0, 0, 0.f, 1.f}));
+                      ScalerCase{3840, 1080, 0.5f, 1.41421f}, ScalerCase{0, 0, 0.f, 1.f}),
+    [](const ::testing::TestParamInfo<ScalerCase>& i) {
+      const ScalerCase& c = i.param;
+      return "Screen" + std::to_string(static_cast<int>(c.w)) + "x" +
+             std::to_string(static_cast<int>(c.h)) + "MatchHeight" +
+             std::to_string(static_cast<int>(c.match * 100)) + "Percent";
+    });
 
 class CanvasTest : public ui_test::UiTest {};
 

@@ -79,7 +79,13 @@ TEST_P(SoundConfigLoadTest, AnyStoredValueAboveZeroReadsAsMuted) {
 INSTANTIATE_TEST_SUITE_P(Values, SoundConfigLoadTest,
                          ::testing::Values(StoredCase{std::nullopt, false}, StoredCase{0, false},
                                            StoredCase{1, true}, StoredCase{5, true},
-                                           StoredCase{-3, false}));
+                                           StoredCase{-3, false}),
+                         [](const ::testing::TestParamInfo<StoredCase>& i) {
+                           if (!i.param.stored) return std::string("NothingStored");
+                           const int v = *i.param.stored;
+                           return "Stored" +
+                                  (v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v));
+                         });
 
 TEST_F(SoundConfigTest, SwitchStoresSavesAndAppliesEachTime) {
   SoundConfig::LoadSavedSetting();

@@ -63,7 +63,11 @@ TEST_P(StoredFlagValue, ReadsUnlockedOnlyAboveZero) {
 INSTANTIATE_TEST_SUITE_P(Cases, StoredFlagValue,
                          ::testing::Values(std::pair{-2147483647 - 1, false}, std::pair{-1, false},
                                            std::pair{0, false}, std::pair{1, true},
-                                           std::pair{2, true}, std::pair{2147483647, true}));
+                                           std::pair{2, true}, std::pair{2147483647, true}),
+                         [](const ::testing::TestParamInfo<std::pair<int, bool>>& i) {
+                           const std::string v = std::to_string(i.param.first);
+                           return "Stored" + (v[0] == '-' ? "Minus" + v.substr(1) : v);
+                         });
 
 TEST_F(AssetUnlockerTest, AFlagStoredAsTextReadsLocked) {
   engine::Prefs().SetString("world_unlocked:Map_Home", "1");

@@ -1,5 +1,6 @@
 #include "game/content/world_map_config.h"
 
+#include "tests/common/case_name.h"
 #include "tests/game/content/content_fixture.h"
 
 #include "engine/store/resource_store.h"
@@ -93,20 +94,30 @@ TEST_F(WorldMapConfigTest, PartsMayBeRegionsOfAnAtlas) {
   EXPECT_TRUE(fox.AnimalSounds().empty());
 }
 
+struct UnsafeId {
+  const char* name;
+  std::string id;
+};
+
 class UnsafeLocationId : public testing_support::ContentTest,
-                         public ::testing::WithParamInterface<std::string> {};
+                         public ::testing::WithParamInterface<UnsafeId> {};
 
 // The selected location id comes from the settings file, which anyone can edit.
 TEST_P(UnsafeLocationId, LoadsNothingAndWarns) {
-  EXPECT_FALSE(WorldMapConfig::Load(GetParam()));
+  EXPECT_FALSE(WorldMapConfig::Load(GetParam().id));
   EXPECT_EQ(log_.Lines(LogLevel::Warning).size(), 1u);
   EXPECT_TRUE(log_.Lines(LogLevel::Error).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnsafeLocationId,
-                         ::testing::Values("../Animals/Cow", "../../../../etc/passwd", "..",
-                                           "/etc/passwd", "Map_Home\\..\\x",
-                                           std::string("Map_Home\0", 9), "sub/Map_Home",
-                                           "./Map_Home"));
+                         ::testing::Values(UnsafeId{"OtherFolder", "../Animals/Cow"},
+                                           UnsafeId{"FarUp", "../../../../etc/passwd"},
+                                           UnsafeId{"DotDot", ".."},
+                                           UnsafeId{"Absolute", "/etc/passwd"},
+                                           UnsafeId{"Backslashes", "Map_Home\\..\\x"},
+                                           UnsafeId{"Nul", std::string("Map_Home\0", 9)},
+                                           UnsafeId{"SubFolder", "sub/Map_Home"},
+                                           UnsafeId{"Dot", "./Map_Home"}),
+                         testing_support::NameMember());
 
 }  // namespace

@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PoolCase{{"A", "B", "C", "D", "E", "F"}, 3}, PoolCase{{"A", "B", "C", "D"}, 3},
                     PoolCase{{"A", "B", "C"}, 2}, PoolCase{{"A", "B"}, 1},
                     // A single animal leaves nothing to draw: that level has only its own card.
-                    PoolCase{{"A"}, 0}));
+                    PoolCase{{"A"}, 0}),
+    [](const testing::TestParamInfo<PoolCase>& i) {
+      return "PoolOf" + std::to_string(i.param.animals.size());
+    });
 
 class Levels : public testing_support::EngineTest {};
 
