@@ -1,5 +1,7 @@
 #include "game/app/scene_loader.h"
 
+#include "engine/core/engine.h"
+
 namespace game {
 
 SceneDefinePtr SceneLoader::CurrentScene;
@@ -25,5 +27,10 @@ void SceneLoader::Load(SceneDefinePtr scene, bool cache) {
 }
 
 void SceneLoader::Back() { BackOut(CurrentScene).Detach(); }
+
+std::string SceneBeingPlayed() {
+  if (SceneLoader::CurrentScene) return SceneLoader::CurrentScene->SceneName();
+  return engine::Engine::Current().Scenes().ActiveSceneName();
+}
 
 }  // namespace game

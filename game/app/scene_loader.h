@@ -23,4 +23,7 @@ class SceneLoader {
   SceneLoader() = delete;
 };
 
+/// The scene being played: CurrentScene's name when it is set, else the engine's active scene.
+std::string SceneBeingPlayed();
+
 }  // namespace game

@@ -1,0 +1,104 @@
+#include "game/app/loading_canvas.h"
+
+#include "engine/async/awaitables.h"
+#include "engine/core/engine.h"
+
+#include "game/app/scene_loader.h"
+#include "game/characters/drag_animal_part_game_constants.h"
+
+#include <memory>
+
+namespace game {
+
+void LoadingCanvas::Configure(Def def) {
+  _view = def.view;
+  _playSkeletonViews = std::move(def.playSkeletonViews);
+  _openAnimation = std::move(def.openAnimation);
+}
+
+void LoadingCanvas::OnCreated() {
+  if (_instance && _instance.Get() != this) {
+    engine::SceneObject::Destroy(&Object());
+    return;
+  }
+  _instance = this;
+  Object().KeepAcrossSceneLoads();
+}
+
+bool LoadingCanvas::OpenAnimWaitDone() const {
+  return _timeSinceLastOpen >= DragAnimalPartGameConstants::MinOpenLoadingTime;
+}
+
+void LoadingCanvas::Open() {
+  if (_view) _view->SetActive(true);
+}
+
+void LoadingCanvas::Close() {
+  if (_view) _view->SetActive(false);
+}
+
+void LoadingCanvas::PlayOpenAnim() {
+  StopAllRoutines();
+  StartRoutine("CountOpenTime", CountOpenTime());
+  for (const auto& figure : _playSkeletonViews) {
+    if (!figure) continue;
+    figure->ClearTracks();
+    if (_openAnimation) figure->PlayAnimation(0, _openAnimation, false).SetTimeScale(1.f);
+  }
+}
+
+void LoadingCanvas::PlayCloseAnim() {
+  StopAllRoutines();
+  if (!_openAnimation) return;
+  for (const auto& figure : _playSkeletonViews) {
+    if (!figure) continue;
+    engine::PlaybackHandle entry = figure->PlayAnimation(0, _openAnimation, false);
+    StartRoutine("PlayBackwards", PlayBackwards(figure, entry, _openAnimation.duration));
+  }
+}
+
+engine::AsyncOp<> LoadingCanvas::CountOpenTime() {
+  _timeSinceLastOpen = 0.f;
+  while (_timeSinceLastOpen < DragAnimalPartGameConstants::MinOpenLoadingTime) {
+    _timeSinceLastOpen += static_cast<float>(GetEngine().GetTime().DeltaTime());
+    co_await engine::NextFrame();
+  }
+}
+
+engine::AsyncOp<> LoadingCanvas::PlayBackwards(engine::Ref<engine::SkeletonView> figure,
+                                               engine::PlaybackHandle entry, float animTime) {
+  float remaining = animTime;
+  // The entry's own clock stands still; the routine sets its time, frame by frame.
+  entry.SetTimeScale(0.f);
+  entry.SetLastSampledTime(0.f);
+  while (remaining > 0.f) {
+    entry.SetTimeOnTrack(remaining);
+    if (figure) figure->ApplyNow();
+    remaining -= static_cast<float>(GetEngine().GetTime().DeltaTime());
+    co_await engine::NextFrame();
+  }
+}
+
+engine::AsyncOp<> EnterSceneBehindCurtain(std::string sceneName, bool cache) {
+  if (LoadingCanvas* curtain = LoadingCanvas::Instance()) {
+    curtain->Open();
+    curtain->PlayOpenAnim();
+  }
+  co_await engine::Delay(DragAnimalPartGameConstants::MinOpenLoadingTime);
+  SceneLoader::Load(std::make_shared<SceneDefine>(std::move(sceneName), "Main_Menu"), cache);
+}
+
+void CloseLoadingCanvasOnStart::Start() { StartRoutine("CloseWhenReady", CloseWhenReady()); }
+
+engine::AsyncOp<> CloseLoadingCanvasOnStart::CloseWhenReady() {
+  engine::Ref<LoadingCanvas> curtain = LoadingCanvas::Instance();
+  if (!curtain || !curtain->IsOpen()) co_return;
+  auto ready = engine::WaitUntil([curtain] { return !curtain || curtain->OpenAnimWaitDone(); });
+  co_await ready;
+  if (!curtain) co_return;
+  curtain->PlayCloseAnim();
+  co_await engine::Delay(DragAnimalPartGameConstants::CloseLoadingTime);
+  if (curtain) curtain->Close();
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#include "game/app/setting_canvas_controller.h"
+
+#include "engine/core/engine.h"
+
+#include "game/app/loading_canvas.h"
+#include "game/app/scene_loader.h"
+#include "game/content/world_map_controller.h"
+
+namespace game {
+namespace {
+
+engine::Observable<> ClicksOf(const engine::Ref<engine::Button>& button) {
+  return button ? button->OnClick() : engine::Observable<>();
+}
+
+void SetTimeScale(double scale) { engine::Engine::Current().GetTime().SetTimeScale(scale); }
+
+}  // namespace
+
+void SettingCanvasController::OnCreated() { _instance = this; }
+
+void SettingCanvasController::Start() {
+  auto on = [this](const engine::Ref<engine::Button>& button, std::function<void()> action) {
+    if (button) engine::AddTo(button->OnClick().Subscribe(std::move(action)), *this);
+  };
+  on(_settingButton, [this] {
+    ShowPanel(true);
+    SetTimeScale(0.0);
+  });
+  on(_continueButton, [this] {
+    ShowPanel(false);
+    SetTimeScale(1.0);
+  });
+  on(_homeButton, [this] { Leave("Main_Menu"); });
+  on(_levelButton, [this] { Leave("World_Map"); });
+}
+
+void SettingCanvasController::OnDestroyed() {
+  // Leaving the scene with the panel open must never leave game time stopped.
+  SetTimeScale(1.0);
+}
+
+engine::Observable<> SettingCanvasController::OnContinueButtonClickedAsObservable() const {
+  return ClicksOf(_continueButton);
+}
+engine::Observable<> SettingCanvasController::OnHomeButtonClickedAsObservable() const {
+  return ClicksOf(_homeButton);
+}
+engine::Observable<> SettingCanvasController::OnLevelButtonClickedAsObservable() const {
+  return ClicksOf(_levelButton);
+}
+
+void SettingCanvasController::ShowPanel(bool shown) {
+  if (_settingPanel) _settingPanel->SetActive(shown);
+}
+
+void SettingCanvasController::Leave(const std::string& sceneName) {
+  SetTimeScale(1.0);
+  // The map re-enters the mode being played when the child next picks an animal.
+  WorldMapController::_desiredGameScene = SceneBeingPlayed();
+  EnterScene(sceneName);
+}
+
+void SettingCanvasController::EnterScene(const std::string& sceneName) {
+  StopAllRoutines();
+  StartRoutine("DoEnterScene", EnterSceneBehindCurtain(sceneName, false));
+}
+
+}  // namespace game

@@ -1,0 +1,65 @@
+// SettingCanvasController: the in-game menu. The settings button shows its panel and pauses game
+// time; continue hides it and resumes; home and level leave through the curtain for the main menu
+// or the world map, recording the mode being played so the map re-enters it. The last of several
+// home/level presses wins. Destroying the menu always resumes game time.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+#include "engine/reactive/observable.h"
+#include "engine/ui/button.h"
+
+#include <string>
+
+namespace game {
+
+class SettingCanvasController : public engine::Component {
+ public:
+  struct Def {
+    engine::Ref<engine::Button> settingButton;
+    engine::Ref<engine::SceneObject> settingPanel;
+    engine::Ref<engine::Button> continueButton;
+    engine::Ref<engine::Button> homeButton;
+    engine::Ref<engine::Button> levelButton;
+  };
+
+  SettingCanvasController() = default;
+  explicit SettingCanvasController(Def def) { Configure(def); }
+  void Configure(const Def& def) {
+    _settingButton = def.settingButton;
+    _settingPanel = def.settingPanel;
+    _continueButton = def.continueButton;
+    _homeButton = def.homeButton;
+    _levelButton = def.levelButton;
+  }
+
+  /// The most recently created in-game menu.
+  static SettingCanvasController* Instance() { return _instance.Get(); }
+
+  engine::Observable<> OnContinueButtonClickedAsObservable() const;
+  engine::Observable<> OnHomeButtonClickedAsObservable() const;
+  engine::Observable<> OnLevelButtonClickedAsObservable() const;
+
+  /// Leaves for `sceneName` behind the curtain, replacing a switch already under way.
+  void EnterScene(const std::string& sceneName);
+
+ protected:
+  void OnCreated() override;
+  void Start() override;
+  void OnDestroyed() override;
+
+ private:
+  void ShowPanel(bool shown);
+  void Leave(const std::string& sceneName);
+
+  static inline engine::Ref<SettingCanvasController> _instance;
+
+  engine::Ref<engine::Button> _settingButton;
+  engine::Ref<engine::SceneObject> _settingPanel;
+  engine::Ref<engine::Button> _continueButton;
+  engine::Ref<engine::Button> _homeButton;
+  engine::Ref<engine::Button> _levelButton;
+};
+
+}  // namespace game

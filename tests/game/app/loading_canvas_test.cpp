@@ -1,0 +1,176 @@
+// The curtain: one per process, the open-time counter, the backwards close and the component
+// that closes it when a scene entered behind it starts.
+#include "game/app/loading_canvas.h"
+
+#include "tests/common/engine_fixture.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/skeleton/skeleton_view.h"
+#include "engine/store/resource_store.h"
+#include "engine/ui/canvas.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::CloseLoadingCanvasOnStart;
+using game::LoadingCanvas;
+
+class LoadingCanvasTest : public testing_support::EngineTest {
+ protected:
+  LoadingCanvasTest() {
+    engine_.Provide(std::make_shared<engine::ResourceStore>(PUZZLEZOO_TEST_DATA_DIR));
+  }
+
+  /// A curtain in `scene` whose figure opens with the test dog's one-second "Idle_1" (or with
+  /// `open` when given).
+  LoadingCanvas& MakeCurtain(engine::Scene& scene, engine::AnimationRef open = {},
+                             bool withAnimation = true) {
+    engine::SceneObject& root = scene.CreateObject("LoadingCanvas");
+    root.Add<engine::Canvas>();
+    engine::SceneObject& view = root.CreateChild("View");
+    auto& figure = view.CreateChild("Figure").Add<engine::SkeletonView>();
+    figure.LoadSkeleton("skeleton/test_dog.json");
+    view.SetActive(false);
+    if (withAnimation && open.Empty()) open = figure.FindAnimation("Idle_1");
+    figure_ = &figure;
+    return root.Add<LoadingCanvas>(LoadingCanvas::Def{&view, {&figure}, open});
+  }
+  float TrackTime() { return figure_->State()->Current(0).TimeOnTrack(); }
+
+  engine::SkeletonView* figure_ = nullptr;
+};
+
+TEST_F(LoadingCanvasTest, TheFirstCurtainStaysAcrossLoadsAndLaterOnesRemoveThemselves) {
+  LoadingCanvas& first = MakeCurtain(CurrentScene());
+  EXPECT_EQ(LoadingCanvas::Instance(), &first);
+  LoadScene("Next", [this](engine::Scene& s) { MakeCurtain(s); });
+  Step();
+  EXPECT_EQ(LoadingCanvas::Instance(), &first);
+  EXPECT_TRUE(first.Alive());
+  EXPECT_EQ(engine_.Scenes().FindComponents<LoadingCanvas>(true).size(), 1u)
+      << "the newcomer destroyed its own object";
+}
+
+TEST_F(LoadingCanvasTest, TheCounterReachesTheMinimumOpenTimeAndKeepsItAfterClose) {
+  LoadingCanvas& curtain = MakeCurtain(CurrentScene());
+  curtain.Open();
+  curtain.PlayOpenAnim();
+  EXPECT_TRUE(curtain.IsOpen());
+  EXPECT_FALSE(curtain.OpenAnimWaitDone());
+  StepSeconds(1.9);
+  EXPECT_FALSE(curtain.OpenAnimWaitDone());
+  StepSeconds(0.15);
+  EXPECT_TRUE(curtain.OpenAnimWaitDone());
+  curtain.Close();
+  EXPECT_FALSE(curtain.OnScreen());
+  StepSeconds(1.0);
+  EXPECT_TRUE(curtain.OpenAnimWaitDone()) << "closing does not reset the counter";
+  curtain.PlayOpenAnim();
+  EXPECT_FALSE(curtain.OpenAnimWaitDone());
+}
+
+TEST_F(LoadingCanvasTest, ClosingEarlyStopsTheCounterWhereItStands) {
+  LoadingCanvas& curtain = MakeCurtain(CurrentScene());
+  curtain.Open();
+  curtain.PlayOpenAnim();
+  StepSeconds(1.0);
+  curtain.PlayCloseAnim();
+  const float stopped = curtain.TimeSinceLastOpen();
+  StepSeconds(3.0);
+  EXPECT_FLOAT_EQ(curtain.TimeSinceLastOpen(), stopped);
+  EXPECT_FALSE(curtain.OpenAnimWaitDone());
+}
+
+TEST_F(LoadingCanvasTest, PausedGameTimeStopsTheCounter) {
+  LoadingCanvas& curtain = MakeCurtain(CurrentScene());
+  curtain.Open();
+  curtain.PlayOpenAnim();
+  engine_.GetTime().SetTimeScale(0.0);
+  StepSeconds(5.0);
+  EXPECT_FALSE(curtain.OpenAnimWaitDone());
+  engine_.GetTime().SetTimeScale(1.0);
+}
+
+TEST_F(LoadingCanvasTest, TheCloseRunsTheOpeningBackwardsInStepWithGameTime) {
+  LoadingCanvas& curtain = MakeCurtain(CurrentScene());
+  curtain.Open();
+  curtain.PlayOpenAnim();
+  StepSeconds(2.1);
+  curtain.PlayCloseAnim();
+  EXPECT_FLOAT_EQ(TrackTime(), 1.0f) << "the first pose is the animation's end";
+  StepSeconds(0.5);
+  EXPECT_NEAR(TrackTime(), 0.5f, 0.05f);
+  StepSeconds(0.6);
+  EXPECT_GT(TrackTime(), 0.f);
+  EXPECT_LT(TrackTime(), 0.05f) << "it ends close to the first frame";
+  EXPECT_TRUE(curtain.IsOpen()) << "hiding is the caller's";
+}
+
+TEST_F(LoadingCanvasTest, WithoutAnOpenAnimationTheTracksAreClearedAndNothingPlays) {
+  LoadingCanvas& curtain = MakeCurtain(CurrentScene(), {}, false);
+  figure_->PlayAnimation(0, "Wait", true);
+  curtain.Open();
+  curtain.PlayOpenAnim();
+  EXPECT_FALSE(figure_->State()->Current(0).Valid());
+  curtain.PlayCloseAnim();
+  EXPECT_FALSE(figure_->State()->Current(0).Valid());
+}
+
+class CloseOnStartTest : public LoadingCanvasTest {
+ protected:
+  void EnterNextScene() {
+    LoadScene("Next",
+              [](engine::Scene& s) { s.CreateObject("Close").Add<CloseLoadingCanvasOnStart>(); });
+  }
+};
+
+TEST_F(CloseOnStartTest, AfterASwitchTheCurtainClosesAtOnceAndHidesTwoSecondsLater) {
+  LoadingCanvas& curtain = MakeCurtain(CurrentScene());
+  curtain.Open();
+  curtain.PlayOpenAnim();
+  StepSeconds(2.05);
+  EnterNextScene();
+  Step(3);
+  EXPECT_LT(TrackTime(), 1.0f) << "the backwards playback has begun";
+  StepSeconds(1.9);
+  EXPECT_TRUE(curtain.IsOpen());
+  StepSeconds(0.2);
+  EXPECT_FALSE(curtain.IsOpen());
+}
+
+TEST_F(CloseOnStartTest, AnEarlyStartWaitsUntilTheCurtainHasBeenOpenLongEnough) {
+  LoadingCanvas& curtain = MakeCurtain(CurrentScene());
+  curtain.Open();
+  curtain.PlayOpenAnim();
+  StepSeconds(0.5);
+  EnterNextScene();
+  StepSeconds(1.0);
+  EXPECT_GT(TrackTime(), 1.4f) << "still playing forward";
+  StepSeconds(2.7);
+  EXPECT_FALSE(curtain.IsOpen()) << "closed 2 s after the counter reached 2 s";
+}
+
+TEST_F(CloseOnStartTest, ALongOpeningIsHiddenWhileItStillPlaysBackwards) {
+  LoadingCanvas& curtain = MakeCurtain(CurrentScene(), engine::AnimationRef("Idle_1", 3.0f));
+  curtain.Open();
+  curtain.PlayOpenAnim();
+  StepSeconds(2.05);
+  EnterNextScene();
+  StepSeconds(2.1);
+  EXPECT_FALSE(curtain.IsOpen());
+  EXPECT_GT(TrackTime(), 0.5f) << "the playback goes on unseen";
+}
+
+TEST_F(CloseOnStartTest, ACurtainThatIsNotOpenOrMissingIsLeftAlone) {
+  EnterNextScene();
+  StepSeconds(5.0);  // no curtain at all: nothing to do, nothing breaks
+  LoadingCanvas& curtain = MakeCurtain(CurrentScene());
+  EnterNextScene();
+  StepSeconds(1.0);
+  curtain.Open();  // opened after the scene started: this scene's closer has already ended
+  StepSeconds(5.0);
+  EXPECT_TRUE(curtain.IsOpen());
+}
+
+}  // namespace
