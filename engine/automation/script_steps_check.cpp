@@ -1,6 +1,7 @@
-// Steps that check the game's state: an object's activity, the log, the settings store. A failed
-// check reports its line and the script goes on.
+// Steps that check the game's state: an object's activity, the log, the settings store, the
+// active scene. A failed check reports its line and the script goes on.
 #include "engine/automation/script_step.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/store/prefs_store.h"
 
@@ -40,6 +41,13 @@ bool RunExpectLog(ScriptContext& c, const ScriptStep& s) {
   return true;
 }
 
+// The opposite: no line since the script started contains the text.
+bool RunExpectNoLog(ScriptContext& c, const ScriptStep& s) {
+  for (const std::string& l : c.LogLines())
+    if (l.find(s.text) != std::string::npos) c.Fail(s, "a log line contains '" + s.text + "'");
+  return true;
+}
+
 bool ParseExpectPref(StepParser& p, ScriptStep& s) {
   if (!p.Count(2, 2, "expect-pref KEY VALUE")) return false;
   s.text = p.Args()[0];
@@ -66,11 +74,25 @@ bool RunExpectPref(ScriptContext& c, const ScriptStep& s) {
   return true;
 }
 
+bool ParseExpectScene(StepParser& p, ScriptStep& s) {
+  if (!p.Count(1, 1, "expect-scene NAME")) return false;
+  s.text = p.Args()[0];
+  return true;
+}
+
+bool RunExpectScene(ScriptContext& c, const ScriptStep& s) {
+  const std::string active = c.GetEngine().Scenes().ActiveSceneName();
+  if (active != s.text) c.Fail(s, "the active scene is '" + active + "'");
+  return true;
+}
+
 constexpr std::array kSteps{
     StepKind{"expect-active", true, ParseExpectActivity, RunExpectActive},
     StepKind{"expect-inactive", true, ParseExpectActivity, RunExpectInactive},
     StepKind{"expect-log", false, ParseExpectLog, RunExpectLog},
+    StepKind{"expect-no-log", false, ParseExpectLog, RunExpectNoLog},
     StepKind{"expect-pref", true, ParseExpectPref, RunExpectPref},
+    StepKind{"expect-scene", true, ParseExpectScene, RunExpectScene},
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "game/scenes/card_slots.h"
 #include "game/scenes/characters_layout.h"
 #include "game/scenes/layout.h"
+#include "game/scenes/menu_layout.h"
 #include "game/scenes/scenes.h"
 #include "game/scenes/spin.h"
 #include "game/scenes/ui_sounds.h"
@@ -175,6 +176,7 @@ void BuildGameMode0(engine::Scene& scene) {
       &soundImage, engine::Resources().LoadSprite("UI/button_sound_on.png"),
       engine::Resources().LoadSprite("UI/button_sound_off.png"));
 
+  MakeInGameMenu(scene);
   MakeFrontCanvas(scene);
 
   engine::SceneObject& board = scene.CreateObject("DragAnimalTaskController");

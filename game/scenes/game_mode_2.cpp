@@ -1,3 +1,4 @@
+#include "game/scenes/menu_layout.h"
 #include "game/scenes/scenes.h"
 
 namespace game::scenes {
@@ -7,6 +8,7 @@ namespace game::scenes {
 void BuildGameMode2(engine::Scene& scene) {
   AddSceneServices(scene, "Music/play.ogg");
   scene.CreateObject("SceneRoot");
+  MakeInGameMenu(scene);
 }
 
 }  // namespace game::scenes

@@ -3,7 +3,9 @@
 #include "engine/store/resource_store.h"
 
 #include "game/app/background_sound_play_trigger.h"
+#include "game/app/loading_canvas.h"
 #include "game/app/scene_startup.h"
+#include "game/scenes/menu_layout.h"
 
 namespace game::scenes {
 
@@ -11,6 +13,8 @@ void AddSceneServices(engine::Scene& scene, const std::string& music) {
   scene.CreateObject("SceneStartup").Add<SceneStartup>();
   scene.CreateObject("Music").Add<BackgroundSoundPlayTrigger>().Configure(
       engine::Resources().LoadClip(music), 0.6f);
+  MakeLoadingCanvas(scene);
+  scene.CreateObject("CloseLoadingCanvasOnStart").Add<CloseLoadingCanvasOnStart>();
 }
 
 void RegisterAll(engine::SceneManager& manager) {

@@ -9,9 +9,10 @@
 namespace game::scenes {
 
 /// The scene the game opens first.
-inline constexpr const char* kFirstScene = "Entry";
+inline constexpr const char* kFirstScene = "Main_Menu";
 
-/// The start-up object every scene carries (frame rate, screen awake, analytics) and its music.
+/// What every scene carries: the start-up object (frame rate, screen awake, analytics), its
+/// music, the loading curtain (only the first one built stays) and the curtain's closer.
 void AddSceneServices(engine::Scene& scene, const std::string& music);
 
 /// Registers every scene of the game with `manager`.

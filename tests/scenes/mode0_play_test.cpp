@@ -1,34 +1,21 @@
 // Mode 0 played end to end by the real executable, headless, through the automation driver.
+#include "tests/scenes/play_support.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int RunGame(const std::string& args, std::string& output) {
-  const std::string cmd = std::string(PUZZLEZOO_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  std::array<char, 4096> buf{};
-  while (std::fgets(buf.data(), buf.size(), p)) output += buf.data();
-  const int raw = pclose(p);
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
-
-std::string Script(const char* name) {
-  return (fs::path(PUZZLEZOO_TEST_DATA_DIR).parent_path() / "scripts" / name).string();
-}
+using play_support::RunGame;
+using play_support::Script;
 
 /// Texts of the TSV log's lines, in order.
 std::vector<std::string> LogTexts(const fs::path& tsv) {

@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"DragByWord", "drag A by 1 x\n", "not two numbers"},
         BadScript{"DragTimeNan", "drag A to B nan\n", "drag time 'nan'"},
         BadScript{"PrefWithoutValue", "expect-pref KEY\n", "usage: expect-pref"},
+        BadScript{"SceneWithoutName", "expect-scene\n", "usage: expect-scene"},
         BadScript{"NegativeTimeScale", "timescale -2\n", "timescale '-2'"},
         BadScript{"UnclosedQuote", "tap \"A B\n", "unclosed quote"},
         BadScript{"LogWaitTooManyArgs", "wait-until-log \"x\" 1 2\n", "usage: wait-until-log"},
