@@ -15,6 +15,7 @@ void DragHandle::OnDragStart(const PointerInfo& e) {
   if (!interactable_ || dragging_) return;
   const Transform& t = GetTransform();
   grabOffset_ = t.LocalPosition() - ToParentSpace(t, e.pressPosition);
+  pointer_ = e.position;
   dragging_ = true;
   onDragBegin_.Invoke();
 }
@@ -37,6 +38,7 @@ void DragHandle::OnDeactivated() {
 }
 
 void DragHandle::Follow(Vec2 screen) {
+  pointer_ = screen;
   Transform& t = GetTransform();
   t.SetLocalPosition(ToParentSpace(t, screen) + grabOffset_);
 }

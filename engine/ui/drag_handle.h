@@ -27,6 +27,9 @@ class DragHandle : public Component,
   void SetInteractable(bool on) { interactable_ = on; }
   /// True between drag-begin and drag-end.
   bool Dragging() const { return dragging_; }
+  /// Screen position of the pointer of the latest drag: where it is now while dragging, where it
+  /// was released afterwards.
+  Vec2 PointerPosition() const { return pointer_; }
 
   void OnDragStart(const PointerInfo& e) override;
   void OnDragMove(const PointerInfo& e) override;
@@ -43,6 +46,7 @@ class DragHandle : public Component,
   bool interactable_ = true;
   bool dragging_ = false;
   Vec2 grabOffset_;  // object's local position minus the pointer's, in the parent's space
+  Vec2 pointer_;     // screen
 };
 
 }  // namespace engine

@@ -19,6 +19,8 @@ Rect Image::DrawRect(Rect r) const {
   return {c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
 }
 
+Rect Image::PictureRect() const { return DrawRect(GetTransform().LocalRect()); }
+
 void Image::AppendQuads(DrawList& list, const Mat2D& world) const {
   const Color tint = DrawColor();
   if (tint.a <= 0.f) return;  // invisible, but still a hit-test target

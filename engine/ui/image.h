@@ -24,6 +24,9 @@ class Image : public Graphic {
   /// Sets the rectangle's size to the sprite's size in pixels; does nothing without a sprite.
   void SizeToPicture();
 
+  /// The part of the rectangle (local units) that the sprite covers.
+  Rect PictureRect() const;
+
   void AppendQuads(DrawList& list, const Mat2D& world) const override;
 
  private:

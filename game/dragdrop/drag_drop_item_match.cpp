@@ -29,6 +29,7 @@ engine::AsyncOp<> DragDropItemMatch::DoChecking() {
   _checking = true;
   _matching = false;
   while (_checking) {
+    TakeFinger();
     if (MatchingCondition()) {
       _matching = true;
       HandleDragMatch();
@@ -44,10 +45,21 @@ void DragDropItemMatch::OnDragFinish() {
   _matching = false;
   StopRoutine(kDoChecking);
   // Judged afresh at the final position, whatever the per-frame tests found.
-  if (MatchingCondition()) {
+  TakeFinger();
+  const bool match = MatchingCondition();
+  _finger.reset();
+  if (match) {
     HandleDropMatch();
   } else {
     HandleDropNotMatch();
+  }
+}
+
+void DragDropItemMatch::TakeFinger() {
+  if (_dragHandle) {
+    _finger = _dragHandle->PointerPosition();
+  } else {
+    _finger.reset();
   }
 }
 

@@ -4,9 +4,12 @@
 
 #include "engine/async/async_op.h"
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/reactive/event.h"
 #include "engine/reactive/subscription.h"
+
+#include <optional>
 
 namespace engine {
 class DragHandle;
@@ -36,7 +39,13 @@ class DragDropItemMatch : public engine::Component {
   void Start() override;
   void OnDestroyed() override;
 
+  /// Screen position of the finger (or mouse) that drags the piece, while a drag is watched and
+  /// judged; empty otherwise. A matcher may count the finger as well as the piece itself.
+  const std::optional<engine::Vec2>& Finger() const { return _finger; }
+
  private:
+  void TakeFinger();
+
   void OnDragStart();
   void OnDragFinish();
   engine::AsyncOp<> DoChecking();
@@ -49,6 +58,7 @@ class DragDropItemMatch : public engine::Component {
   engine::Event<> _onDropNotMatch;
   bool _checking = false;
   bool _matching = false;
+  std::optional<engine::Vec2> _finger;
 };
 
 }  // namespace game

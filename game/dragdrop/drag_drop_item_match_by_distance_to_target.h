@@ -1,5 +1,6 @@
-// DragDropItemMatchByDistanceToTarget: a drop matches when the piece's pivot lies within
-// `matchingDistance` of its target's origin, measured in the target's local units.
+// DragDropItemMatchByDistanceToTarget: a drop matches when the piece's pivot, or the finger that
+// drags it, lies within `matchingDistance` of its target's origin, measured in the target's local
+// units. Templates of pieces that small fingers drop on small places use kFingerWidth.
 #pragma once
 
 #include "engine/core/ref.h"

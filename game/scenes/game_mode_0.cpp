@@ -9,7 +9,7 @@
 #include "game/characters/animal_sound_and_animation_player.h"
 #include "game/characters/board_backgrounds.h"
 #include "game/dragdrop/drag_drop_interactable_control.h"
-#include "game/dragdrop/drag_drop_item_match_by_distance_to_target.h"
+#include "game/dragdrop/drag_drop_item_match_by_shape.h"
 #include "game/dragdrop/drag_drop_item_movement.h"
 #include "game/dragdrop/drag_drop_item_scale.h"
 #include "game/framework/task_queue_game_controller.h"
@@ -38,9 +38,6 @@ constexpr Vec2 kAnimalPlace{410.f, 390.f};
 /// A card's frame, and the area inside it that the animal's picture is fitted into.
 constexpr Vec2 kCardFrameSize{270.f, 270.f};
 constexpr Vec2 kCardSize{224.f, 224.f};
-/// How far from the silhouette's centre a card still counts as dropped on it (reference pixels):
-/// generous, for small fingers.
-constexpr float kMatchingDistance = 160.f;
 
 engine::Template<AnimalDragTarget> TargetTemplate() {
   return {"AnimalTarget", [](engine::SceneObject& root) {
@@ -63,7 +60,8 @@ engine::Template<AnimalDragDropItem> CardTemplate() {
             frame.SetSprite(engine::Resources().LoadSprite("UI/card.png"));
             auto& piece = root.Add<AnimalDragDropItem>();
             root.Add<engine::DragHandle>();
-            root.Add<DragDropItemMatchByDistanceToTarget>().matchingDistance = kMatchingDistance;
+            // Over the silhouette or within a finger's width of it (DragDropItemMatchByShape).
+            root.Add<DragDropItemMatchByShape>();
             root.Add<DragDropItemMovement>();
             auto& scale = root.Add<DragDropItemScale>();
             root.Add<DragDropInteractableControl>();

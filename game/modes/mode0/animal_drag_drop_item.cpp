@@ -1,6 +1,6 @@
 #include "game/modes/mode0/animal_drag_drop_item.h"
 
-#include "game/dragdrop/drag_drop_item_match_by_distance_to_target.h"
+#include "game/dragdrop/drag_drop_item_match_by_shape.h"
 #include "game/modes/mode0/animal_drag_target.h"
 #include "game/modes/mode0/drag_animal_task_controller.h"
 
@@ -16,8 +16,9 @@ void AnimalDragDropItem::Setup(AnimalDragTarget* data, float sizeDeltaScaleUp) {
         .AddTo(_disposables);
     data->Unlocked().Subscribe([this](const bool& u) { HandleUnlocked(u); }).AddTo(_disposables);
   }
-  if (auto* matcher = Get<DragDropItemMatchByDistanceToTarget>()) {
-    matcher->dragTargetTransform = data ? &data->Object() : nullptr;
+  // The card counts anywhere over the silhouette's own shape.
+  if (auto* matcher = Get<DragDropItemMatchByShape>()) {
+    matcher->dragTarget = data ? data->MainImage() : nullptr;
   }
 }
 

@@ -52,4 +52,17 @@ TEST_F(MatchTarget, InactiveTargetStillMatchesAndDestroyedNever) {
   EXPECT_FALSE(p.match->MatchingCondition());
 }
 
+// The finger resting on the place counts while the piece it holds by a corner lies beside it.
+TEST_F(MatchTarget, TheFingerWithinTheDistanceCounts) {
+  auto p = MakePiece({.combiner = false, .movement = false, .scale = false});
+  p.match->matchingDistance = 60.f;
+  int matched = 0;
+  auto s = p.match->onDropMatch().Subscribe([&] { ++matched; });
+  const Vec2 grab = kStart + Vec2{-90, 90};
+  DragPointer(grab, kTargetAt + Vec2{0, 50});  // the pivot ends 127 px off, the finger 50 px
+  EXPECT_EQ(matched, 1);
+  DragPointer(kTargetAt + Vec2{0, 50}, kTargetAt + Vec2{0, 75});  // both beyond 60
+  EXPECT_EQ(matched, 1);
+}
+
 }  // namespace

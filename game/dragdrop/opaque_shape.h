@@ -1,0 +1,45 @@
+// OpaqueShape: where a picture is opaque, kept as a coarse grid of cells so that "is this point
+// on the picture, or within a finger's width of it" is a quick question.
+#pragma once
+
+#include "engine/core/math.h"
+#include "engine/core/sprite.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace game {
+
+class OpaqueShape {
+ public:
+  /// Texels per side of one cell of the grid.
+  static constexpr int kCell = 4;
+  /// A texel counts as opaque from this alpha on.
+  static constexpr std::uint8_t kOpaqueAlpha = 128;
+
+  OpaqueShape() = default;
+  /// The shape of `sprite`'s region. The pixels are decoded for this if they are not at hand and
+  /// let go again afterwards. An empty shape for a null sprite or a picture without pixels.
+  explicit OpaqueShape(const engine::Sprite& sprite);
+
+  bool Empty() const { return columns_ == 0 || rows_ == 0; }
+  /// Size of the picture in texels.
+  engine::Vec2 PictureSize() const { return picture_; }
+
+  /// True when an opaque cell lies within `margin` texels of `texel` (x right, y down from the
+  /// picture's top-left corner). A point outside the picture can still be within the margin.
+  bool Near(engine::Vec2 texel, float margin) const;
+
+ private:
+  bool Opaque(int column, int row) const {
+    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                  static_cast<std::size_t>(column)] != 0;
+  }
+
+  engine::Vec2 picture_;
+  int columns_ = 0;
+  int rows_ = 0;
+  std::vector<std::uint8_t> cells_;  // 1: at least one opaque texel in the cell
+};
+
+}  // namespace game
