@@ -26,9 +26,11 @@ std::shared_ptr<AudioMixer> AudioMixer::Install(Engine& engine, bool hasDevice) 
     engine.RemoveFrameHook(mixer->frameHook_);
     mixer->frameHook_ = 0;
   }
-  if (!hasDevice) {
-    // The raw pointer is safe: the hook runs only while the engine (and so its services) lives.
-    AudioMixer* raw = mixer.get();
+  // The raw pointer is safe: the hook runs only while the engine (and so its services) lives.
+  AudioMixer* raw = mixer.get();
+  if (hasDevice) {
+    mixer->frameHook_ = engine.AddFrameHook(FramePhase::Late, [raw] { raw->FeedStreams(); });
+  } else {
     mixer->frameHook_ = engine.AddFrameHook(FramePhase::Late, [raw, &engine] {
       raw->AdvanceHeadless(engine.GetTime().UnscaledDeltaTime());
     });
@@ -55,9 +57,48 @@ const AudioMixer::Voice* AudioMixer::Lookup(VoiceHandle h) const {
   return const_cast<AudioMixer*>(this)->Lookup(h);
 }
 
+void AudioMixer::PcmFor(const AudioClip& clip, long position, const std::int16_t*& data,
+                        std::shared_ptr<ClipStream>& stream) {
+  data = nullptr;
+  stream.reset();
+  if (clip.Streamed()) {
+    stream = std::make_shared<ClipStream>(clip.OpenStream(), clip.Channels(), clip.Frames(),
+                                          position);
+  } else {
+    data = clip.Samples().data();
+  }
+}
+
+void AudioMixer::SetHasDevice(bool hasDevice) {
+  std::lock_guard lock(mutex_);
+  if (hasDevice && !hasDevice_) {
+    // Voices started on the clock have nothing to play yet; they go on where they are.
+    for (Voice& v : voices_)
+      if (v.playing && v.clip) PcmFor(*v.clip, v.position, v.data, v.stream);
+  }
+  hasDevice_ = hasDevice;
+}
+
+void AudioMixer::FeedStreams() {
+  std::array<std::shared_ptr<ClipStream>, kMaxVoices> streams;
+  {
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < voices_.size(); ++i)
+      if (voices_[i].playing) streams[i] = voices_[i].stream;
+  }
+  // Decoding happens outside the lock, so the audio thread never waits for it.
+  for (auto& s : streams)
+    if (s) s->Fill();
+}
+
 VoiceHandle AudioMixer::Play(AudioClipPtr clip, float gainLeft, float gainRight, bool loop) {
   if (!clip || clip->Frames() <= 0) return {};
+  // Without a device nothing is heard, so nothing is decoded.
+  const std::int16_t* data = nullptr;
+  std::shared_ptr<ClipStream> stream;
+  if (hasDevice_) PcmFor(*clip, 0, data, stream);
   AudioClipPtr released;  // freed after the lock, never on the audio thread
+  std::shared_ptr<ClipStream> releasedStream;
   VoiceHandle handle;
   {
     std::lock_guard lock(mutex_);
@@ -77,10 +118,12 @@ VoiceHandle AudioMixer::Play(AudioClipPtr clip, float gainLeft, float gainRight,
       }
     }
     released = std::move(slot->clip);
+    releasedStream = std::move(slot->stream);
     slot->clip = std::move(clip);
-    slot->data = slot->clip->samples.data();
+    slot->data = data;
+    slot->stream = std::move(stream);
     slot->frames = slot->clip->Frames();
-    slot->channels = slot->clip->channels == 1 ? 1 : 2;
+    slot->channels = slot->clip->Channels();
     slot->position = 0;
     slot->targetLeft = slot->appliedLeft = std::max(0.f, gainLeft);
     slot->targetRight = slot->appliedRight = std::max(0.f, gainRight);
@@ -97,21 +140,25 @@ VoiceHandle AudioMixer::Play(AudioClipPtr clip, float gainLeft, float gainRight,
 
 void AudioMixer::Stop(VoiceHandle voice) {
   AudioClipPtr released;
+  std::shared_ptr<ClipStream> releasedStream;
   std::lock_guard lock(mutex_);
   if (Voice* v = Lookup(voice)) {
     v->playing = false;
     released = std::move(v->clip);
+    releasedStream = std::move(v->stream);
     v->data = nullptr;
   }
 }
 
 void AudioMixer::StopAll() {
   std::array<AudioClipPtr, kMaxVoices> released;
+  std::array<std::shared_ptr<ClipStream>, kMaxVoices> releasedStreams;
   std::lock_guard lock(mutex_);
   for (std::size_t i = 0; i < voices_.size(); ++i) {
     voices_[i].playing = false;
     voices_[i].data = nullptr;
     released[i] = std::move(voices_[i].clip);
+    releasedStreams[i] = std::move(voices_[i].stream);
   }
 }
 
@@ -178,7 +225,35 @@ void AudioMixer::AdvanceHeadless(double seconds) {
   }
 }
 
+namespace {
+
+// Adds `span` frames of `src` (mono or stereo) to the stereo `dst`, gains gliding by a step a frame.
+void MixSpan(const std::int16_t* src, int channels, int span, float* dst, float& gl, float& gr,
+             float stepL, float stepR) {
+  if (channels == 1) {
+    for (int i = 0; i < span; ++i) {
+      const float s = static_cast<float>(src[i]);
+      dst[2 * i] += s * gl;
+      dst[2 * i + 1] += s * gr;
+      gl += stepL;
+      gr += stepR;
+    }
+  } else {
+    for (int i = 0; i < span; ++i) {
+      dst[2 * i] += static_cast<float>(src[2 * i]) * gl;
+      dst[2 * i + 1] += static_cast<float>(src[2 * i + 1]) * gr;
+      gl += stepL;
+      gr += stepR;
+    }
+  }
+}
+
+}  // namespace
+
 void AudioMixer::Render(float* out, int frames) {
+  // A streaming voice's frames pass through here on their way from its ring.
+  constexpr int kPiece = 512;
+  std::int16_t piece[kPiece * kChannels];
   for (Voice& v : voices_) {
     if (!v.playing) continue;
     // Gains glide to their targets over this block so a volume change does not click.
@@ -190,26 +265,17 @@ void AudioMixer::Render(float* out, int frames) {
     int done = 0;
     while (done < frames && v.playing) {
       const long left = v.frames - v.position;
-      const int span = static_cast<int>(std::min<long>(left, frames - done));
-      if (out) {
-        const std::int16_t* src = v.data + v.position * v.channels;
-        float* dst = out + static_cast<std::size_t>(done) * kChannels;
-        if (v.channels == 1) {
-          for (int i = 0; i < span; ++i) {
-            const float s = static_cast<float>(src[i]);
-            dst[2 * i] += s * gl;
-            dst[2 * i + 1] += s * gr;
-            gl += stepL;
-            gr += stepR;
-          }
-        } else {
-          for (int i = 0; i < span; ++i) {
-            dst[2 * i] += static_cast<float>(src[2 * i]) * gl;
-            dst[2 * i + 1] += static_cast<float>(src[2 * i + 1]) * gr;
-            gl += stepL;
-            gr += stepR;
-          }
-        }
+      int span = static_cast<int>(std::min<long>(left, frames - done));
+      if (out && v.stream) {
+        // Only what the stream has decoded plays; when it runs dry (a stalled main thread) the
+        // voice waits where it is for the rest of the block instead of skipping ahead.
+        span = static_cast<int>(v.stream->Take(piece, std::min(span, kPiece)));
+        MixSpan(piece, v.channels, span, out + static_cast<std::size_t>(done) * kChannels, gl, gr,
+                stepL, stepR);
+        if (span == 0) break;
+      } else if (out && v.data) {
+        MixSpan(v.data + v.position * v.channels, v.channels, span,
+                out + static_cast<std::size_t>(done) * kChannels, gl, gr, stepL, stepR);
       }
       v.position += span;
       done += span;

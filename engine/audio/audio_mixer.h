@@ -1,15 +1,17 @@
-// AudioMixer: the engine's own small mixer. Voices play decoded clips (48 kHz 16-bit, mono or
-// interleaved stereo, turned into float as they are mixed) with a left and right gain each; the sum
-// is scaled by the listener volume and clamped to [-1, 1].
+// AudioMixer: the engine's own small mixer. Voices play clips (48 kHz 16-bit, mono or interleaved
+// stereo, turned into float as they are mixed) with a left and right gain each; the sum is scaled
+// by the listener volume and clamped to [-1, 1]. A short clip plays from its decoded samples; a
+// long one (music) from a ClipStream that the main thread fills once per frame.
 //
 // Threads: the main thread starts, changes and stops voices; a device backend calls Mix() from
 // its audio thread. Both sides take one mutex for a few microseconds; Mix() never allocates or
 // frees memory (a finished voice keeps its clip until the main thread reclaims the slot).
 // Without a device the mixer is driven by the engine's clock instead: AdvanceHeadless() moves
-// every voice on by that much time and discards the samples, so lengths and "is playing" behave
-// as they would on a device.
+// every voice on by that much time without any samples (nothing is decoded), so lengths and "is
+// playing" behave as they would on a device.
 #pragma once
 
+#include "engine/audio/clip_stream.h"
 #include "engine/core/audio_clip.h"
 
 #include <array>
@@ -72,11 +74,14 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
   void Mix(float* out, int frames);
   /// No device: advances every voice by `seconds` without producing samples.
   void AdvanceHeadless(double seconds);
+  /// Main thread, with a device: decodes ahead for the voices that stream (once per frame).
+  void FeedStreams();
 
  private:
   struct Voice {
     AudioClipPtr clip;  // owned by the main thread; Mix reads only the raw fields below
-    const std::int16_t* data = nullptr;
+    const std::int16_t* data = nullptr;    // a decoded clip's samples
+    std::shared_ptr<ClipStream> stream;    // or a long clip's stream; neither: headless, silent
     long frames = 0;
     int channels = 2;  // of the clip
     long position = 0;
@@ -88,7 +93,11 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
     bool playing = false;
   };
 
-  void SetHasDevice(bool hasDevice) { hasDevice_ = hasDevice; }
+  void SetHasDevice(bool hasDevice);
+  // What a voice of `clip` starting at `position` plays on a device: the decoded samples
+  // (decoding them now if needed) or a new stream.
+  static void PcmFor(const AudioClip& clip, long position, const std::int16_t*& data,
+                     std::shared_ptr<ClipStream>& stream);
   // Mixes (out != null) or just advances `frames`; caller holds mutex_.
   void Render(float* out, int frames);
   Voice* Lookup(VoiceHandle h);

@@ -12,25 +12,22 @@ long FramesFor(double seconds) {
 }  // namespace
 
 AudioClipPtr MakeToneClip(double seconds, float frequency, float amplitude, std::string name) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = std::move(name);
   const long frames = FramesFor(seconds);
-  clip->samples.resize(static_cast<std::size_t>(frames) * AudioClip::kChannels);
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * AudioClip::kChannels);
   const double w = 2.0 * kPi * frequency / AudioClip::kSampleRate;
   for (long i = 0; i < frames; ++i) {
     const std::int16_t s =
         AudioClip::ToPcm(amplitude * static_cast<float>(std::sin(w * static_cast<double>(i))));
-    clip->samples[2 * i] = s;
-    clip->samples[2 * i + 1] = s;
+    samples[2 * i] = s;
+    samples[2 * i + 1] = s;
   }
-  return clip;
+  return AudioClip::FromPcm(std::move(samples), AudioClip::kChannels, std::move(name));
 }
 
 AudioClipPtr MakeSilentClip(double seconds, std::string name) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = std::move(name);
-  clip->samples.assign(static_cast<std::size_t>(FramesFor(seconds)) * AudioClip::kChannels, 0);
-  return clip;
+  std::vector<std::int16_t> samples(static_cast<std::size_t>(FramesFor(seconds)) *
+                                    AudioClip::kChannels);
+  return AudioClip::FromPcm(std::move(samples), AudioClip::kChannels, std::move(name));
 }
 
 }  // namespace engine

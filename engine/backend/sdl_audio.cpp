@@ -48,6 +48,8 @@ bool SdlAudio::OpenDevice() {
     mixer_ = AudioMixer::Install(engine_, false);
     return false;
   }
+  // Sounds are heard from now on: short clips decode on the background decoder as they load.
+  AudioClip::SetBackgroundDecoding(true);
   SDL_PauseAudioDevice(device_, paused_ ? 1 : 0);
   return true;
 }

@@ -176,7 +176,7 @@ void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& event) {
       if (!background_) {
         background_ = true;
         input_->CancelAll(pending_);
-        if (audio_) audio_->SetPaused(true);
+        HoldSoundWhileUnseen();
         Log::Info("window: in the background; paused");
       }
       break;
@@ -185,7 +185,7 @@ void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& event) {
       if (background_) {
         background_ = false;
         redraw_ = true;
-        if (audio_) audio_->SetPaused(false);
+        HoldSoundWhileUnseen();
         Log::Info("window: back in the foreground");
       }
       break;
@@ -209,6 +209,7 @@ bool SdlBackend::PumpEvents(Engine& engine) {
   while (SDL_PollEvent(&event)) HandleEvent(engine, event);
   UpdateSizes(engine);
   ApplySettings(engine);
+  HoldSoundWhileUnseen();
   if (audio_) audio_->Update(Now());
   for (const PointerEvent& e : pending_) engine.Input().Push(e);
   pending_.clear();
@@ -218,6 +219,15 @@ bool SdlBackend::PumpEvents(Engine& engine) {
 bool SdlBackend::Visible() const {
   const Uint32 flags = SDL_GetWindowFlags(window_);
   return (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0 && !background_;
+}
+
+void SdlBackend::HoldSoundWhileUnseen() {
+  // A minimised or hidden window keeps quiet, as one in the background does.
+  const bool hold = !Visible();
+  if (hold == soundHeld_ || !audio_) return;
+  soundHeld_ = hold;
+  audio_->SetPaused(hold);
+  Log::Info(hold ? "window: hidden; sound paused" : "window: shown; sound plays");
 }
 
 bool SdlBackend::Idle() const { return !focused_ || !Visible(); }
@@ -289,6 +299,8 @@ std::string SdlBackend::RendererName() const {
 }
 
 bool SdlBackend::HasAudioDevice() const { return audio_ && audio_->HasDevice(); }
+
+unsigned SdlBackend::AudioDeviceId() const { return audio_ ? audio_->DeviceId() : 0; }
 
 void SdlBackend::Close() {
   if (audio_) audio_->Close();

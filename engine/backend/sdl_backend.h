@@ -55,6 +55,8 @@ class SdlBackend : public Backend {
   /// Frames drawn and presented so far (frames equal to the previous one are not counted).
   long PresentedFrames() const { return presented_; }
   bool HasAudioDevice() const;
+  /// SDL's id of the open sound device; 0 when none is open.
+  unsigned AudioDeviceId() const;
 
  private:
   void HandleEvent(Engine& engine, const SDL_Event& event);
@@ -62,6 +64,7 @@ class SdlBackend : public Backend {
   void ApplySettings(Engine& engine);
   bool Visible() const;
   bool Idle() const;
+  void HoldSoundWhileUnseen();
   double Now() const;
 
   BackendConfig config_;
@@ -78,6 +81,7 @@ class SdlBackend : public Backend {
   bool hidden_ = false;
   bool focused_ = true;  // only focus-lost events clear it: some X servers send no focus-in
   bool background_ = false;
+  bool soundHeld_ = false;  // the sound is paused because the window cannot be seen
   bool redraw_ = true;  // the next frame must be drawn even if its list is unchanged
   bool vsync_ = false;
   bool presentedThisFrame_ = false;

@@ -317,7 +317,7 @@ AudioClipPtr ResourceStore::LoadClip(const std::string& path, LoadError& error) 
   Outcome<AudioClip> outcome;
   if (bytes) {
     std::string why;
-    outcome.value = detail::DecodeSound(*bytes, path, why);
+    outcome.value = detail::DecodeSound(std::move(*bytes), path, why);
     if (!outcome.value) {
       error = {LoadStatus::Malformed, "Cannot load sound " + Quote(path) + ": " + why + "."};
     }
@@ -326,6 +326,7 @@ AudioClipPtr ResourceStore::LoadClip(const std::string& path, LoadError& error) 
   }
   outcome.error = error;
   caches_->clips.emplace(path, outcome);
+  AudioClip::DecodeAhead(outcome.value);
   return outcome.value;
 }
 

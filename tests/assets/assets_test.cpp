@@ -72,7 +72,7 @@ int AlphaAt(const engine::Sprite& s, int x, int y) {
 
 float Peak(const engine::AudioClip& clip) {
   float peak = 0.f;
-  for (std::size_t i = 0; i < clip.samples.size(); ++i)
+  for (std::size_t i = 0; i < clip.Samples().size(); ++i)
     peak = std::max(peak, std::fabs(clip.At(i)));
   return peak;
 }
@@ -139,8 +139,8 @@ TEST_P(AnimalContent, LoadsWithPictureSoundsAndFigure) {
   ASSERT_GE(animal->AnimalSounds().size(), 2u);
   for (const auto& clip : animal->AnimalSounds()) {
     ASSERT_NE(clip, nullptr);
-    EXPECT_GT(clip->Length(), 0.2f) << clip->name;
-    EXPECT_LT(clip->Length(), 5.f) << clip->name;
+    EXPECT_GT(clip->Length(), 0.2f) << clip->Name();
+    EXPECT_LT(clip->Length(), 5.f) << clip->Name();
   }
   ASSERT_FALSE(animal->Animation().empty());
   auto figure = Store().Load<engine::SkeletonData>(animal->Animation());

@@ -16,9 +16,18 @@ namespace engine::detail {
 std::shared_ptr<Texture> DecodePicture(std::string_view bytes, const std::string& name,
                                        std::string& error);
 
-/// Decodes OGG Vorbis or WAV (by content, not by name) to 48 kHz 16-bit, mono or stereo; null with `error`
-/// set when the bytes are neither or use an encoding that is not supported.
-std::shared_ptr<AudioClip> DecodeSound(std::string_view bytes, const std::string& name,
+/// What a sound file may declare: more is refused before anything is allocated for it.
+constexpr int kMaxSoundChannels = 8;
+constexpr long kMinSoundRate = 8000;
+constexpr long kMaxSoundRate = 192000;
+constexpr double kMaxSoundSeconds = 300.0;
+
+/// A sound file (OGG Vorbis or WAV, told apart by content, not by name) as a clip. Its header is
+/// read and checked against the limits above now; its samples are decoded by the clip when first
+/// needed (AudioClip::Samples) or streamed (AudioClip::OpenStream). Null with `error` set when
+/// the bytes are neither format or declare what is not supported. A broken body past a good header
+/// decodes as silence from the break on, with one error logged.
+std::shared_ptr<AudioClip> DecodeSound(std::string bytes, const std::string& name,
                                        std::string& error);
 
 }  // namespace engine::detail

@@ -15,22 +15,22 @@ namespace {
 
 // A clip whose every frame holds the same left and right value.
 AudioClipPtr ConstantClip(long frames, float left, float right) {
-  auto clip = std::make_shared<AudioClip>();
+  std::vector<std::int16_t> samples;
   for (long i = 0; i < frames; ++i) {
-    clip->samples.push_back(AudioClip::ToPcm(left));
-    clip->samples.push_back(AudioClip::ToPcm(right));
+    samples.push_back(AudioClip::ToPcm(left));
+    samples.push_back(AudioClip::ToPcm(right));
   }
-  return clip;
+  return AudioClip::FromPcm(std::move(samples), 2);
 }
 
 // A clip counting its frames: frame i holds i / 1024 in both channels.
 AudioClipPtr RampClip(long frames) {
-  auto clip = std::make_shared<AudioClip>();
+  std::vector<std::int16_t> samples;
   for (long i = 0; i < frames; ++i) {
-    clip->samples.push_back(AudioClip::ToPcm(static_cast<float>(i) / 1024.f));
-    clip->samples.push_back(AudioClip::ToPcm(static_cast<float>(i) / 1024.f));
+    samples.push_back(AudioClip::ToPcm(static_cast<float>(i) / 1024.f));
+    samples.push_back(AudioClip::ToPcm(static_cast<float>(i) / 1024.f));
   }
-  return clip;
+  return AudioClip::FromPcm(std::move(samples), 2);
 }
 
 // 16-bit clips hold 0.7 as 22938 / 32768: sums are right to a step or two.
@@ -67,9 +67,9 @@ TEST_F(AudioMixerTest, AppliesVoiceGainsPerChannelAndListenerVolume) {
 }
 
 TEST_F(AudioMixerTest, AMonoClipPlaysOnBothSidesWithEachSidesGain) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->channels = 1;
-  for (float v : {0.5f, 0.25f, -0.5f}) clip->samples.push_back(AudioClip::ToPcm(v));
+  std::vector<std::int16_t> samples;
+  for (float v : {0.5f, 0.25f, -0.5f}) samples.push_back(AudioClip::ToPcm(v));
+  auto clip = AudioClip::FromPcm(std::move(samples), 1);
   ASSERT_EQ(clip->Frames(), 3);
   const VoiceHandle v = mixer_.Play(clip, 1.f, 0.5f, false);
   auto out = MixFrames(4);

@@ -167,8 +167,7 @@ TEST_F(AudioSourceTest, ChangingTheClipStopsTheOldOneButKeepsOneShots) {
 TEST_F(AudioSourceTest, VolumeScalesWhatPlaysAndOneShotsKeepTheirScale) {
   Mixer();
   AudioMixer::Install(engine_, true);  // mix by hand, as a device would
-  auto clip = std::make_shared<AudioClip>();
-  clip->samples.assign(2000, AudioClip::ToPcm(0.4f));
+  auto clip = AudioClip::FromPcm(std::vector<std::int16_t>(2000, AudioClip::ToPcm(0.4f)), 2);
   AudioSource& s = MakeSource();
   s.SetClip(clip);
   s.SetVolume(0.5f);
@@ -186,8 +185,7 @@ TEST_F(AudioSourceTest, VolumeScalesWhatPlaysAndOneShotsKeepTheirScale) {
 
 TEST_F(AudioSourceTest, SpatialBlendZeroSoundsTheSameEverywhere) {
   AudioMixer::Install(engine_, true);
-  auto clip = std::make_shared<AudioClip>();
-  clip->samples.assign(2000, AudioClip::ToPcm(0.5f));
+  auto clip = AudioClip::FromPcm(std::vector<std::int16_t>(2000, AudioClip::ToPcm(0.5f)), 2);
   AudioSource& s = MakeSource();
   s.GetTransform().SetPosition({4000.f, 0.f});
   s.SetClip(clip);
@@ -206,8 +204,7 @@ TEST_F(AudioSourceTest, SpatialBlendZeroSoundsTheSameEverywhere) {
 
 TEST_F(AudioSourceTest, PositionalSourceHeardFromTheListener) {
   AudioMixer::Install(engine_, true);
-  auto clip = std::make_shared<AudioClip>();
-  clip->samples.assign(2000, AudioClip::ToPcm(0.5f));
+  auto clip = AudioClip::FromPcm(std::vector<std::int16_t>(2000, AudioClip::ToPcm(0.5f)), 2);
   SceneObject& ear = CurrentScene().CreateObject("Camera");
   ear.Add<AudioListener>();
   ear.GetTransform().SetPosition({4000.f, 0.f});

@@ -182,6 +182,23 @@ TEST_F(SdlWindowTest, AnUnchangedFrameIsNotPresentedAgainUnlessExposed) {
   EXPECT_TRUE(log_.Contains("window: first frame shown after"));
 }
 
+TEST_F(SdlWindowTest, AHiddenWindowDrawsNothingAndHoldsItsSoundUntilShown) {
+  Open();
+  ASSERT_NE(backend_->AudioDeviceId(), 0u) << "the dummy driver always has a device";
+  ASSERT_TRUE(backend_->PumpEvents(engine_));
+  EXPECT_EQ(SDL_GetAudioDeviceStatus(backend_->AudioDeviceId()), SDL_AUDIO_PLAYING);
+  SDL_HideWindow(SDL_GetWindowFromID(1));  // the only window: ids start at 1 with each video start
+  ASSERT_TRUE(backend_->PumpEvents(engine_));
+  EXPECT_EQ(SDL_GetAudioDeviceStatus(backend_->AudioDeviceId()), SDL_AUDIO_PAUSED);
+  backend_->Present(engine_);
+  EXPECT_EQ(backend_->PresentedFrames(), 0);
+  SDL_ShowWindow(SDL_GetWindowFromID(1));
+  ASSERT_TRUE(backend_->PumpEvents(engine_));
+  EXPECT_EQ(SDL_GetAudioDeviceStatus(backend_->AudioDeviceId()), SDL_AUDIO_PLAYING);
+  backend_->Present(engine_);
+  EXPECT_EQ(backend_->PresentedFrames(), 1);
+}
+
 TEST_F(SdlWindowTest, QuitEndsTheLoop) {
   Open();
   Push(OfType(SDL_QUIT));

@@ -213,14 +213,14 @@ TEST_P(ClipDecoding, GivesStereoAt48kHzWithTheSourceLengthAndLevel) {
   ResourceStore store(PUZZLEZOO_TEST_DATA_DIR);
   auto clip = store.LoadClip(GetParam().path);
   ASSERT_TRUE(clip);
-  EXPECT_EQ(clip->channels, GetParam().channels);
-  EXPECT_EQ(clip->samples.size(), static_cast<std::size_t>(clip->Frames()) * clip->channels);
+  EXPECT_EQ(clip->Channels(), GetParam().channels);
+  EXPECT_EQ(clip->Samples().size(), static_cast<std::size_t>(clip->Frames()) * clip->Channels());
   EXPECT_NEAR(clip->Length(), GetParam().seconds, 0.002);
   // The sources are sine tones of amplitude 0.5, the same on both sides.
   float peak = 0.f;
   float sideDifference = 0.f;
-  const std::size_t stride = static_cast<std::size_t>(clip->channels);
-  for (std::size_t i = 0; i + stride - 1 < clip->samples.size(); i += stride) {
+  const std::size_t stride = static_cast<std::size_t>(clip->Channels());
+  for (std::size_t i = 0; i + stride - 1 < clip->Samples().size(); i += stride) {
     peak = std::max(peak, std::abs(clip->At(i)));
     sideDifference = std::max(sideDifference, std::abs(clip->At(i) - clip->At(i + stride - 1)));
   }

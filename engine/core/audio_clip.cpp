@@ -1,0 +1,189 @@
+#include "engine/core/audio_clip.h"
+
+#include "engine/core/log.h"
+
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <thread>
+
+namespace engine {
+namespace {
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kHaveThreads = false;
+#else
+constexpr bool kHaveThreads = true;
+#endif
+
+std::atomic<bool> gBackgroundDecoding{false};
+
+// One worker that decodes queued clips in the order they were loaded. Clips are held weakly: one
+// that nobody holds any more by its turn is skipped.
+class BackgroundDecoder {
+ public:
+  static BackgroundDecoder& Get() {
+    static BackgroundDecoder decoder;
+    return decoder;
+  }
+
+  void Push(std::weak_ptr<const AudioClip> clip) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+      queue_.push_back(std::move(clip));
+    }
+    wake_.notify_one();
+  }
+
+  ~BackgroundDecoder() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+      queue_.clear();
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      if (stop_) return;
+      std::weak_ptr<const AudioClip> next = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
+      if (auto clip = next.lock()) clip->Samples();
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::weak_ptr<const AudioClip>> queue_;
+  std::thread thread_;
+  bool stop_ = false;
+};
+
+long FramesAtMixerRate(long sourceFrames, int sourceRate) {
+  if (sourceRate == AudioClip::kSampleRate) return sourceFrames;
+  return static_cast<long>(static_cast<double>(sourceFrames) * AudioClip::kSampleRate / sourceRate +
+                           0.5);
+}
+
+// Reads up to `frames` frames; the rest (a stream shorter than its header said, or broken) stays
+// silent. Returns false when the reader reported broken data.
+bool ReadAll(PcmReader& reader, std::int16_t* out, long frames, int channels) {
+  long done = 0;
+  while (done < frames) {
+    const long got = reader.Read(out + done * channels, frames - done);
+    if (got < 0) return false;
+    if (got == 0) break;
+    done += got;
+  }
+  return true;
+}
+
+// Linear resampling of interleaved 16-bit frames, the source position stepped in 32.32 fixed
+// point per output frame.
+void Resample(const std::vector<std::int16_t>& in, long inFrames, int channels, int inRate,
+              std::vector<std::int16_t>& out, long outFrames) {
+  out.assign(static_cast<std::size_t>(outFrames) * channels, 0);
+  if (inFrames <= 0) return;
+  const auto step = static_cast<std::uint64_t>(
+      std::llround(static_cast<double>(inRate) / AudioClip::kSampleRate * 4294967296.0));
+  std::uint64_t pos = 0;
+  const auto last = static_cast<std::size_t>(inFrames - 1);
+  for (long f = 0; f < outFrames; ++f, pos += step) {
+    auto i = static_cast<std::size_t>(pos >> 32);
+    std::int64_t t = static_cast<std::uint32_t>(pos) >> 16;  // 16-bit weight
+    if (i >= last) {
+      i = last;
+      t = 0;
+    }
+    const std::size_t j = i < last ? i + 1 : i;
+    for (int c = 0; c < channels; ++c) {
+      const std::int64_t a = in[i * channels + c];
+      const std::int64_t b = in[j * channels + c];
+      out[static_cast<std::size_t>(f) * channels + c] =
+          static_cast<std::int16_t>(a + (((b - a) * t) >> 16));
+    }
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::FromPcm(std::vector<std::int16_t> samples, int channels,
+                                              std::string name) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name_ = std::move(name);
+  clip->channels_ = channels == 1 ? 1 : 2;
+  clip->frames_ = static_cast<long>(samples.size()) / clip->channels_;
+  samples.resize(static_cast<std::size_t>(clip->frames_) * clip->channels_);
+  clip->samples_ = std::move(samples);
+  clip->sourceFrames_ = clip->frames_;
+  clip->decoded_ = true;
+  return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromReader(ReaderFactory open, long sourceFrames,
+                                                 int sourceRate, int channels, std::string name) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name_ = std::move(name);
+  clip->channels_ = channels == 1 ? 1 : 2;
+  clip->sourceRate_ = sourceRate;
+  clip->sourceFrames_ = std::max(0L, sourceFrames);
+  clip->frames_ = FramesAtMixerRate(clip->sourceFrames_, sourceRate);
+  clip->open_ = std::move(open);
+  clip->streamed_ = sourceRate == kSampleRate &&
+                    static_cast<double>(clip->frames_) > kStreamAfterSeconds * kSampleRate;
+  return clip;
+}
+
+std::unique_ptr<PcmReader> AudioClip::OpenStream() const {
+  return streamed_ && open_ ? open_() : nullptr;
+}
+
+const std::vector<std::int16_t>& AudioClip::Samples() const {
+  std::lock_guard lock(mutex_);
+  if (!decoded_) DecodeLocked();
+  return samples_;
+}
+
+bool AudioClip::Decoded() const {
+  std::lock_guard lock(mutex_);
+  return decoded_;
+}
+
+void AudioClip::DecodeLocked() const {
+  decoded_ = true;
+  const std::size_t count = static_cast<std::size_t>(frames_) * channels_;
+  std::unique_ptr<PcmReader> reader = open_ ? open_() : nullptr;
+  bool ok = reader != nullptr;
+  if (ok && sourceRate_ == kSampleRate) {
+    samples_.assign(count, 0);
+    ok = ReadAll(*reader, samples_.data(), frames_, channels_);
+  } else if (ok) {
+    std::vector<std::int16_t> source(static_cast<std::size_t>(sourceFrames_) * channels_, 0);
+    ok = ReadAll(*reader, source.data(), sourceFrames_, channels_);
+    if (ok) Resample(source, sourceFrames_, channels_, sourceRate_, samples_, frames_);
+  }
+  if (!ok) {
+    samples_.assign(count, 0);
+    Log::Error("Cannot decode sound '" + name_ + "': the data is broken; it plays as silence.");
+  }
+}
+
+void AudioClip::DecodeAhead(const std::shared_ptr<const AudioClip>& clip) {
+  if (!clip || clip->streamed_ || !BackgroundDecoding() || clip->Decoded()) return;
+  BackgroundDecoder::Get().Push(clip);
+}
+
+void AudioClip::SetBackgroundDecoding(bool on) { gBackgroundDecoding = on && kHaveThreads; }
+
+bool AudioClip::BackgroundDecoding() { return gBackgroundDecoding; }
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/clip_stream.h"
+
+#include "tests/common/engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// Frame f of the sound holds f % 30000 in every channel; `length` frames in all, or fewer when
+// the file is shorter than its header says (`readable`). Counts the readers it opens.
+struct RampSound {
+  long length = 0;
+  long readable = -1;  // -1: all of `length`
+  int channels = 1;
+  int opened = 0;
+
+  static std::int16_t At(long frame) { return static_cast<std::int16_t>(frame % 30000); }
+
+  AudioClip::ReaderFactory Factory() {
+    return [this]() -> std::unique_ptr<PcmReader> {
+      ++opened;
+      return std::make_unique<Reader>(*this);
+    };
+  }
+
+  struct Reader : PcmReader {
+    explicit Reader(const RampSound& s) : sound(s) {}
+    long Read(std::int16_t* out, long frames) override {
+      const long end = sound.readable >= 0 ? sound.readable : sound.length;
+      const long n = std::min(frames, end - next);
+      for (long f = 0; f < n; ++f)
+        for (int c = 0; c < sound.channels; ++c) out[f * sound.channels + c] = At(next + f);
+      next += n;
+      return n;
+    }
+    bool Seek(long frame) override {
+      next = frame;
+      return true;
+    }
+    const RampSound& sound;
+    long next = 0;
+  };
+};
+
+std::vector<std::int16_t> TakeAll(ClipStream& stream, long frames, int channels) {
+  std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * channels);
+  long done = 0;
+  while (done < frames) {
+    stream.Fill();
+    const long got = stream.Take(out.data() + done * channels, frames - done);
+    EXPECT_GT(got, 0);
+    if (got <= 0) break;
+    done += got;
+  }
+  return out;
+}
+
+TEST(ClipStream, GivesTheClipsFramesInOrderAcrossTheBufferAndTheClipsEnd) {
+  RampSound sound{.length = 50000, .channels = 2};
+  ClipStream stream(sound.Factory()(), 2, sound.length, 30000);
+  // From frame 30000 to the end, then from the start again: three buffers' worth.
+  const long frames = 3 * ClipStream::kBufferFrames;
+  const auto out = TakeAll(stream, frames, 2);
+  for (long i = 0; i < frames; ++i) {
+    const std::int16_t want = RampSound::At((30000 + i) % sound.length);
+    ASSERT_EQ(out[2 * i], want) << "frame " << i;
+    ASSERT_EQ(out[2 * i + 1], want) << "frame " << i;
+  }
+}
+
+TEST(ClipStream, ASoundShorterThanItsHeaderIsPaddedWithSilenceAndStaysInStep) {
+  RampSound sound{.length = 1000, .readable = 600};
+  ClipStream stream(sound.Factory()(), 1, sound.length);
+  const auto out = TakeAll(stream, 2500, 1);
+  for (long i = 0; i < 2500; ++i) {
+    const long inClip = i % 1000;
+    ASSERT_EQ(out[i], inClip < 600 ? RampSound::At(inClip) : 0) << "frame " << i;
+  }
+}
+
+TEST(ClipStream, TakesNoMoreThanWasDecoded) {
+  RampSound sound{.length = 100000};
+  ClipStream stream(sound.Factory()(), 1, sound.length);
+  std::vector<std::int16_t> out(1000);
+  EXPECT_EQ(stream.Take(out.data(), 1000), 0);  // nothing decoded before the first Fill
+  stream.Fill();
+  EXPECT_EQ(stream.Buffered(), ClipStream::kBufferFrames);
+  EXPECT_EQ(stream.Take(out.data(), 1000), 1000);
+  EXPECT_EQ(stream.Buffered(), ClipStream::kBufferFrames - 1000);
+}
+
+// A clip longer than the streaming limit, at the mixer's rate.
+constexpr long kLongClip = static_cast<long>(AudioClip::kStreamAfterSeconds * 48000) + 4800;
+
+TEST(StreamedVoice, PlaysTheDecodedFramesAndWaitsWhenTheStreamRunsDry) {
+  RampSound sound{.length = kLongClip};
+  auto clip = AudioClip::FromReader(sound.Factory(), sound.length, 48000, 1, "music");
+  ASSERT_TRUE(clip->Streamed());
+  AudioMixer mixer(true);
+  const VoiceHandle v = mixer.Play(clip, 1.f, 1.f, true);
+  std::vector<float> out(2 * 256);
+  mixer.Mix(out.data(), 256);  // not fed yet: silence, and the voice has not moved
+  EXPECT_EQ(out[0], 0.f);
+  EXPECT_EQ(mixer.Position(v), 0.0);
+  mixer.FeedStreams();
+  for (int block = 0; block < 3; ++block) mixer.Mix(out.data(), 256);
+  // The third block starts at frame 512; the mono ramp plays on both sides.
+  for (int i = 0; i < 256; ++i) {
+    ASSERT_FLOAT_EQ(out[2 * i], RampSound::At(512 + i) * AudioClip::kPcmStep) << i;
+    ASSERT_FLOAT_EQ(out[2 * i + 1], RampSound::At(512 + i) * AudioClip::kPcmStep) << i;
+  }
+  EXPECT_NEAR(mixer.Position(v), 768.0 / 48000, 1e-9);
+  EXPECT_FALSE(clip->Decoded());  // never decoded whole
+}
+
+TEST(StreamedVoice, WithoutADeviceNothingIsDecodedOrOpened) {
+  RampSound longSound{.length = kLongClip};
+  RampSound shortSound{.length = 4800};
+  auto music = AudioClip::FromReader(longSound.Factory(), longSound.length, 48000, 1, "music");
+  auto tap = AudioClip::FromReader(shortSound.Factory(), shortSound.length, 48000, 1, "tap");
+  AudioMixer mixer(false);
+  const VoiceHandle m = mixer.Play(music, 1.f, 1.f, false);
+  const VoiceHandle t = mixer.Play(tap, 1.f, 1.f, false);
+  mixer.AdvanceHeadless(0.05);
+  EXPECT_TRUE(mixer.IsPlaying(m));
+  EXPECT_TRUE(mixer.IsPlaying(t));  // 0.1 s long on the clock, though never decoded
+  mixer.AdvanceHeadless(0.06);
+  EXPECT_FALSE(mixer.IsPlaying(t));
+  EXPECT_EQ(longSound.opened, 0);
+  EXPECT_EQ(shortSound.opened, 0);
+  EXPECT_FALSE(tap->Decoded());
+}
+
+class StreamedVoiceOnAnEngine : public testing_support::EngineTest {};
+
+TEST_F(StreamedVoiceOnAnEngine, AVoiceStartedWithoutADeviceGoesOnWhereItIsWhenOneOpens) {
+  RampSound sound{.length = kLongClip};
+  auto clip = AudioClip::FromReader(sound.Factory(), sound.length, 48000, 1, "music");
+  auto mixer = AudioMixer::Install(engine_, false);
+  const VoiceHandle v = mixer->Play(clip, 1.f, 1.f, true);
+  StepSeconds(0.5);
+  EXPECT_EQ(sound.opened, 0);
+  AudioMixer::Install(engine_, true);  // a device opened
+  Step();                              // the frame fills the stream
+  const long at = std::lround(mixer->Position(v) * 48000);
+  EXPECT_EQ(at, 24000);
+  std::vector<float> out(2 * 16);
+  mixer->Mix(out.data(), 16);
+  for (int i = 0; i < 16; ++i) ASSERT_FLOAT_EQ(out[2 * i], RampSound::At(at + i) * AudioClip::kPcmStep);
+}
+
+}  // namespace
+}  // namespace engine
