@@ -10,9 +10,9 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <optional>
+#include <vector>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -77,20 +77,80 @@ std::shared_ptr<PrefsStore> PrefsStore::Open(const fs::path& dataDir) {
   return store;
 }
 
+// Reads the settings file without following a link and without blocking: only a regular file
+// of at most kMaxFileBytes is read. Sets `why` and returns nullopt when the file is there but
+// cannot be used; `missing` tells an absent file apart, `unreadable` a file that may be sound but
+// cannot be read now (permissions, a failing disk).
+std::optional<std::string> PrefsStore::ReadFile(bool& missing, bool& unreadable,
+                                                std::string& why) const {
+  missing = false;
+  unreadable = false;
+  const int fd = ::open(file_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENOENT) {
+      missing = true;
+    } else if (err == ELOOP) {
+      why = "it is a link, which is not followed";
+    } else {
+      why = "it cannot be opened: " + ErrnoText(err);
+      unreadable = true;
+    }
+    return std::nullopt;
+  }
+  struct stat st {};
+  std::string text;
+  if (::fstat(fd, &st) != 0) {
+    why = "it cannot be examined: " + ErrnoText(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    why = "it is not a regular file";
+  } else if (st.st_size > kMaxFileBytes) {
+    why = "it is larger than " + std::to_string(kMaxFileBytes / 1024) + " KB";
+  } else {
+    // Read one byte past the limit, in case the file grows while it is read.
+    text.resize(static_cast<std::size_t>(kMaxFileBytes) + 1);
+    std::size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        why = "it cannot be read: " + ErrnoText(errno);
+        unreadable = true;
+        break;
+      }
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+    if (why.empty() && got > static_cast<std::size_t>(kMaxFileBytes)) {
+      why = "it is larger than " + std::to_string(kMaxFileBytes / 1024) + " KB";
+    }
+  }
+  ::close(fd);
+  if (!why.empty()) return std::nullopt;
+  return text;
+}
+
 void PrefsStore::Load() {
-  std::error_code ec;
-  if (!fs::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream buffer;
-  if (in) buffer << in.rdbuf();
-  if (!in || in.bad()) {
-    SetAside("it cannot be read");
+  bool missing = false;
+  bool unreadable = false;
+  std::string why;
+  const std::optional<std::string> text = ReadFile(missing, unreadable, why);
+  if (missing) return;
+  if (unreadable) {
+    // The progress in it may be whole: leave it for a later start and save nothing over it.
+    Log::Warning("Settings file " + file_.string() + " is left as it is (" + why +
+                 "); settings are kept in memory and will not be saved.");
+    file_.clear();
     return;
   }
-  const std::string text = std::move(buffer).str();
+  if (!text) {
+    SetAside(why);
+    return;
+  }
   // The parser stops at a NUL byte and would accept what came before it.
-  const nlohmann::json doc = text.find('\0') == std::string::npos
-                                 ? nlohmann::json::parse(text, nullptr, false)
+  const nlohmann::json doc = text->find('\0') == std::string::npos
+                                 ? nlohmann::json::parse(*text, nullptr, false)
                                  : nlohmann::json(nlohmann::json::value_t::discarded);
   if (doc.is_discarded()) {
     SetAside("it is not valid JSON");
@@ -100,7 +160,8 @@ void PrefsStore::Load() {
     SetAside("it is not a JSON object");
     return;
   }
-  std::map<std::string, Value> values;
+  // Every usable value is kept; the others cost only themselves.
+  std::vector<std::string> bad;
   for (const auto& [key, v] : doc.items()) {
     if (v.is_number_integer()) {
       const bool fits = v.is_number_unsigned()
@@ -108,36 +169,63 @@ void PrefsStore::Load() {
                                   static_cast<std::uint64_t>(std::numeric_limits<int>::max())
                             : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                                   v.get<std::int64_t>() <= std::numeric_limits<int>::max();
-      if (!fits) {
-        SetAside("the value of \"" + key + "\" is out of the integer range");
-        return;
+      if (fits) {
+        values_.emplace(key, static_cast<int>(v.get<std::int64_t>()));
+      } else {
+        bad.push_back(key);
       }
-      values.emplace(key, static_cast<int>(v.get<std::int64_t>()));
     } else if (v.is_string()) {
-      values.emplace(key, v.get<std::string>());
+      values_.emplace(key, v.get<std::string>());
     } else {
-      SetAside("the value of \"" + key + "\" is neither an integer nor a string");
-      return;
+      bad.push_back(key);
     }
   }
-  values_ = std::move(values);
+  if (bad.empty()) return;
+  std::string names;
+  for (std::size_t i = 0; i < bad.size() && i < 5; ++i) {
+    names += (i ? ", \"" : "\"") + bad[i] + "\"";
+  }
+  if (bad.size() > 5) names += " and " + std::to_string(bad.size() - 5) + " more";
+  const std::string reason = std::to_string(bad.size()) +
+                             (bad.size() == 1 ? " value is" : " values are") +
+                             " neither a 32-bit integer nor a string: " + names;
+  const std::optional<fs::path> aside = MoveAside();
+  if (aside) {
+    Log::Warning("Settings file " + file_.string() + " is partly damaged (" + reason +
+                 "); the whole file was kept as " + aside->string() + " and every other value " +
+                 "is used.");
+  } else {
+    Log::Warning("Settings file " + file_.string() + " is partly damaged (" + reason +
+                 "); every other value is used.");
+  }
+  // Write the usable values back at once, so the damaged ones are gone from prefs.json.
+  const bool reported = failureReported_;
+  failureReported_ = true;  // a failure here shows again at the next save
+  if (!Save()) failureReported_ = reported;
+}
+
+std::optional<fs::path> PrefsStore::MoveAside() {
+  const std::string base = file_.string() + ".corrupt-" + UtcStamp();
+  fs::path aside = base;
+  std::error_code ec;
+  for (int n = 2; fs::symlink_status(aside, ec).type() != fs::file_type::not_found && n < 1000; ++n) {
+    aside = base + "-" + std::to_string(n);
+  }
+  // A rename moves the directory entry itself: a link is moved, not what it points to.
+  if (::rename(file_.c_str(), aside.c_str()) != 0) return std::nullopt;
+  return aside;
 }
 
 void PrefsStore::SetAside(const std::string& reason) {
   values_.clear();
-  const std::string base = file_.string() + ".corrupt-" + UtcStamp();
-  fs::path aside = base;
-  std::error_code ec;
-  for (int n = 2; fs::exists(aside, ec) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
-  fs::rename(file_, aside, ec);
-  if (ec) {
-    Log::Warning("Settings file " + file_.string() + " is damaged (" + reason +
-                 ") and could not be moved aside (" + ec.message() +
-                 "); the game starts from default settings.");
+  if (const std::optional<fs::path> aside = MoveAside()) {
+    Log::Warning("Settings file " + file_.string() + " is damaged (" + reason + "); it was kept as " +
+                 aside->string() + " and the game starts from default settings.");
     return;
   }
-  Log::Warning("Settings file " + file_.string() + " is damaged (" + reason + "); it was kept as " +
-               aside.string() + " and the game starts from default settings.");
+  Log::Warning("Settings file " + file_.string() + " is damaged (" + reason +
+               ") and could not be moved aside (" + ErrnoText(errno) +
+               "); the game starts from default settings.");
 }
 
 int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
@@ -184,7 +272,13 @@ bool PrefsStore::Save() {
   const std::string text = doc.dump(2) + "\n";
   const std::string tmp = file_.string() + ".tmp";
 
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // The temporary file is always a new file of our own: never opened through a link someone
+  // planted, never an old file reused. A stale one (from a crash, or a link) is removed first; a
+  // link is removed itself, what it points to is untouched.
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EEXIST && ::unlink(tmp.c_str()) == 0) {
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  }
   if (fd < 0) {
     ReportSaveFailure("cannot create " + tmp + ": " + ErrnoText(errno));
     return false;

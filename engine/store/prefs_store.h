@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -20,14 +21,20 @@ class PrefsStore {
  public:
   /// File name inside the data directory.
   static constexpr const char* kFileName = "prefs.json";
+  /// A larger settings file is not read (the game's own files stay far below it).
+  static constexpr long kMaxFileBytes = 256 * 1024;
 
   /// An in-memory store: nothing is read, Save() keeps the values and reports false.
   PrefsStore() = default;
 
-  /// Opens (creating the folder when missing) `dataDir` and loads its prefs.json. A file that does
-  /// not parse or holds a value that is neither an integer nor a string is renamed aside to
-  /// prefs.json.corrupt-<timestamp> with one warning, and the store starts empty. A folder that
-  /// cannot be created logs one error and the store works in memory. Never returns null.
+  /// Opens (creating the folder when missing) `dataDir` and loads its prefs.json. Only a regular
+  /// file of at most kMaxFileBytes is read, never through a link. A file that cannot be used
+  /// (not JSON, not an object, too large, a link, a pipe ...) is renamed aside to
+  /// prefs.json.corrupt-<timestamp> with one warning and the store starts empty. A value that is
+  /// neither a 32-bit integer nor a string costs only that value: the file is kept aside with one
+  /// warning, every other value is used and written back at once. A folder that cannot be created
+  /// logs one error and the store works in memory; so does a file that cannot be read (it is left
+  /// in place, one warning). Never returns null.
   static std::shared_ptr<PrefsStore> Open(const std::filesystem::path& dataDir);
 
   /// The integer at `key`, or `defaultValue` when absent or when the key holds a string.
@@ -54,6 +61,8 @@ class PrefsStore {
   using Value = std::variant<int, std::string>;
 
   void Load();
+  std::optional<std::string> ReadFile(bool& missing, bool& unreadable, std::string& why) const;
+  std::optional<std::filesystem::path> MoveAside();
   void SetAside(const std::string& reason);
   void ReportSaveFailure(const std::string& what);
 

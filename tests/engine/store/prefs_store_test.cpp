@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -156,14 +158,116 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CorruptFile{"Empty", ""}, CorruptFile{"Unclosed", "{"},
                       CorruptFile{"TrailingComma", "{\"a\": 1,}"},
                       CorruptFile{"NotJson", "not json at all"}, CorruptFile{"List", "[1, 2]"},
-                      CorruptFile{"Text", "\"text\""}, CorruptFile{"Fraction", "{\"a\": 1.5}"},
-                      CorruptFile{"Bool", "{\"a\": true}"}, CorruptFile{"Null", "{\"a\": null}"},
-                      CorruptFile{"NestedList", "{\"a\": [1]}"},
-                      CorruptFile{"NestedObject", "{\"a\": {\"b\": 1}}"},
-                      CorruptFile{"TooLarge", "{\"a\": 3000000000}"},
-                      CorruptFile{"TooSmall", "{\"a\": -3000000000}"},
-                      CorruptFile{"GarbageAfterNul", std::string("{\"a\": 1}\0garbage", 16)}),
+                      CorruptFile{"Text", "\"text\""},
+                      CorruptFile{"NumberBeyondDouble", "{\"a\": 1e400}"},
+                      CorruptFile{"GarbageAfterNul", std::string("{\"a\": 1}\0garbage", 16)},
+                      CorruptFile{"LargerThanTheLimit",
+                                  std::string(PrefsStore::kMaxFileBytes + 1, ' ') + "{}"}),
     testing_support::NameMember());
+
+// One bad value costs that value: every other key, and so the child's progress, is kept.
+class PrefsFileWithABadValue : public ::testing::TestWithParam<CorruptFile> {};
+
+TEST_P(PrefsFileWithABadValue, KeepsEveryOtherKeyAndSetsTheFileAsideWithOneWarning) {
+  TempDir dir;
+  const std::string text = R"({"world_unlocked:Map_Garden": 1, "bad": )" + GetParam().text +
+                           R"(, "SelectedLocationKey": "Map_Garden"})";
+  dir.Write("prefs.json", text);
+  LogCapture log;
+  auto store = PrefsStore::Open(dir.Path());
+
+  EXPECT_EQ(store->GetInt("world_unlocked:Map_Garden", 0), 1);
+  EXPECT_EQ(store->GetString("SelectedLocationKey"), "Map_Garden");
+  EXPECT_FALSE(store->HasKey("bad"));
+  ASSERT_EQ(log.Records().size(), 1u);
+  EXPECT_EQ(log.Records()[0].level, LogLevel::Warning);
+  EXPECT_NE(log.Records()[0].text.find("\"bad\""), std::string::npos);
+  const auto copies = CorruptCopies(dir.Path());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(dir.Read(copies[0].filename().string()), text) << "the original is kept whole";
+
+  // prefs.json already holds the good values alone; reading it again is quiet.
+  log.Clear();
+  auto again = PrefsStore::Open(dir.Path());
+  EXPECT_EQ(again->GetInt("world_unlocked:Map_Garden", 0), 1);
+  EXPECT_EQ(again->Size(), 2u);
+  EXPECT_TRUE(log.Records().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrefsFileWithABadValue,
+    ::testing::Values(CorruptFile{"Fraction", "1.5"}, CorruptFile{"Bool", "true"},
+                      CorruptFile{"Null", "null"}, CorruptFile{"List", "[1]"},
+                      CorruptFile{"Object", "{\"b\": 1}"}, CorruptFile{"TooLarge", "3000000000"},
+                      CorruptFile{"TooSmall", "-3000000000"},
+                      CorruptFile{"JustPastTheRange", "2147483648"}),
+    testing_support::NameMember());
+
+TEST(PrefsStore, ALinkedSettingsFileIsNeitherReadNorWrittenThrough) {
+  TempDir dir;
+  dir.Write("elsewhere/secret.json", R"({"world_unlocked:Map_Garden": 1})");
+  fs::create_directory(dir / "data");
+  fs::create_symlink(dir / "elsewhere/secret.json", dir / "data/prefs.json");
+  LogCapture log;
+  auto store = PrefsStore::Open(dir / "data");
+  EXPECT_FALSE(store->HasKey("world_unlocked:Map_Garden"));
+  EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
+  store->SetInt("MUTE_KEY", 1);
+  ASSERT_TRUE(store->Save());
+  EXPECT_EQ(dir.Read("elsewhere/secret.json"), R"({"world_unlocked:Map_Garden": 1})");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "data/prefs.json")));
+}
+
+TEST(PrefsStore, APlantedTemporaryLinkIsReplacedNotWrittenThrough) {
+  TempDir dir;
+  dir.Write("victim.txt", "keep me");
+  fs::create_directory(dir / "data");
+  fs::create_symlink(dir / "victim.txt", dir / "data/prefs.json.tmp");
+  auto store = PrefsStore::Open(dir / "data");
+  store->SetInt("a", 1);
+  ASSERT_TRUE(store->Save());
+  EXPECT_EQ(dir.Read("victim.txt"), "keep me");
+  EXPECT_EQ(PrefsStore::Open(dir / "data")->GetInt("a", 0), 1);
+}
+
+// Special files would block start-up (a pipe) or read without end (a device behind a link).
+class SpecialSettingsFile : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SpecialSettingsFile, IsNotReadAndStartUpGoesOn) {
+  TempDir dir;
+  const std::string kind = GetParam();
+  if (kind == "pipe") {
+    ASSERT_EQ(mkfifo((dir / "prefs.json").c_str(), 0644), 0);
+  } else if (kind == "folder") {
+    fs::create_directory(dir / "prefs.json");
+  } else {
+    fs::create_symlink("/dev/zero", dir / "prefs.json");
+  }
+  LogCapture log;
+  auto store = PrefsStore::Open(dir.Path());
+  EXPECT_EQ(store->Size(), 0u);
+  EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
+  store->SetInt("a", 1);
+  EXPECT_TRUE(store->Save());
+  EXPECT_EQ(PrefsStore::Open(dir.Path())->GetInt("a", 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialSettingsFile, ::testing::Values("pipe", "folder", "devzero"),
+                         [](const auto& info) { return testing_support::CaseName(info.param); });
+
+TEST(PrefsStore, AnUnreadableFileIsLeftInPlaceAndNotOverwritten) {
+  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  TempDir dir;
+  dir.Write("prefs.json", R"({"world_unlocked:Map_Garden": 1})");
+  fs::permissions(dir / "prefs.json", fs::perms::none);
+  LogCapture log;
+  auto store = PrefsStore::Open(dir.Path());
+  EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
+  store->SetInt("a", 1);
+  EXPECT_FALSE(store->Save());
+  fs::permissions(dir / "prefs.json", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(PrefsStore::Open(dir.Path())->GetInt("world_unlocked:Map_Garden", 0), 1);
+}
 
 TEST(PrefsStore, TwoCorruptFilesInTheSameSecondKeepBothCopies) {
   TempDir dir;
