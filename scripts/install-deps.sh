@@ -5,7 +5,7 @@
 #   scripts/install-deps.sh test      also run every test and benchmark (the default)
 set -euo pipefail
 
-play=(build-essential cmake ninja-build pkg-config nlohmann-json3-dev libstb-dev libsdl2-dev libvorbis-dev)
+play=(build-essential cmake ninja-build pkg-config nlohmann-json3-dev libstb-dev libpng-dev libsdl2-dev libvorbis-dev)
 # dpkg-shlibdeps (dpkg-dev) computes the package's dependencies from the libraries it links.
 package=(dpkg-dev file)
 test=(

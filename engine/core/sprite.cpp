@@ -44,6 +44,8 @@ const std::vector<std::uint8_t>& Texture::Pixels() const {
       width > 0 && height > 0 ? static_cast<std::size_t>(width) * height * 4 : 0;
   std::string error;
   if (!failed_ && decode_ && decode_(rgba_, error) && rgba_.size() == bytes) return rgba_;
+  // A failed picture holds nothing: renderers skip a texture whose pixels are missing.
+  std::vector<std::uint8_t>().swap(rgba_);
   if (!failed_) {
     if (error.empty()) error = "the decoded size differs from the picture's header";
     // Pictures may decode on several threads at once (a renderer's first frame); their errors
@@ -53,7 +55,6 @@ const std::vector<std::uint8_t>& Texture::Pixels() const {
     Log::Error("Cannot decode picture \"" + name + "\": " + error + "; it shows as transparent.");
     failed_ = true;
   }
-  rgba_.assign(bytes, 0);
   return rgba_;
 }
 

@@ -35,8 +35,9 @@ struct Texture {
   static std::shared_ptr<Texture> CreateLazy(int width, int height, Decoder decode,
                                              std::string name = {});
 
-  /// The pixels, decoded now when they are not at hand. A picture that fails to decode reads as
-  /// fully transparent (width * height * 4 zero bytes) and logs one error naming it.
+  /// The pixels, decoded now when they are not at hand. A picture that fails to decode logs one
+  /// error naming it and gives no pixels (an empty vector), so it costs no memory; renderers draw
+  /// nothing for it.
   const std::vector<std::uint8_t>& Pixels() const;
   /// True when the pixels are decoded and held right now.
   bool HasPixels() const;

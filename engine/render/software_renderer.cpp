@@ -232,10 +232,12 @@ RgbaImage SoftwareRenderer::Render(const DrawList& list) {
     q.maxY = std::min(img.height - 1, static_cast<int>(std::floor(maxY - 0.5f)));
     if (q.maxY < q.minY || q.clipX1 < q.clipX0) continue;
     const Premultiplied* prepared = nullptr;
-    if (dq.texture && dq.texture->width > 0 && dq.texture->height > 0) {
+    if (dq.texture) {
+      // A picture without pixels (empty, or failed to decode) draws nothing.
+      if (dq.texture->width <= 0 || dq.texture->height <= 0) continue;
       prepared = &Prepare(*dq.texture);
       if (prepared->rgba.size() < static_cast<std::size_t>(prepared->width) * prepared->height * 4)
-        prepared = nullptr;
+        continue;
     }
     if (prepared) {
       const Premultiplied& p = *prepared;

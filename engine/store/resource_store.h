@@ -66,8 +66,8 @@ class ResourceStore {
   /// True when a file exists at `path` (false for refused paths; logs nothing).
   bool Exists(const std::string& path) const;
 
-  /// A PNG (or any picture stb_image reads) as a whole-texture sprite; null when it cannot load.
-  /// A PNG is checked (header, chunks) here and decoded when it is first drawn.
+  /// A PNG as a whole-texture sprite; null when it cannot load (not a PNG, larger than 4096 on a
+  /// side, cut off). It is checked (header, chunks) here and decoded when it is first drawn.
   SpritePtr LoadSprite(const std::string& path);
   SpritePtr LoadSprite(const std::string& path, LoadError& error);
   /// A sprite reference from a content file: a picture path string, or an object

@@ -10,9 +10,12 @@
 
 namespace engine::detail {
 
-/// A picture as a texture: a PNG's header and chunk layout are checked now and its pixels are
-/// decoded when first used; other formats decode now. Null with `error` set when the bytes are not
-/// a readable picture.
+/// The largest picture side accepted, in pixels (a 4096 x 4096 picture takes 64 MB decoded).
+inline constexpr int kMaxPictureSide = 4096;
+
+/// A PNG as a texture: its header (size within kMaxPictureSide) and chunk layout are checked now
+/// and its pixels are decoded when first used. Null with `error` set when the bytes are not a PNG
+/// that can be used.
 std::shared_ptr<Texture> DecodePicture(std::string_view bytes, const std::string& name,
                                        std::string& error);
 

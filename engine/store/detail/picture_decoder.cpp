@@ -1,15 +1,11 @@
+// Pictures are PNG files only, decoded by the system's libpng. A file's declared size is checked
+// against the limits before anything of that size is allocated.
 #include "engine/store/detail/decoders.h"
 
-#include <climits>
+#include <png.h>
+
 #include <cstring>
 #include <vector>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace engine::detail {
 namespace {
@@ -54,69 +50,76 @@ bool PngChunksAreWhole(std::string_view bytes, std::string& error) {
   return false;
 }
 
-std::shared_ptr<Texture> DecodeNow(std::string_view bytes, const std::string& name,
-                                   std::string& error) {
-  int w = 0;
-  int h = 0;
-  int channels = 0;
-  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                          static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-  if (!pixels) {
-    const char* reason = stbi_failure_reason();
-    error = std::string("not a readable picture (") + (reason ? reason : "unknown") + ")";
-    return nullptr;
+// libpng's reader of a whole file in memory; frees what libpng holds when it goes.
+class PngReader {
+ public:
+  PngReader() {
+    std::memset(&image_, 0, sizeof image_);
+    image_.version = PNG_IMAGE_VERSION;
   }
-  std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
-  stbi_image_free(pixels);
-  return Texture::Create(w, h, std::move(rgba), name);
-}
+  ~PngReader() { png_image_free(&image_); }
+  PngReader(const PngReader&) = delete;
+  PngReader& operator=(const PngReader&) = delete;
+
+  /// Reads the header: the size is known after this and nothing of that size is allocated yet.
+  bool Begin(std::string_view bytes, std::string& error) {
+    if (png_image_begin_read_from_memory(&image_, bytes.data(), bytes.size()) != 0) return true;
+    error = Reason();
+    return false;
+  }
+  int Width() const { return static_cast<int>(image_.width); }
+  int Height() const { return static_cast<int>(image_.height); }
+
+  /// Decodes straight-alpha 8-bit RGBA, rows top to bottom. On failure `rgba` is left empty.
+  bool Finish(std::vector<std::uint8_t>& rgba, std::string& error) {
+    image_.format = PNG_FORMAT_RGBA;
+    rgba.resize(PNG_IMAGE_SIZE(image_));
+    if (png_image_finish_read(&image_, nullptr, rgba.data(), 0, nullptr) != 0) return true;
+    std::vector<std::uint8_t>().swap(rgba);
+    error = Reason();
+    return false;
+  }
+
+ private:
+  std::string Reason() const {
+    return std::string("not a readable picture (") +
+           (image_.message[0] ? image_.message : "unknown") + ")";
+  }
+  png_image image_;
+};
 
 }  // namespace
 
 std::shared_ptr<Texture> DecodePicture(std::string_view bytes, const std::string& name,
                                        std::string& error) {
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-    error = "file too large";
+  if (!IsPng(bytes)) {
+    error = "not a PNG file";
     return nullptr;
   }
-  // Other formats are rare in content; they decode at once as before.
-  if (!IsPng(bytes)) return DecodeNow(bytes, name, error);
   int w = 0;
   int h = 0;
-  int channels = 0;
-  if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                             static_cast<int>(bytes.size()), &w, &h, &channels)) {
-    const char* reason = stbi_failure_reason();
-    error = std::string("not a readable picture (") + (reason ? reason : "unknown") + ")";
-    return nullptr;
+  {
+    PngReader reader;
+    if (!reader.Begin(bytes, error)) return nullptr;
+    w = reader.Width();
+    h = reader.Height();
   }
-  if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > (1LL << 28)) {
-    error = "picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels";
+  if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
+    error = "picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels (at most " +
+            std::to_string(kMaxPictureSide) + " on a side)";
     return nullptr;
   }
   if (!PngChunksAreWhole(bytes, error)) return nullptr;
   // The file's bytes stay with the texture, which decodes them when it is first drawn.
   auto file = std::make_shared<const std::string>(bytes);
   auto decode = [file, w, h](std::vector<std::uint8_t>& rgba, std::string& why) {
-    int dw = 0;
-    int dh = 0;
-    int fileChannels = 0;
-    stbi_uc* pixels =
-        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file->data()),
-                              static_cast<int>(file->size()), &dw, &dh, &fileChannels, 4);
-    if (!pixels) {
-      const char* reason = stbi_failure_reason();
-      why = std::string("not a readable picture (") + (reason ? reason : "unknown") + ")";
-      return false;
-    }
-    if (dw != w || dh != h) {
-      stbi_image_free(pixels);
+    PngReader reader;
+    if (!reader.Begin(*file, why)) return false;
+    if (reader.Width() != w || reader.Height() != h) {
       why = "the decoded size differs from the picture's header";
       return false;
     }
-    rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(pixels);
-    return true;
+    return reader.Finish(rgba, why);
   };
   return Texture::CreateLazy(w, h, std::move(decode), name);
 }

@@ -45,7 +45,7 @@ TEST(Texture, DecodedPixelsGivenAtCreationAreNeverDropped) {
   EXPECT_NE(Texture::Create(1, 1, {0, 0, 0, 0})->id, t->id);
 }
 
-TEST(Texture, AFailedDecodeReadsTransparentAndLogsOnce) {
+TEST(Texture, AFailedDecodeHoldsNoPixelsAndLogsOnce) {
   LogCapture log;
   int calls = 0;
   auto failing = Texture::CreateLazy(
@@ -58,9 +58,9 @@ TEST(Texture, AFailedDecodeReadsTransparentAndLogsOnce) {
       "bad.png");
   auto wrongSize = Texture::CreateLazy(2, 2, Counting(calls, 12), "short.png");
   for (const auto& t : {failing, wrongSize}) {
-    EXPECT_EQ(t->Pixels(), std::vector<std::uint8_t>(16, 0)) << t->name;
+    EXPECT_TRUE(t->Pixels().empty()) << t->name;
     t->DropPixels();
-    EXPECT_EQ(t->Pixels(), std::vector<std::uint8_t>(16, 0)) << t->name;
+    EXPECT_TRUE(t->Pixels().empty()) << t->name;
   }
   EXPECT_EQ(calls, 2) << "a picture that failed is not decoded again";
   const auto errors = log.Lines(LogLevel::Error);

@@ -100,6 +100,28 @@ TEST_P(DamagedPicture, IsReportedWhenLoaded) {
   EXPECT_NE(error.message.find("bad.png"), std::string::npos) << error.message;
 }
 
+// The standard CRC-32 of PNG chunks, so a changed header stays a well-formed chunk.
+std::uint32_t Crc32(std::string_view bytes) {
+  std::uint32_t c = 0xffffffffu;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+  }
+  return c ^ 0xffffffffu;
+}
+
+void PutBigEndian(std::string& s, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
+}
+
+// The good PNG with a header that declares another size (the chunk's checksum fixed up).
+std::string WithDeclaredSize(std::string s, std::uint32_t w, std::uint32_t h) {
+  PutBigEndian(s, 16, w);
+  PutBigEndian(s, 20, h);
+  PutBigEndian(s, 29, Crc32(std::string_view(s).substr(12, 17)));
+  return s;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedPicture,
     ::testing::Values(DamagedPng{"CutInTheImageData",
@@ -111,10 +133,27 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](std::string s) {
                                    s[s.find("IDAT") - 4] = '\x7f';
                                    return s;
-                                 }}),
+                                 }},
+                      // Huge declared sizes are refused from the header, before any allocation.
+                      DamagedPng{"Declares16384Square",
+                                 [](std::string s) { return WithDeclaredSize(s, 16384, 16384); }},
+                      DamagedPng{"Declares4097Wide",
+                                 [](std::string s) { return WithDeclaredSize(s, 4097, 1); }},
+                      DamagedPng{"DeclaresZeroHigh",
+                                 [](std::string s) { return WithDeclaredSize(s, 24, 0); }},
+                      // Only PNG is read: other formats saved under a .png name are refused.
+                      DamagedPng{"SixteenBitPgm",
+                                 [](std::string) {
+                                   return std::string("P5\n2 2\n65535\n") + std::string(8, '\xff');
+                                 }},
+                      DamagedPng{"Bitmap",
+                                 [](std::string) {
+                                   return std::string("BM") + std::string(60, '\0');
+                                 }},
+                      DamagedPng{"Empty", [](std::string) { return std::string(); }}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(ResourceStoreTest, GarbledImageDataShowsTransparentAndLogsOneErrorWhenDrawn) {
+TEST_F(ResourceStoreTest, GarbledImageDataHoldsNothingAndLogsOneErrorWhenDrawn) {
   TempDir dir;
   std::string bytes = store_.LoadText("Animals/Cow/full.png").value_or("");
   const std::size_t data = bytes.find("IDAT") + 4;
@@ -125,7 +164,7 @@ TEST_F(ResourceStoreTest, GarbledImageDataShowsTransparentAndLogsOneErrorWhenDra
   auto sprite = store.LoadSprite("garbled.png");
   ASSERT_TRUE(sprite);
   EXPECT_TRUE(log_.Lines(LogLevel::Error).empty());
-  EXPECT_EQ(sprite->texture->Pixels(), std::vector<std::uint8_t>(24u * 16u * 4u, 0));
+  EXPECT_TRUE(sprite->texture->Pixels().empty()) << "a failed picture holds no pixels";
   sprite->texture->DropPixels();
   sprite->texture->Pixels();
   const auto errors = log_.Lines(LogLevel::Error);
