@@ -253,7 +253,7 @@ TEST_P(SpecialSettingsFile, IsNotReadAndStartUpGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SpecialSettingsFile, ::testing::Values("pipe", "folder", "devzero"),
-                         [](const auto& info) { return testing_support::CaseName(info.param); });
+                         [](const auto& c) { return testing_support::CaseName(c.param); });
 
 TEST(PrefsStore, AnUnreadableFileIsLeftInPlaceAndNotOverwritten) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
