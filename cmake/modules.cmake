@@ -54,7 +54,7 @@ function(pz_add_modules prefix root)
 endfunction()
 
 # tests/common holds shared helpers; every other folder with *_test.cpp files is one test
-# executable: tests/engine/core -> test_engine_core, tests/game/mode0 -> test_game_mode0.
+# executable: tests/engine/core -> test_engine_core, tests/game/modes/mode0 -> test_game_mode0.
 # By default a test links the module it mirrors; tests/<dir>/module.cmake may add more.
 function(pz_add_tests root)
   file(GLOB common_srcs CONFIGURE_DEPENDS "${root}/common/*.cpp")
@@ -62,6 +62,8 @@ function(pz_add_tests root)
   target_link_libraries(test_common PUBLIC engine_core GTest::gtest)
   target_include_directories(test_common PUBLIC "${CMAKE_SOURCE_DIR}")
   target_compile_options(test_common PRIVATE ${PZ_WARNINGS})
+  target_compile_definitions(test_common PRIVATE PUZZLEZOO_BINARY="$<TARGET_FILE:puzzlezoo>"
+                             PUZZLEZOO_TEST_DATA_DIR="${PZ_TEST_DATA_DIR}")
 
   # `tests` builds what the test run needs (every test executable and the game), not the benchmarks.
   add_custom_target(tests)

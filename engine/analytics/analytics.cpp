@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/main_dispatcher.h"
 #include "engine/store/prefs_store.h"
 
 #include <nlohmann/json.hpp>
@@ -17,10 +18,6 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kMemoryLines = 1000;
-
-struct DispatcherService {
-  std::shared_ptr<MainThreadDispatcher> dispatcher;
-};
 
 DependencyStatus StatusOf(const std::error_code& ec) {
   if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
@@ -67,25 +64,6 @@ std::string IsoTime(std::chrono::system_clock::time_point t) {
 }
 
 }  // namespace
-
-std::shared_ptr<MainThreadDispatcher> MainDispatcher(Engine& engine) {
-  if (auto* s = engine.Service<DispatcherService>()) return s->dispatcher;
-  auto dispatcher = std::make_shared<MainThreadDispatcher>();
-  dispatcher->SetErrorHandler([](std::exception_ptr e) {
-    try {
-      std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-      Log::Error(std::string("Unhandled error in work handed to the main thread: ") + ex.what());
-    } catch (...) {
-      Log::Error("Unhandled error in work handed to the main thread");
-    }
-  });
-  MainThreadDispatcher::SetCurrent(dispatcher.get());
-  engine.Provide(std::make_shared<DispatcherService>(DispatcherService{dispatcher}));
-  MainThreadDispatcher* raw = dispatcher.get();
-  engine.AddFrameHook(FramePhase::Input, [raw] { raw->Drain(); });
-  return dispatcher;
-}
 
 Analytics::Analytics(Options options, std::shared_ptr<MainThreadDispatcher> dispatcher)
     : options_(std::move(options)), dispatcher_(std::move(dispatcher)) {

@@ -101,8 +101,4 @@ class Analytics {
   std::vector<std::string> memoryLines_;
 };
 
-/// The engine's main-thread dispatcher: created and made current on first use and drained at the
-/// start of every frame, before input and before any component runs.
-std::shared_ptr<MainThreadDispatcher> MainDispatcher(Engine& engine);
-
 }  // namespace engine

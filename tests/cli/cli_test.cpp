@@ -1,49 +1,30 @@
 // The puzzlezoo executable as a user runs it: exit statuses, frame counts and the TSV log.
 #include "tests/common/case_name.h"
+#include "tests/common/game_runner.h"
+#include "tests/common/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-};
-
-Result RunGame(const std::string& args) {
-  const std::string cmd = std::string(PUZZLEZOO_BINARY) + " " + args + " 2>&1";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+using testing_support::GameRun;
+using testing_support::RunGame;
 
 class Cli : public testing::Test {
  protected:
-  std::filesystem::path dir_ = std::filesystem::temp_directory_path() /
-                               ("pz-cli-" + std::to_string(::getpid()) + "-" +
-                                testing::UnitTest::GetInstance()->current_test_info()->name());
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string DataDir() { return "--data-dir " + dir_.string(); }
+  testing_support::TempDir dir_;
+  std::string DataDir() { return "--data-dir " + dir_.Path().string(); }
 };
 
 TEST_F(Cli, HeadlessSecondRunsSixtyFramesAndExitsZero) {
-  const Result r = RunGame("--headless --seconds 1 " + DataDir());
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("ran 60 frames"), std::string::npos) << r.out;
+  const GameRun r = RunGame("--headless --seconds 1 " + DataDir());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("ran 60 frames"), std::string::npos) << r.output;
 }
 
 struct BadArgs {
@@ -54,10 +35,10 @@ struct BadArgs {
 class CliBadArgs : public Cli, public testing::WithParamInterface<BadArgs> {};
 
 TEST_P(CliBadArgs, PrintOneErrorAndTheUsageAndExitTwo) {
-  const Result r = RunGame(DataDir() + " " + GetParam().args);
-  EXPECT_EQ(r.status, 2) << r.out;
-  EXPECT_NE(r.out.find(GetParam().message), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("usage: puzzlezoo"), std::string::npos) << r.out;
+  const GameRun r = RunGame(DataDir() + " " + GetParam().args);
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find(GetParam().message), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("usage: puzzlezoo"), std::string::npos) << r.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,10 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(Cli, LogFileIsTabSeparatedWithFrameSecondsLevelText) {
-  std::filesystem::create_directories(dir_);
   const auto log = dir_ / "run.tsv";
-  const Result r = RunGame("--headless --seconds 0.5 --log " + log.string() + " " + DataDir());
-  ASSERT_EQ(r.status, 0) << r.out;
+  const GameRun r = RunGame("--headless --seconds 0.5 --log " + log.string() + " " + DataDir());
+  ASSERT_EQ(r.status, 0) << r.output;
   std::ifstream in(log);
   std::string line, last;
   int lines = 0;

@@ -1,5 +1,6 @@
 // Mode 0 played end to end by the real executable, headless, through the automation driver.
-#include "tests/scenes/play_support.h"
+#include "tests/common/game_runner.h"
+#include "tests/common/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -8,14 +9,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-using play_support::RunGame;
-using play_support::Script;
+
+using testing_support::RunGame;
+using testing_support::Script;
 
 /// Texts of the TSV log's lines, in order.
 std::vector<std::string> LogTexts(const fs::path& tsv) {
@@ -31,22 +32,17 @@ std::vector<std::string> LogTexts(const fs::path& tsv) {
 
 class Mode0Play : public testing::Test {
  protected:
-  fs::path dir_ = fs::temp_directory_path() / ("pz-mode0-" + std::to_string(::getpid()));
-  void SetUp() override { fs::remove_all(dir_); }
-  void TearDown() override { fs::remove_all(dir_); }
+  testing_support::TempDir dir_;
   std::string Common() {
     return "--headless --scene Game_Mode_0 --seed 7 --data-dir " + (dir_ / "data").string();
   }
 };
 
 TEST_F(Mode0Play, TheWholeFarmWithOneWrongAndOneRightDropPerLevel) {
-  std::string out;
   const fs::path log = dir_ / "farm.tsv";
-  fs::create_directories(dir_);
-  ASSERT_EQ(
-      RunGame(Common() + " --log " + log.string() + " --script " + Script("mode0_farm.txt"), out),
-      0)
-      << out;
+  const auto farm =
+      RunGame(Common() + " --log " + log.string() + " --script " + Script("mode0_farm.txt"));
+  ASSERT_EQ(farm.status, 0) << farm.output;
 
   const std::vector<std::string> animals = {"Cow",     "Pig",  "Sheep", "Horse",
                                             "Rooster", "Duck", "Goat",  "Rabbit"};
@@ -76,8 +72,8 @@ TEST_F(Mode0Play, TheWholeFarmWithOneWrongAndOneRightDropPerLevel) {
   EXPECT_EQ(prefs.value("DragAnimalTaskController-Map_Home", 0), 1);
 
   // The first-play flag survives the process: the next visit skips the cat's introduction.
-  out.clear();
-  EXPECT_EQ(RunGame(Common() + " --script " + Script("mode0_second_visit.txt"), out), 0) << out;
+  const auto second = RunGame(Common() + " --script " + Script("mode0_second_visit.txt"));
+  EXPECT_EQ(second.status, 0) << second.output;
 }
 
 }  // namespace

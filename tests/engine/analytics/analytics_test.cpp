@@ -1,6 +1,7 @@
 #include "engine/analytics/analytics.h"
 
 #include "tests/common/engine_fixture.h"
+#include "tests/common/temp_dir.h"
 
 #include "engine/analytics/analytics_names.h"
 #include "engine/async/async_op.h"
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace engine {
@@ -30,16 +30,7 @@ std::vector<nlohmann::json> ReadLines(const fs::path& file) {
 
 class AnalyticsTest : public testing_support::EngineTest {
  protected:
-  AnalyticsTest() {
-    static int counter = 0;
-    dir_ = fs::temp_directory_path() /
-           ("pz-analytics-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(dir_);
-  }
-  ~AnalyticsTest() override {
-    engine_.Withdraw<Analytics>();
-    fs::remove_all(dir_);
-  }
+  ~AnalyticsTest() override { engine_.Withdraw<Analytics>(); }
 
   Analytics& Make(std::size_t rotateBytes = EventFileWriter::kDefaultRotateBytes) {
     Analytics::Options o;
@@ -50,7 +41,8 @@ class AnalyticsTest : public testing_support::EngineTest {
   }
   fs::path EventsFile() const { return dir_ / "analytics" / "events.jsonl"; }
 
-  fs::path dir_;
+  testing_support::TempDir temp_;
+  fs::path dir_ = temp_ / "data";  // made by the code under test
   std::chrono::system_clock::time_point now_ =
       std::chrono::system_clock::time_point(std::chrono::seconds(1798000000));
 };

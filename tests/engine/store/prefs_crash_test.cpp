@@ -1,6 +1,6 @@
 // A process killed at any instant of a save must leave a settings file that parses and holds
 // values that were saved together.
-#include "tests/engine/store/temp_dir.h"
+#include "tests/common/temp_dir.h"
 
 #include "engine/store/prefs_store.h"
 

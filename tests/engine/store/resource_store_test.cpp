@@ -2,7 +2,7 @@
 
 #include "tests/common/case_name.h"
 #include "tests/common/log_capture.h"
-#include "tests/engine/store/temp_dir.h"
+#include "tests/common/temp_dir.h"
 
 #include "engine/core/engine.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/canvas.h"
 
-#include "tests/engine/ui/ui_fixture.h"
+#include "tests/common/ui_fixture.h"
 
 #include "engine/ui/ui_tree.h"
 

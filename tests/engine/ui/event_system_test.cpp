@@ -1,6 +1,6 @@
 #include "engine/ui/event_system.h"
 
-#include "tests/engine/ui/ui_fixture.h"
+#include "tests/common/ui_fixture.h"
 
 #include "engine/ui/button.h"
 #include "engine/ui/drag_handle.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/snap_scroll_view.h"
 
-#include "tests/engine/ui/ui_fixture.h"
+#include "tests/common/ui_fixture.h"
 
 #include "engine/ui/button.h"
 

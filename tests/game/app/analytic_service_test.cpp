@@ -1,6 +1,7 @@
 #include "game/app/analytic_service.h"
 
 #include "tests/common/engine_fixture.h"
+#include "tests/common/temp_dir.h"
 
 #include "engine/analytics/analytics.h"
 #include "engine/core/scene.h"
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace game {
@@ -24,16 +24,7 @@ namespace fs = std::filesystem;
 
 class AnalyticServiceTest : public testing_support::EngineTest {
  protected:
-  AnalyticServiceTest() {
-    static int counter = 0;
-    dir_ = fs::temp_directory_path() /
-           ("pz-app-analytics-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(dir_);
-  }
-  ~AnalyticServiceTest() override {
-    engine_.Shutdown();
-    fs::remove_all(dir_);
-  }
+  ~AnalyticServiceTest() override { engine_.Shutdown(); }
 
   engine::Analytics& Install() {
     engine::Analytics::Options o;
@@ -59,7 +50,8 @@ class AnalyticServiceTest : public testing_support::EngineTest {
     return names;
   }
 
-  fs::path dir_;
+  testing_support::TempDir temp_;
+  fs::path dir_ = temp_ / "data";  // made by the code under test
 };
 
 TEST_F(AnalyticServiceTest, TwoScenesGiveTwoSceneEventsOneCheckAndOneLogin) {

@@ -1,6 +1,7 @@
 #include "game/app/sound_config.h"
 
 #include "tests/common/engine_fixture.h"
+#include "tests/common/temp_dir.h"
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/scene.h"
@@ -16,21 +17,11 @@
 
 #include <filesystem>
 #include <optional>
-#include <unistd.h>
 
 namespace game {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path FreshDir(const char* tag) {
-  static int counter = 0;
-  auto dir =
-      fs::temp_directory_path() / (std::string("pz-sound-") + tag + "-" +
-                                   std::to_string(::getpid()) + "-" + std::to_string(++counter));
-  fs::remove_all(dir);
-  return dir;
-}
 
 // The mute flag and the listener volume live for the process; every test starts with sound on.
 void ResetSound() {
@@ -40,15 +31,12 @@ void ResetSound() {
 
 class SoundConfigTest : public testing_support::EngineTest {
  protected:
-  SoundConfigTest() : dir_(FreshDir("prefs")) {
+  SoundConfigTest() {
     ResetSound();
     prefs_ = engine::PrefsStore::Open(dir_);
     engine_.Provide(prefs_);
   }
-  ~SoundConfigTest() override {
-    ResetSound();
-    fs::remove_all(dir_);
-  }
+  ~SoundConfigTest() override { ResetSound(); }
   // What a fresh start would read from disk.
   std::optional<int> StoredMute() const {
     auto reread = engine::PrefsStore::Open(dir_);
@@ -56,7 +44,8 @@ class SoundConfigTest : public testing_support::EngineTest {
     return reread->GetInt(SoundConfig::MUTE_KEY);
   }
 
-  fs::path dir_;
+  testing_support::TempDir temp_;
+  fs::path dir_ = temp_.Path();
   std::shared_ptr<engine::PrefsStore> prefs_;
 };
 
@@ -141,7 +130,8 @@ TEST_F(SoundToggleButtonTest, FreshInstallShowsSoundOnAndTwoPressesGoMutedAndBac
 
 TEST(BeforeFirstSceneLoadTest, SavedMuteIsAppliedBeforeTheFirstSceneIsBuilt) {
   ResetSound();
-  const fs::path dir = FreshDir("first");
+  testing_support::TempDir temp;
+  const fs::path& dir = temp.Path();
   {
     engine::Engine engine;
     testing_support::LogCapture log;
@@ -169,7 +159,6 @@ TEST(BeforeFirstSceneLoadTest, SavedMuteIsAppliedBeforeTheFirstSceneIsBuilt) {
     EXPECT_EQ(log.Count("Sound config load saved setting"), 1);
   }
   ResetSound();
-  fs::remove_all(dir);
 }
 
 }  // namespace

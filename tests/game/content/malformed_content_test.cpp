@@ -1,6 +1,6 @@
 // A present but malformed content file loads nothing for that asset, logs one error line naming
 // the file and the field, and leaves the rest of the content playable.
-#include "tests/engine/store/temp_dir.h"
+#include "tests/common/temp_dir.h"
 #include "tests/game/content/content_fixture.h"
 
 #include "game/content/world_map_config.h"

@@ -1,6 +1,6 @@
 #include "game/content/world_map_controller.h"
 
-#include "tests/engine/store/temp_dir.h"
+#include "tests/common/temp_dir.h"
 #include "tests/game/content/content_fixture.h"
 
 #include "engine/store/prefs_store.h"

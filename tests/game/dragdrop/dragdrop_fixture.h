@@ -1,7 +1,7 @@
 // A canvas with one target and one fully equipped draggable piece, built like a piece template.
 #pragma once
 
-#include "tests/engine/ui/ui_fixture.h"
+#include "tests/common/ui_fixture.h"
 
 #include "engine/core/template.h"
 #include "engine/ui/drag_handle.h"

@@ -2,10 +2,10 @@
 
 #include "tests/common/engine_fixture.h"
 
-#include "engine/analytics/analytics.h"
 #include "engine/async/async_op.h"
 #include "engine/async/operation_canceled.h"
 #include "engine/async/worker_task.h"
+#include "engine/core/main_dispatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,26 @@
+#include "tests/common/game_runner.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace testing_support {
+
+GameRun RunGame(const std::string& args) {
+  const std::string cmd = std::string(PUZZLEZOO_BINARY) + " " + args + " 2>&1";
+  GameRun run;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return run;
+  std::array<char, 4096> buf{};
+  while (std::fgets(buf.data(), buf.size(), p)) run.output += buf.data();
+  const int raw = pclose(p);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+std::string Script(const char* name) {
+  return (std::filesystem::path(PUZZLEZOO_TEST_DATA_DIR).parent_path() / "scripts" / name).string();
+}
+
+}  // namespace testing_support

@@ -1,0 +1,19 @@
+// Runs the puzzlezoo executable of this build as a user would, for tests of the whole game.
+#pragma once
+
+#include <string>
+
+namespace testing_support {
+
+struct GameRun {
+  int status = -1;     ///< exit status; -1 when it did not exit normally
+  std::string output;  ///< standard output and standard error together
+};
+
+/// Runs the game with `args` (a command line of test-chosen words, split by the shell).
+GameRun RunGame(const std::string& args);
+
+/// The path of the game's script tests/scripts/`name`.
+std::string Script(const char* name);
+
+}  // namespace testing_support
