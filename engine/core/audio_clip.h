@@ -62,6 +62,8 @@ class AudioClip {
   long Frames() const { return frames_; }
   /// Length in seconds.
   float Length() const { return static_cast<float>(frames_) / kSampleRate; }
+  /// The rate of the file it came from (resampled to kSampleRate when it differs).
+  int SourceRate() const { return sourceRate_; }
 
   /// True for a clip that is played from a reader of its own per voice, never decoded whole.
   bool Streamed() const { return streamed_; }

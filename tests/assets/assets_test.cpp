@@ -4,6 +4,7 @@
 
 #include "tests/common/log_capture.h"
 
+#include "engine/audio/clip_stream.h"
 #include "engine/skeleton/skeleton_data.h"
 #include "engine/store/resource_store.h"
 
@@ -334,6 +335,7 @@ TEST_P(ClipContent, DecodesAndStaysBelowFullScale) {
   auto clip = Store().LoadClip(GetParam());
   ASSERT_NE(clip, nullptr);
   EXPECT_GT(clip->Length(), 0.05f);
+  EXPECT_EQ(clip->SourceRate(), engine::AudioClip::kSampleRate) << "made at the mixing rate";
   // Peaks are made at -3 dBFS; anything near full scale means a clip was not normalised.
   EXPECT_LT(Peak(*clip), 0.85f);
   EXPECT_GT(Peak(*clip), 0.1f) << "nearly silent";
@@ -359,6 +361,7 @@ TEST(ClipLengths, MusicLoopsAndCatIntroductionsFitTheirUse) {
     ASSERT_NE(clip, nullptr) << path;
     EXPECT_GE(clip->Length(), 30.f) << path;
     EXPECT_LE(clip->Length(), 60.f) << path;
+    EXPECT_TRUE(clip->Streamed()) << path;
   }
   // The introduction plays while the cat talks for 9.6 s.
   for (int mode = 0; mode < 3; ++mode) {
@@ -367,6 +370,28 @@ TEST(ClipLengths, MusicLoopsAndCatIntroductionsFitTheirUse) {
     ASSERT_NE(clip, nullptr) << path;
     EXPECT_GE(clip->Length(), 8.f) << path;
     EXPECT_LE(clip->Length(), 9.6f) << path;
+  }
+}
+
+TEST(ClipStreaming, MusicStreamedFromNearItsEndWrapsToItsStartAsDecodedWhole) {
+  auto clip = Store().LoadClip("Music/menu.ogg");
+  ASSERT_NE(clip, nullptr);
+  const int channels = clip->Channels();
+  const long frames = clip->Frames();
+  engine::ClipStream stream(clip->OpenStream(), channels, frames, frames - 1000);
+  std::vector<std::int16_t> streamed(3000 * static_cast<std::size_t>(channels));
+  long got = 0;
+  while (got < 3000) {
+    stream.Fill();
+    const long n = stream.Take(streamed.data() + got * channels, 3000 - got);
+    ASSERT_GT(n, 0);
+    got += n;
+  }
+  const auto& whole = clip->Samples();
+  for (long f = 0; f < 3000; ++f) {
+    const long at = (frames - 1000 + f) % frames;
+    for (int c = 0; c < channels; ++c)
+      ASSERT_EQ(streamed[f * channels + c], whole[at * channels + c]) << "frame " << f;
   }
 }
 

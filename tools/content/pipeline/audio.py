@@ -1,8 +1,9 @@
 """Sound making: speech, synthesis, loudness and OGG encoding.
 
-Everything is rendered to 44.1 kHz WAV through sox in repeatable mode (`-R`, fixed dither and
-noise seeds), brought to an even loudness with a fixed peak ceiling, and encoded by oggenc with
-a serial number derived from the resource path, so the same sources give the same bytes.
+Everything is rendered to 48 kHz WAV (the rate the game mixes at, so nothing is resampled when it
+plays) through sox in repeatable mode (`-R`, fixed dither and noise seeds), brought to an even
+loudness with a fixed peak ceiling, and encoded by oggenc with a serial number derived from the
+resource path, so the same sources give the same bytes.
 """
 
 import array
@@ -13,7 +14,7 @@ import subprocess
 import wave
 import zlib
 
-RATE = 44100
+RATE = 48000
 TARGET_RMS_DB = -17.0   # loudness of the active part of every clip
 PEAK_DB = -3.0          # no clip peaks above this
 
