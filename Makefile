@@ -8,7 +8,7 @@ ARGS ?=
 
 RELEASE = cmake --preset release -B $(BUILD) > /dev/null
 
-.PHONY: deps configure build play test test-sanitize bench package content clean
+.PHONY: deps configure build play test test-sanitize bench package content clean lint
 
 deps:
 	@scripts/install-deps.sh test
@@ -43,6 +43,11 @@ bench:
 	@$(RELEASE) -DPUZZLEZOO_BENCHMARKS=ON
 	@cmake --build $(BUILD) -j $(JOBS) --target bench
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
+
+# Checks that need no build: every module.cmake links exactly what its module includes and the
+# module graph in docs/architecture.md agrees.
+lint:
+	@python3 scripts/check-modules.py
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

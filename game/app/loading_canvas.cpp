@@ -4,7 +4,7 @@
 #include "engine/core/engine.h"
 
 #include "game/app/scene_loader.h"
-#include "game/characters/drag_animal_part_game_constants.h"
+#include "game/constants/drag_animal_part_game_constants.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "game/app/simple_game_entry.h"
 
-#include "game/app/app_constants.h"
+#include "game/constants/app_constants.h"
 #include "game/app/scene_loader.h"
 
 #include <memory>

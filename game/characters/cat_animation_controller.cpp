@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 
 #include "game/characters/character_random.h"
-#include "game/characters/drag_animal_part_game_constants.h"
+#include "game/constants/drag_animal_part_game_constants.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/tween/ease.h"
 
 #include "game/characters/character_random.h"
-#include "game/characters/drag_animal_part_game_constants.h"
+#include "game/constants/drag_animal_part_game_constants.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/store/prefs_store.h"
 
-#include "game/app/app_constants.h"
+#include "game/constants/app_constants.h"
 
 namespace game {
 

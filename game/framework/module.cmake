@@ -1,1 +1,2 @@
-target_link_libraries(${PZ_MODULE} ${PZ_SCOPE} engine_core game_app)
+target_link_libraries(${PZ_MODULE} ${PZ_SCOPE} engine_core engine_async engine_reactive
+  game_constants)

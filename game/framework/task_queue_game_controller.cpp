@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 
-#include "game/app/app_constants.h"
+#include "game/constants/app_constants.h"
 
 #include <stdexcept>
 

@@ -10,7 +10,7 @@
 #include "game/characters/board_backgrounds.h"
 #include "game/characters/cat_animation_controller.h"
 #include "game/characters/dog_animation_controller.h"
-#include "game/characters/drag_animal_part_game_constants.h"
+#include "game/constants/drag_animal_part_game_constants.h"
 #include "game/content/asset_unlocker.h"
 #include "game/content/world_map_controller.h"
 #include "game/dragdrop/drag_drop_item.h"

@@ -1,2 +1,2 @@
-target_link_libraries(${PZ_MODULE} ${PZ_SCOPE} engine_core engine_ui engine_store engine_reactive
-  game_framework game_content game_dragdrop game_characters)
+target_link_libraries(${PZ_MODULE} ${PZ_SCOPE} engine_core engine_async engine_reactive engine_store
+  engine_ui game_characters game_constants game_content game_dragdrop game_framework)
