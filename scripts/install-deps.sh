@@ -12,6 +12,7 @@ test=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   libsdl2-image-dev  # the bare SDL2 floor that bench/window/measure.py measures against
   lintian desktop-file-utils appstream flatpak-builder  # checks of the package and its metadata
+  python3 clang-format clang-tidy  # make lint: the module check, formatting, static analysis
 )
 
 case "${1:-test}" in
