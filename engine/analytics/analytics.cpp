@@ -12,6 +12,7 @@
 #include <ctime>
 #include <fstream>
 #include <system_error>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace engine {
@@ -36,12 +37,15 @@ DependencyStatus CheckFolder(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder, ec);
   if (ec) return StatusOf(ec);
   if (!std::filesystem::is_directory(folder, ec)) return DependencyStatus::UnavailableInvalid;
+  // A new file of our own: a link planted under the probe's name is not written through.
   const auto probe = folder / (".write-check-" + std::to_string(::getpid()));
-  std::FILE* f = std::fopen(probe.c_str(), "wb");
-  if (!f) return StatusOf(std::error_code(errno, std::generic_category()));
-  const bool written = std::fputs("ok\n", f) >= 0;
-  const bool closed = std::fclose(f) == 0;
-  std::filesystem::remove(probe, ec);
+  ::unlink(probe.c_str());
+  const int fd =
+      ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return StatusOf(std::error_code(errno, std::generic_category()));
+  const bool written = ::write(fd, "ok\n", 3) == 3;
+  const bool closed = ::close(fd) == 0;
+  ::unlink(probe.c_str());
   if (!written || !closed) return DependencyStatus::UnavailableOther;
   return DependencyStatus::Available;
 }

@@ -1,9 +1,11 @@
 #include "engine/analytics/event_file_writer.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 #include <system_error>
-#include <vector>
 
 namespace engine {
 
@@ -21,7 +23,7 @@ EventFileWriter::~EventFileWriter() {
   }
   wake_.notify_all();
   thread_.join();
-  if (file_) std::fclose(file_);
+  Close();
 }
 
 void EventFileWriter::Append(std::string line) {
@@ -54,51 +56,118 @@ void EventFileWriter::Loop() {
     batch.swap(queue_);
     busy_ = batch.size();
     lock.unlock();
-    bool wrote = false;
+    // Lines go straight to the file, so a job sees every line queued before it.
     for (Item& item : batch) {
       if (auto* line = std::get_if<std::string>(&item)) {
         Write(*line);
-        wrote = true;
       } else {
-        if (wrote && file_) std::fflush(file_);  // a job sees every line queued before it
-        wrote = false;
         std::get<std::function<void()>>(item)();
       }
     }
-    if (wrote && file_ && std::fflush(file_) != 0) Fail("cannot write " + FilePath().string());
     lock.lock();
     busy_ = 0;
     idle_.notify_all();
   }
 }
 
+namespace {
+
+// Opens the diary for appending, never through a link and never blocking on a pipe. A link, pipe
+// or device in its place is removed (the entry itself, not what it points to) and a new file is
+// begun. Returns -1 with `error` set when no file can be had.
+int OpenForAppend(const std::filesystem::path& path, std::string& error) {
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+  int fd = ::open(path.c_str(), kFlags | O_CREAT, 0644);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+  const int err = fd >= 0 ? 0 : errno;
+  if (fd >= 0) ::close(fd);
+  // ELOOP: a link; ENXIO: a pipe nobody reads; an open non-regular file: a pipe or a device.
+  if (err != 0 && err != ELOOP && err != ENXIO) {
+    error = "cannot open " + path.string() + ": " + std::strerror(err);
+    return -1;
+  }
+  if (::unlink(path.c_str()) != 0) {
+    error = "cannot replace " + path.string() + ", which is not a regular file: " +
+            std::strerror(errno);
+    return -1;
+  }
+  fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0644);
+  if (fd < 0) error = "cannot create " + path.string() + ": " + std::strerror(errno);
+  return fd;
+}
+
+bool WriteAll(int fd, const char* p, std::size_t left) {
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+void EventFileWriter::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool EventFileWriter::StillOurFile() const {
+  struct stat onDisk {};
+  struct stat open {};
+  return ::lstat(FilePath().c_str(), &onDisk) == 0 && ::fstat(fd_, &open) == 0 &&
+         onDisk.st_dev == open.st_dev && onDisk.st_ino == open.st_ino;
+}
+
 bool EventFileWriter::EnsureOpen() {
-  if (file_) return true;
+  // A file deleted or replaced while the game runs is let go; the next line begins a new one.
+  if (fd_ >= 0 && !StillOurFile()) Close();
+  if (fd_ >= 0) return true;
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   if (ec) {
     Fail("cannot create " + folder_.string() + ": " + ec.message());
     return false;
   }
-  file_ = std::fopen(FilePath().c_str(), "ab");
-  if (!file_) {
-    Fail("cannot open " + FilePath().string() + ": " + std::strerror(errno));
+  std::string error;
+  fd_ = OpenForAppend(FilePath(), error);
+  if (fd_ < 0) {
+    Fail(error);
     return false;
   }
-  std::fseek(file_, 0, SEEK_END);
-  const long pos = std::ftell(file_);
-  size_ = pos > 0 ? static_cast<std::size_t>(pos) : 0;
+  struct stat st {};
+  size_ = ::fstat(fd_, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  // A last line cut short (the game stopped in the middle of writing it, a full disk) is ended
+  // here, so the next event starts a line of its own.
+  char last = '\n';
+  if (size_ > 0) {
+    const int rd = ::open(FilePath().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (rd >= 0) {
+      if (::pread(rd, &last, 1, static_cast<off_t>(size_ - 1)) != 1) last = '\n';
+      ::close(rd);
+    }
+  }
+  if (last != '\n') {
+    if (!WriteAll(fd_, "\n", 1)) {
+      Fail("cannot write " + FilePath().string() + ": " + std::strerror(errno));
+      Close();
+      return false;
+    }
+    ++size_;
+  }
   return true;
 }
 
 void EventFileWriter::Rotate() {
-  std::fclose(file_);
-  file_ = nullptr;
-  std::error_code ec;
-  std::filesystem::rename(FilePath(), folder_ / kRotatedFileName, ec);
-  if (ec) {
+  Close();
+  // A rename moves the entry: whatever events.1.jsonl was (a link included) is replaced, and
+  // nothing is written through it.
+  if (::rename(FilePath().c_str(), (folder_ / kRotatedFileName).c_str()) != 0) {
     // Without the rename the old file would grow on; start it afresh instead.
-    std::filesystem::remove(FilePath(), ec);
+    ::unlink(FilePath().c_str());
   }
   size_ = 0;
 }
@@ -110,9 +179,14 @@ void EventFileWriter::Write(const std::string& line) {
     Rotate();
     if (!EnsureOpen()) return;
   }
-  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() ||
-      std::fputc('\n', file_) == EOF) {
+  // One write per line, so a line is cut short only when the disk itself refuses it.
+  std::string whole;
+  whole.reserve(need);
+  whole.append(line).push_back('\n');
+  if (!WriteAll(fd_, whole.data(), whole.size())) {
     Fail("cannot write " + FilePath().string() + ": " + std::strerror(errno));
+    // Start over at the next line: the reopen ends a partly written line.
+    Close();
     return;
   }
   size_ += need;

@@ -3,11 +3,12 @@
 // The file is <folder>/events.jsonl. Before a line would take it past the rotation size, the
 // file is renamed to events.1.jsonl (replacing the older one) and a new file is begun, so at
 // most two files exist and the newest events are always kept. A single line longer than the
-// rotation size is still written, alone in its file.
+// rotation size is still written, alone in its file. The file is never opened through a link; a
+// last line cut short by an earlier run is ended before new lines go on, and a file deleted or
+// replaced while the game runs is noticed at the next line, which begins a new file.
 #pragma once
 
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -48,6 +49,8 @@ class EventFileWriter {
   void Loop();
   void Write(const std::string& line);
   bool EnsureOpen();
+  bool StillOurFile() const;
+  void Close();
   void Rotate();
   void Fail(const std::string& what);
 
@@ -63,7 +66,7 @@ class EventFileWriter {
   bool stopping_ = false;
 
   // Writer thread only.
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
   std::size_t size_ = 0;
   bool failing_ = false;
 

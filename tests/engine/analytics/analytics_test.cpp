@@ -159,6 +159,64 @@ TEST_F(AnalyticsTest, AppendsToTheFileOfAnEarlierRun) {
   EXPECT_EQ(lines[1]["event"], "second_run");
 }
 
+TEST_F(AnalyticsTest, ATornLastLineIsEndedBeforeNewEvents) {
+  fs::create_directories(EventsFile().parent_path());
+  std::ofstream(EventsFile(), std::ios::binary) << R"({"event":"whole"})" << "\n"
+                                                << R"({"time":"2026-12-23T08:1)";
+  Analytics& a = Make();
+  a.LogEvent("after_the_cut");
+  a.Flush();
+  std::ifstream in(EventsFile());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], R"({"time":"2026-12-23T08:1)") << "the cut line stays alone on its line";
+  EXPECT_EQ(nlohmann::json::parse(lines[2])["event"], "after_the_cut");
+}
+
+// The diary may be deleted or replaced while the game runs: later events go to a new file.
+class AnalyticsFileGoneTest : public AnalyticsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AnalyticsFileGoneTest, LaterEventsBeginANewFile) {
+  const bool replaced = GetParam();
+  Analytics& a = Make();
+  a.LogEvent("before");
+  a.Flush();
+  ASSERT_TRUE(fs::exists(EventsFile()));
+  if (replaced) {
+    const fs::path other = dir_ / "other.jsonl";
+    std::ofstream(other) << R"({"event":"someone_elses"})" << "\n";
+    fs::rename(other, EventsFile());
+  } else {
+    fs::remove(EventsFile());
+  }
+  a.LogEvent("after");
+  a.Flush();
+  const auto lines = ReadLines(EventsFile());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back()["event"], "after");
+  EXPECT_EQ(lines.size(), replaced ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AnalyticsFileGoneTest, ::testing::Values(false, true),
+                         [](const auto& c) { return c.param ? "Replaced" : "Deleted"; });
+
+TEST_F(AnalyticsTest, ALinkInPlaceOfTheDiaryIsReplacedNotAppendedTo) {
+  const fs::path victim = dir_ / "victim.txt";
+  fs::create_directories(EventsFile().parent_path());
+  std::ofstream(victim) << "keep me";
+  fs::create_symlink(victim, EventsFile());
+  Analytics& a = Make();
+  a.LogEvent("Main_Menu");
+  a.Flush();
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(EventsFile())));
+  const auto lines = ReadLines(EventsFile());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back()["event"], "Main_Menu");
+}
+
 TEST_F(AnalyticsTest, DisabledCollectionDropsEvents) {
   Analytics& a = Make();
   a.SetAnalyticsCollectionEnabled(false);
