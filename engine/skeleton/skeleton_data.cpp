@@ -18,13 +18,25 @@ using nlohmann::json;
   throw SkeletonFormatError(where + ": " + what);
 }
 
+// Positions, angles, scales and times beyond this size are mistakes, and would overflow what is
+// computed from them (a bone scaled by 1e30 sends its picture's corners to infinity).
+constexpr double kMaxMagnitude = 1e5;
+
+// A number of the file as a float: finite and within +-limit, read as a double first so that
+// nothing is converted out of the float range.
+float CheckedFloat(const json& v, double limit, const std::string& what, const std::string& where) {
+  if (!v.is_number()) Fail(where, what + " must be a number");
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > limit) {
+    Fail(where, what + " must be a finite number within +-" + json(limit).dump());
+  }
+  return static_cast<float>(d);
+}
+
 float Num(const json& obj, const char* key, float fallback, const std::string& where) {
   auto it = obj.find(key);
   if (it == obj.end() || it->is_null()) return fallback;
-  if (!it->is_number()) Fail(where, std::string("'") + key + "' must be a number");
-  const float v = it->get<float>();
-  if (!std::isfinite(v)) Fail(where, std::string("'") + key + "' is not finite");
-  return v;
+  return CheckedFloat(*it, kMaxMagnitude, std::string("'") + key + "'", where);
 }
 
 std::string Str(const json& obj, const char* key, const std::string& where) {
@@ -77,10 +89,9 @@ Curve ParseCurve(const json& key, const std::string& where) {
   }
   if (!it->is_array() || it->size() != 4) Fail(where, "a bezier curve is [cx1, cy1, cx2, cy2]");
   float c[4];
-  for (std::size_t i = 0; i < 4; ++i) {
-    if (!(*it)[i].is_number()) Fail(where, "curve values must be numbers");
-    c[i] = (*it)[i].get<float>();
-  }
+  // The y values shape the blend between two keys: a few times past 0..1 is an overshoot, far
+  // more a mistake.
+  for (std::size_t i = 0; i < 4; ++i) c[i] = CheckedFloat((*it)[i], 100.0, "curve values", where);
   // The x values are times within the segment: outside [0, 1] the curve would run backwards.
   return Curve::Bezier(std::clamp(c[0], 0.f, 1.f), c[1], std::clamp(c[2], 0.f, 1.f), c[3]);
 }
@@ -206,9 +217,9 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const json& doc, const SpriteL
   Object(doc, where);
 
   if (auto it = doc.find("size"); it != doc.end() && !it->is_null()) {
-    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-      Fail(where, "'size' must be [width, height]");
-    data->size = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    if (!it->is_array() || it->size() != 2) Fail(where, "'size' must be [width, height]");
+    data->size = {CheckedFloat((*it)[0], kMaxMagnitude, "'size'", where),
+                  CheckedFloat((*it)[1], kMaxMagnitude, "'size'", where)};
   }
 
   const json* bones = OptionalArray(doc, "bones", where);

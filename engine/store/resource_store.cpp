@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -196,9 +197,10 @@ std::shared_ptr<const nlohmann::json> ResourceStore::LoadJson(const std::string&
   if (text) {
     try {
       outcome.value = std::make_shared<const nlohmann::json>(nlohmann::json::parse(*text));
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
       // e.what() looks like "[json.exception.parse_error.101] parse error at line 3, column 5:
-      // syntax error ..."; keep the part after the tag.
+      // syntax error ..." (or "[json.exception.out_of_range.406] number overflow parsing
+      // '1e400'" for a number beyond the double range); keep the part after the tag.
       std::string what = e.what();
       if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
       error = {LoadStatus::Malformed, "Content error in " + file + ": bad JSON: " + what};
@@ -268,8 +270,18 @@ SpritePtr ResourceStore::LoadSpriteRef(const nlohmann::json& ref, LoadError& err
     return nullptr;
   }
   const std::string path = tex->get<std::string>();
-  const Rect r{(*rect)[0].get<float>(), (*rect)[1].get<float>(), (*rect)[2].get<float>(),
-               (*rect)[3].get<float>()};
+  // Read as doubles and range-checked before narrowing: a region is whole pixels of a picture of
+  // at most 4096 on a side, so anything beyond that range is refused below.
+  double v[4];
+  for (int i = 0; i < 4; ++i) {
+    v[i] = (*rect)[i].get<double>();
+    if (!std::isfinite(v[i]) || std::fabs(v[i]) > 1e6) {
+      error = {LoadStatus::Malformed, "a sprite region's \"rect\" holds a number out of range"};
+      return nullptr;
+    }
+  }
+  const Rect r{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+               static_cast<float>(v[3])};
   const std::string key = path + "#" + std::to_string(r.x) + "," + std::to_string(r.y) + "," +
                           std::to_string(r.width) + "," + std::to_string(r.height);
   if (auto it = caches_->sprites.find(key); it != caches_->sprites.end()) {
@@ -281,7 +293,8 @@ SpritePtr ResourceStore::LoadSpriteRef(const nlohmann::json& ref, LoadError& err
   if (!whole) return nullptr;  // not cached under the region key: the picture's entry says why
   Outcome<Sprite> outcome;
   const auto& t = *whole->texture;
-  if (r.width <= 0 || r.height <= 0 || r.x < 0 || r.y < 0 || r.x + r.width > t.width ||
+  // A region narrower than a pixel shows nothing and would divide by almost zero when drawn.
+  if (r.width < 1 || r.height < 1 || r.x < 0 || r.y < 0 || r.x + r.width > t.width ||
       r.y + r.height > t.height) {
     outcome.error = {LoadStatus::Malformed, "the region of " + Quote(path) + " lies outside its " +
                                                 std::to_string(t.width) + "x" +

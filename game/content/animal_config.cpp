@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 namespace game {
 namespace {
 
@@ -22,11 +24,20 @@ engine::SpritePtr ReadSprite(engine::ResourceStore& store, const json& value,
   return sprite;
 }
 
+// A piece lies on its picture, which is at most a few thousand pixels wide; far larger or
+// non-finite positions are mistakes.
+constexpr double kMaxPosition = 1e5;
+
 engine::Vec2 ReadPosition(const json& value, const std::string& field) {
   if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
     throw Malformed{field, "expected [x, y] numbers"};
   }
-  return {value[0].get<float>(), value[1].get<float>()};
+  const double x = value[0].get<double>(), y = value[1].get<double>();
+  if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kMaxPosition ||
+      std::fabs(y) > kMaxPosition) {
+    throw Malformed{field, "expected [x, y] within +-100000 pixels"};
+  }
+  return {static_cast<float>(x), static_cast<float>(y)};
 }
 
 }  // namespace

@@ -124,7 +124,22 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"bones": [{"name": "a"}], "animations": [{"name": "x"}, {"name": "x"}]})",
                 "duplicate animation"},
         BadCase{"NumberAsString", R"({"bones": [{"name": "a", "x": "3"}]})",
-                "'x' must be a number"}),
+                "'x' must be a number"},
+        BadCase{"NumberBeyondDouble", R"({"bones": [{"name": "a", "x": 1e400}]})",
+                "not valid JSON"},
+        BadCase{"HugeScale", R"({"bones": [{"name": "a", "scaleX": 1e30}]})",
+                "'scaleX' must be a finite number"},
+        BadCase{"ScaleBeyondFloat", R"({"bones": [{"name": "a", "scaleY": -1e300}]})",
+                "'scaleY' must be a finite number"},
+        BadCase{
+            "CurveValueBeyondFloat",
+            R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "bones": {"a": {"rotate": [{"time": 0, "value": 1, "curve": [0.2, 1e39, 0.8, 1]}]}}}]})",
+            "curve values must be a finite number"},
+        BadCase{"KeyTimeHuge",
+                R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "duration": 1e20}]})",
+                "'duration' must be a finite number"},
+        BadCase{"SizeBeyondFloat", R"({"bones": [{"name": "a"}], "size": [1e300, 1]})",
+                "'size' must be a finite number"}),
     [](const auto& c) { return std::string(c.param.label); });
 
 TEST(SkeletonDataTest, LoadAssetYieldsNothingForMissingOrMalformedFiles) {
