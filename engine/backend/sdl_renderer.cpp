@@ -68,6 +68,7 @@ bool SdlRenderer::Draw(const DrawList& list) {
   bool batchClipped = false;
   SDL_Rect batchClip{};
   for (const DrawQuad& q : list.quads) {
+    if (!q.InReach()) continue;
     SDL_Color color;
     if (q.material == Material::Silhouette) {
       // Flat black from the variant; only the tint's alpha counts.

@@ -5,6 +5,7 @@
 #include "engine/core/math.h"
 #include "engine/core/sprite.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,17 @@ struct DrawQuad {
   /// When set, only the part of the quad inside `clip` (screen pixels, axis-aligned) is drawn.
   bool clipped = false;
   Rect clip;
+
+  /// False for a quad no renderer can draw: a corner or the clip not a finite number, or a corner
+  /// beyond 1e7 pixels (a scale of 1e30, a curve overshooting to infinity). Such quads draw
+  /// nothing rather than overflow the pixel arithmetic.
+  bool InReach() const {
+    constexpr float kFar = 1e7f;
+    for (const Vec2& c : corners)
+      if (!(std::fabs(c.x) <= kFar && std::fabs(c.y) <= kFar)) return false;
+    return !clipped || (std::isfinite(clip.x) && std::isfinite(clip.y) &&
+                        std::isfinite(clip.width) && std::isfinite(clip.height));
+  }
 };
 
 struct DrawList {

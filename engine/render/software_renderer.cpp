@@ -109,6 +109,10 @@ void DrawRow(const QuadJob& q, int row, int height, int width, std::uint8_t* out
   limit(q.sx, q.sy * y + q.s0);
   limit(q.tx, q.ty * y + q.t0);
   if (hi < lo) return;
+  // Clamped to the image while still floats: a far-off edge must not overflow the int.
+  lo = std::max(lo, 0.f);
+  hi = std::min(hi, static_cast<float>(width));
+  if (!(hi >= lo)) return;
   const int xStart = std::max(0, static_cast<int>(std::ceil(lo - 0.5f)));
   const int xEnd = std::min(width - 1, static_cast<int>(std::floor(hi - 0.5f)));
   if (xEnd < xStart) return;
@@ -200,6 +204,7 @@ RgbaImage SoftwareRenderer::Render(const DrawList& list) {
   std::vector<QuadJob> jobs;
   jobs.reserve(list.quads.size());
   for (const DrawQuad& dq : list.quads) {
+    if (!dq.InReach()) continue;
     QuadJob q{};
     const Vec2 o = dq.corners[0];
     const Vec2 e1 = dq.corners[3] - o;  // s direction (bottom edge)
@@ -228,8 +233,11 @@ RgbaImage SoftwareRenderer::Render(const DrawList& list) {
       minY = std::max(minY, dq.clip.y);
       maxY = std::min(maxY, dq.clip.y + dq.clip.height);
     }
-    q.minY = std::max(0, static_cast<int>(std::ceil(minY - 0.5f)));
-    q.maxY = std::min(img.height - 1, static_cast<int>(std::floor(maxY - 0.5f)));
+    if (!(minY <= maxY)) continue;  // also a clip rectangle that is not a number
+    const float rows = static_cast<float>(img.height);
+    q.minY = std::max(0, static_cast<int>(std::ceil(std::clamp(minY, -1.f, rows) - 0.5f)));
+    q.maxY = std::min(img.height - 1,
+                      static_cast<int>(std::floor(std::clamp(maxY, -1.f, rows) - 0.5f)));
     if (q.maxY < q.minY || q.clipX1 < q.clipX0) continue;
     const Premultiplied* prepared = nullptr;
     if (dq.texture) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -106,6 +107,31 @@ TEST(SoftwareRenderer, ClipAndThreadCountDoNotChangeTheResultOutsideTheClip) {
   EXPECT_EQ(a.rgba, b.rgba);
   EXPECT_EQ(a.Pixel(15, 48 - 15), 0x00ff00ffu);
   EXPECT_EQ(a.Pixel(5, 48 - 5), 0x000000ffu);
+}
+
+// Extreme coordinates (a bone scaled far up, a curve overshooting to infinity) must neither
+// overflow the pixel arithmetic nor disturb the other quads; a quad far larger than the screen
+// but within reach still covers it.
+TEST(SoftwareRenderer, ExtremeCoordinatesDrawNothingAndLeaveTheRestAlone) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  auto failed = engine::Texture::CreateLazy(
+      4, 4, [](std::vector<std::uint8_t>&, std::string& e) { return e = "broken", false; }, "x");
+  DrawList l = Screen(8, 8);
+  l.quads.push_back(Quad({-1e6f, -1e6f}, {2e6f, 2e6f}, {0, 0, 1, 1}));  // blue everywhere
+  l.quads.push_back(Quad({0, 0}, {1e30f, 1e30f}, {1, 0, 0, 1}));
+  l.quads.push_back(Quad({-inf, 0}, {inf, 4}, {1, 0, 0, 1}));
+  l.quads.push_back(Quad({nan, 0}, {4, 4}, {1, 0, 0, 1}));
+  DrawQuad clippedByNan = Quad({0, 0}, {8, 8}, {1, 0, 0, 1});
+  clippedByNan.clipped = true;
+  clippedByNan.clip = {0, nan, 8, 8};
+  l.quads.push_back(clippedByNan);
+  l.quads.push_back(Quad({0, 0}, {8, 8}, {1, 0, 0, 1}, failed.get()));
+  l.quads.push_back(Quad({0, 0}, {2, 2}, {0, 1, 0, 1}));  // green bottom-left corner
+  engine::SoftwareRenderer r(2);
+  const engine::RgbaImage img = r.Render(l);
+  EXPECT_EQ(img.Pixel(5, 2), 0x0000ffffu);
+  EXPECT_EQ(img.Pixel(0, 7), 0x00ff00ffu);
 }
 
 TEST(SoftwareRenderer, WritesAPngThatReadsBack) {
