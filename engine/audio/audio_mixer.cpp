@@ -71,12 +71,14 @@ void AudioMixer::PcmFor(const AudioClip& clip, long position, const std::int16_t
 
 void AudioMixer::SetHasDevice(bool hasDevice) {
   std::lock_guard lock(mutex_);
-  if (hasDevice && !hasDevice_) {
-    // Voices started on the clock have nothing to play yet; they go on where they are.
-    for (Voice& v : voices_)
-      if (v.playing && v.clip) PcmFor(*v.clip, v.position, v.data, v.stream);
-  }
+  if (hasDevice && !Audible()) PreparePcm();
   hasDevice_ = hasDevice;
+}
+
+void AudioMixer::PreparePcm() {
+  // Voices started on the clock have nothing to play yet; they go on where they are.
+  for (Voice& v : voices_)
+    if (v.playing && v.clip && !v.data && !v.stream) PcmFor(*v.clip, v.position, v.data, v.stream);
 }
 
 void AudioMixer::FeedStreams() {
@@ -91,17 +93,42 @@ void AudioMixer::FeedStreams() {
     if (s) s->Fill();
 }
 
-VoiceHandle AudioMixer::Play(AudioClipPtr clip, float gainLeft, float gainRight, bool loop) {
+VoiceHandle AudioMixer::Play(AudioClipPtr clip, float gainLeft, float gainRight, bool loop,
+                             SoundKind kind, LineStart start) {
   if (!clip || clip->Frames() <= 0) return {};
-  // Without a device nothing is heard, so nothing is decoded.
+  // Without a device or a recording nothing is heard, so nothing is decoded.
   const std::int16_t* data = nullptr;
   std::shared_ptr<ClipStream> stream;
-  if (hasDevice_) PcmFor(*clip, 0, data, stream);
-  AudioClipPtr released;  // freed after the lock, never on the audio thread
-  std::shared_ptr<ClipStream> releasedStream;
+  if (Audible()) PcmFor(*clip, 0, data, stream);
+  // Freed after the lock, never on the audio thread.
+  std::array<AudioClipPtr, kMaxVoices + 1> released;
+  std::array<std::shared_ptr<ClipStream>, kMaxVoices + 1> releasedStreams;
+  std::size_t freed = 0;
   VoiceHandle handle;
   {
     std::lock_guard lock(mutex_);
+    bool wait = false;
+    if (kind == SoundKind::Voice && start == LineStart::Now) {
+      for (Voice& v : voices_)
+        if (v.playing && v.kind == SoundKind::Voice) {
+          Free(v, released[freed], releasedStreams[freed]);
+          ++freed;
+        }
+    } else if (kind == SoundKind::Voice) {
+      wait = AnyLineSpeaking();
+      // At most kMaxWaitingLines wait: the oldest waiting one gives way to this one.
+      int waiting = 0;
+      Voice* oldest = nullptr;
+      for (Voice& v : voices_) {
+        if (!v.playing || !v.waiting) continue;
+        ++waiting;
+        if (!oldest || v.startOrder < oldest->startOrder) oldest = &v;
+      }
+      if (wait && waiting >= kMaxWaitingLines && oldest) {
+        Free(*oldest, released[freed], releasedStreams[freed]);
+        ++freed;
+      }
+    }
     // A free slot, else the oldest one-shot voice, else the oldest voice of all.
     Voice* slot = nullptr;
     for (Voice& v : voices_)
@@ -117,8 +144,7 @@ VoiceHandle AudioMixer::Play(AudioClipPtr clip, float gainLeft, float gainRight,
         }
       }
     }
-    released = std::move(slot->clip);
-    releasedStream = std::move(slot->stream);
+    Free(*slot, released[freed], releasedStreams[freed]);
     slot->clip = std::move(clip);
     slot->data = data;
     slot->stream = std::move(stream);
@@ -128,7 +154,9 @@ VoiceHandle AudioMixer::Play(AudioClipPtr clip, float gainLeft, float gainRight,
     slot->targetLeft = slot->appliedLeft = std::max(0.f, gainLeft);
     slot->targetRight = slot->appliedRight = std::max(0.f, gainRight);
     slot->loop = loop;
+    slot->kind = kind;
     slot->playing = true;
+    slot->waiting = wait;
     slot->startOrder = nextStartOrder_++;
     slot->generation = nextGeneration_++;
     if (nextGeneration_ == 0) nextGeneration_ = 1;
@@ -138,28 +166,27 @@ VoiceHandle AudioMixer::Play(AudioClipPtr clip, float gainLeft, float gainRight,
   return handle;
 }
 
+void AudioMixer::Free(Voice& v, AudioClipPtr& clip, std::shared_ptr<ClipStream>& stream) {
+  v.playing = false;
+  v.waiting = false;
+  v.data = nullptr;
+  clip = std::move(v.clip);
+  stream = std::move(v.stream);
+}
+
 void AudioMixer::Stop(VoiceHandle voice) {
   AudioClipPtr released;
   std::shared_ptr<ClipStream> releasedStream;
   std::lock_guard lock(mutex_);
-  if (Voice* v = Lookup(voice)) {
-    v->playing = false;
-    released = std::move(v->clip);
-    releasedStream = std::move(v->stream);
-    v->data = nullptr;
-  }
+  if (Voice* v = Lookup(voice)) Free(*v, released, releasedStream);
 }
 
 void AudioMixer::StopAll() {
   std::array<AudioClipPtr, kMaxVoices> released;
   std::array<std::shared_ptr<ClipStream>, kMaxVoices> releasedStreams;
   std::lock_guard lock(mutex_);
-  for (std::size_t i = 0; i < voices_.size(); ++i) {
-    voices_[i].playing = false;
-    voices_[i].data = nullptr;
-    released[i] = std::move(voices_[i].clip);
-    releasedStreams[i] = std::move(voices_[i].stream);
-  }
+  for (std::size_t i = 0; i < voices_.size(); ++i)
+    Free(voices_[i], released[i], releasedStreams[i]);
 }
 
 void AudioMixer::SetGains(VoiceHandle voice, float gainLeft, float gainRight) {
@@ -167,7 +194,7 @@ void AudioMixer::SetGains(VoiceHandle voice, float gainLeft, float gainRight) {
   if (Voice* v = Lookup(voice)) {
     v->targetLeft = std::max(0.f, gainLeft);
     v->targetRight = std::max(0.f, gainRight);
-    if (!hasDevice_) {
+    if (!hasDevice_ || v->waiting) {
       v->appliedLeft = v->targetLeft;
       v->appliedRight = v->targetRight;
     }
@@ -197,16 +224,59 @@ int AudioMixer::ActiveVoices() const {
       std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.playing; }));
 }
 
-void AudioMixer::Mix(float* out, int frames) {
+bool AudioMixer::LineSpeaking() const {
+  std::lock_guard lock(mutex_);
+  return AnyLineSpeaking();
+}
+
+bool AudioMixer::AnyLineSpeaking() const {
+  return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) {
+    return v.playing && !v.waiting && v.kind == SoundKind::Voice;
+  });
+}
+
+void AudioMixer::PassTheTurn() {
+  if (AnyLineSpeaking()) return;
+  Voice* next = nullptr;
+  for (Voice& v : voices_)
+    if (v.playing && v.waiting && (!next || v.startOrder < next->startOrder)) next = &v;
+  if (next) next->waiting = false;
+}
+
+void AudioMixer::Mix(float* out, int frames, const KindOutputs* kinds) {
   if (frames <= 0) return;
   std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames) * kChannels);
-  {
-    std::lock_guard lock(mutex_);
-    Render(out, frames);
-  }
+  std::lock_guard lock(mutex_);
+  Render(out, frames, kinds);
+  Limit(out, frames);
+}
+
+void AudioMixer::Limit(float* out, int frames) {
+  // Instant attack: a frame that would pass the ceiling lowers the gain to just reach it, so no
+  // sample ever does; the gain then recovers smoothly.
   const float master = AudioListener::Volume();
-  const std::size_t n = static_cast<std::size_t>(frames) * kChannels;
-  for (std::size_t i = 0; i < n; ++i) out[i] = std::clamp(out[i] * master, -1.f, 1.f);
+  const float release = 1.f - std::exp(-1.f / (kLimiterReleaseSeconds * kSampleRate));
+  float gain = limiterGain_;
+  for (int i = 0; i < frames; ++i) {
+    float& l = out[2 * i];
+    float& r = out[2 * i + 1];
+    l *= master;
+    r *= master;
+    const float peak = std::max(std::fabs(l), std::fabs(r));
+    if (peak * gain > kCeiling) gain = kCeiling / peak;
+    l = std::clamp(l * gain, -kCeiling, kCeiling);
+    r = std::clamp(r * gain, -kCeiling, kCeiling);
+    gain += (1.f - gain) * release;
+    if (gain > 0.99999f) gain = 1.f;
+  }
+  limiterGain_ = gain;
+}
+
+void AudioMixer::SetHeadlessOutput(HeadlessOutput sink) {
+  std::lock_guard lock(mutex_);
+  const bool wasAudible = Audible();
+  headlessOutput_ = std::move(sink);
+  if (!wasAudible && Audible()) PreparePcm();
 }
 
 void AudioMixer::AdvanceHeadless(double seconds) {
@@ -216,11 +286,28 @@ void AudioMixer::AdvanceHeadless(double seconds) {
   const double whole = std::floor(exact + 1e-6);
   headlessRemainder_ = exact - whole;
   long frames = static_cast<long>(whole);
+  if (headlessOutput_) {
+    // Mixed as a device would mix it, in device-sized blocks.
+    constexpr std::size_t kBlock = 1024;
+    constexpr std::size_t kValues = kBlock * kChannels;
+    headlessBlock_.resize(kValues * (1 + kSoundKinds));
+    KindOutputs kinds{};
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+      kinds[k] = headlessBlock_.data() + (k + 1) * kValues;
+    while (frames > 0) {
+      FeedStreams();
+      const int step = static_cast<int>(std::min<long>(frames, static_cast<long>(kBlock)));
+      Mix(headlessBlock_.data(), step, &kinds);
+      headlessOutput_(headlessBlock_.data(), kinds, step);
+      frames -= step;
+    }
+    return;
+  }
   std::lock_guard lock(mutex_);
   // Render takes an int; a long stall is advanced in pieces.
   while (frames > 0) {
     const int step = static_cast<int>(std::min<long>(frames, 1 << 20));
-    Render(nullptr, step);
+    Render(nullptr, step, nullptr);
     frames -= step;
   }
 }
@@ -250,46 +337,96 @@ void MixSpan(const std::int16_t* src, int channels, int span, float* dst, float&
 
 }  // namespace
 
-void AudioMixer::Render(float* out, int frames) {
+void AudioMixer::Render(float* out, int frames, const KindOutputs* kinds) {
+  if (!out) {
+    // Advancing only: lines still take their turns.
+    PassTheTurn();
+    for (Voice& v : voices_)
+      if (v.playing && !v.waiting) RenderVoice(v, nullptr, frames);
+    PassTheTurn();
+    duckGain_ = AnyLineSpeaking() ? std::pow(10.f, kMusicDuckDb / 20.f) : 1.f;
+    return;
+  }
+  for (int done = 0; done < frames;) {
+    const int piece = std::min(kPiece, frames - done);
+    RenderPiece(out + static_cast<std::size_t>(done) * kChannels, piece, kinds, done);
+    done += piece;
+  }
+}
+
+void AudioMixer::RenderPiece(float* out, int frames, const KindOutputs* kinds, int offset) {
+  PassTheTurn();
+  const bool speaking = AnyLineSpeaking();
+  const std::size_t n = static_cast<std::size_t>(frames) * kChannels;
+  for (auto& b : kindBuffers_) std::fill_n(b.begin(), n, 0.f);
+  for (Voice& v : voices_)
+    if (v.playing && !v.waiting)
+      RenderVoice(v, kindBuffers_[static_cast<std::size_t>(v.kind)].data(), frames);
+
+  // Music glides down while a line speaks and back up a moment after the last one.
+  const float ducked = std::pow(10.f, kMusicDuckDb / 20.f);
+  const float attack = 1.f - std::exp(-1.f / (kDuckAttackSeconds * kSampleRate));
+  const float release = 1.f - std::exp(-1.f / (kDuckReleaseSeconds * kSampleRate));
+  if (speaking) duckHoldLeft_ = kDuckHoldSeconds;
+  float* music = kindBuffers_[static_cast<std::size_t>(SoundKind::Music)].data();
+  float duck = duckGain_;
+  for (int i = 0; i < frames; ++i) {
+    if (speaking) {
+      duck += (ducked - duck) * attack;
+    } else if (duckHoldLeft_ > 0.f) {
+      duckHoldLeft_ -= 1.f / kSampleRate;
+    } else {
+      duck += (1.f - duck) * release;
+    }
+    music[2 * i] *= duck;
+    music[2 * i + 1] *= duck;
+  }
+  duckGain_ = duck;
+
+  for (std::size_t k = 0; k < kindBuffers_.size(); ++k) {
+    const float* b = kindBuffers_[k].data();
+    for (std::size_t i = 0; i < n; ++i) out[i] += b[i];
+    if (kinds && (*kinds)[k])
+      std::copy(b, b + n, (*kinds)[k] + static_cast<std::size_t>(offset) * kChannels);
+  }
+}
+
+void AudioMixer::RenderVoice(Voice& v, float* out, int frames) {
   // A streaming voice's frames pass through here on their way from its ring.
-  constexpr int kPiece = 512;
   std::int16_t piece[kPiece * kChannels];
-  for (Voice& v : voices_) {
-    if (!v.playing) continue;
-    // Gains glide to their targets over this block so a volume change does not click.
-    // The gains carry the 16-bit to float scale, so each sample costs one multiply.
-    constexpr float kScale = AudioClip::kPcmStep;
-    const float stepL = (v.targetLeft - v.appliedLeft) * kScale / static_cast<float>(frames);
-    const float stepR = (v.targetRight - v.appliedRight) * kScale / static_cast<float>(frames);
-    float gl = v.appliedLeft * kScale, gr = v.appliedRight * kScale;
-    int done = 0;
-    while (done < frames && v.playing) {
-      const long left = v.frames - v.position;
-      int span = static_cast<int>(std::min<long>(left, frames - done));
-      if (out && v.stream) {
-        // Only what the stream has decoded plays; when it runs dry (a stalled main thread) the
-        // voice waits where it is for the rest of the block instead of skipping ahead.
-        span = static_cast<int>(v.stream->Take(piece, std::min(span, kPiece)));
-        MixSpan(piece, v.channels, span, out + static_cast<std::size_t>(done) * kChannels, gl, gr,
-                stepL, stepR);
-        if (span == 0) break;
-      } else if (out && v.data) {
-        MixSpan(v.data + v.position * v.channels, v.channels, span,
-                out + static_cast<std::size_t>(done) * kChannels, gl, gr, stepL, stepR);
-      }
-      v.position += span;
-      done += span;
-      if (v.position >= v.frames) {
-        if (v.loop) {
-          v.position = 0;
-        } else {
-          v.playing = false;  // the clip stays referenced until the slot is reused
-        }
+  // Gains glide to their targets over this piece so a volume change does not click.
+  // The gains carry the 16-bit to float scale, so each sample costs one multiply.
+  constexpr float kScale = AudioClip::kPcmStep;
+  const float stepL = (v.targetLeft - v.appliedLeft) * kScale / static_cast<float>(frames);
+  const float stepR = (v.targetRight - v.appliedRight) * kScale / static_cast<float>(frames);
+  float gl = v.appliedLeft * kScale, gr = v.appliedRight * kScale;
+  int done = 0;
+  while (done < frames && v.playing) {
+    const long left = v.frames - v.position;
+    int span = static_cast<int>(std::min<long>(left, frames - done));
+    if (out && v.stream) {
+      // Only what the stream has decoded plays; when it runs dry (a stalled main thread) the
+      // voice waits where it is for the rest of the piece instead of skipping ahead.
+      span = static_cast<int>(v.stream->Take(piece, std::min(span, kPiece)));
+      MixSpan(piece, v.channels, span, out + static_cast<std::size_t>(done) * kChannels, gl, gr,
+              stepL, stepR);
+      if (span == 0) break;
+    } else if (out && v.data) {
+      MixSpan(v.data + v.position * v.channels, v.channels, span,
+              out + static_cast<std::size_t>(done) * kChannels, gl, gr, stepL, stepR);
+    }
+    v.position += span;
+    done += span;
+    if (v.position >= v.frames) {
+      if (v.loop) {
+        v.position = 0;
+      } else {
+        v.playing = false;  // the clip stays referenced until the slot is reused
       }
     }
-    v.appliedLeft = v.targetLeft;
-    v.appliedRight = v.targetRight;
   }
+  v.appliedLeft = v.targetLeft;
+  v.appliedRight = v.targetRight;
 }
 
 }  // namespace engine

@@ -75,7 +75,7 @@ void AudioSource::Play() {
   AudioMixer& mixer = AudioMixer::Of(GetEngine());
   if (main_) mixer.Stop(main_);
   const Gains g = ComputeGains(volume_);
-  main_ = mixer.Play(clip_, g.left, g.right, loop_);
+  main_ = mixer.Play(clip_, g.left, g.right, loop_, kind_, lineStart_);
 }
 
 void AudioSource::Stop() {
@@ -94,7 +94,7 @@ void AudioSource::PlayOnTop(AudioClipPtr clip, float volumeScale) {
   PruneOneShots(mixer);
   const float scale = std::max(0.f, volumeScale);
   const Gains g = ComputeGains(volume_ * scale);
-  const VoiceHandle voice = mixer.Play(std::move(clip), g.left, g.right, false);
+  const VoiceHandle voice = mixer.Play(std::move(clip), g.left, g.right, false, kind_, lineStart_);
   if (voice) oneShots_.push_back({voice, scale});
 }
 

@@ -1,5 +1,9 @@
 // AudioSource: a component that plays clips through the engine's mixer.
 //
+// A source plays sounds of one SoundKind (Effect unless set): a Voice source's sounds are voice
+// lines, which speak one at a time (they wait their turn, or with LineStart::Now silence the
+// others), and a Music source's sounds are lowered while a line speaks (see AudioMixer).
+//
 // Play() plays the source's clip from its start, replacing what Play() started before;
 // PlayOnTop() plays another clip once on top of that, replacing nothing. IsPlaying() is true
 // while anything the source started still sounds. Stop(), disabling and destroying the source
@@ -35,6 +39,12 @@ class AudioSource : public Component {
   /// Volume in [0, 1] (clamped); changes what is playing at once.
   void SetVolume(float volume);
   float Volume() const { return volume_; }
+  /// What the source's sounds are to the mix; applies to sounds started afterwards.
+  void SetKind(SoundKind kind) { kind_ = kind; }
+  SoundKind Kind() const { return kind_; }
+  /// For a Voice source: whether its lines wait for the one speaking or silence it.
+  void SetLineStart(LineStart start) { lineStart_ = start; }
+  LineStart GetLineStart() const { return lineStart_; }
   /// 0 = non-positional, 1 = fully positional; clamped to [0, 1].
   void SetPositionalMix(float blend);
   float PositionalMix() const { return positionalMix_; }
@@ -67,6 +77,8 @@ class AudioSource : public Component {
   void PruneOneShots(AudioMixer& mixer);
 
   AudioClipPtr clip_;
+  SoundKind kind_ = SoundKind::Effect;
+  LineStart lineStart_ = LineStart::AfterCurrent;
   bool loop_ = false;
   float volume_ = 1.f;
   float positionalMix_ = 0.f;

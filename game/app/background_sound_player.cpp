@@ -7,6 +7,7 @@ namespace game {
 void BackgroundSoundPlayer::OnCreated() {
   engine::AudioSource& source = Object().Add<engine::AudioSource>();
   source.SetLoop(true);
+  source.SetKind(engine::SoundKind::Music);  // lowered under every voice line
   source.SetPositionalMix(0.f);
   _audioSource = &source;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/async/awaitables.h"
 #include "engine/async/operation_canceled.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 #include "game/characters/front_canvas.h"
@@ -125,6 +126,11 @@ void AnimalSoundAndAnimationPlayer::StopAnimation() {
   if (_mainImage) _mainImage->SetEnabled(true);
 }
 
+bool AnimalSoundAndAnimationPlayer::LinesSpeaking() {
+  const engine::AudioMixer* mixer = engine::AudioMixer::Find();
+  return mixer && mixer->LineSpeaking();
+}
+
 engine::SkeletonView* AnimalSoundAndAnimationPlayer::FindSkeletonView() const {
   if (!_animationObject) return nullptr;
   return _animationObject->FindInSubtree<engine::SkeletonView>(true);
@@ -169,6 +175,11 @@ void AnimalSoundAndAnimationPlayer::OnDeactivated() {
 engine::AsyncOp<> AnimalSoundAndAnimationPlayer::DoFirstTimePlay(engine::CancelToken token) {
   if (engine::Ref<FrontCanvas> front = FrontCanvas::Instance()) front->FlashEffect();
   co_await engine::Delay(kDelayAfterFlash, token);
+  // The animal answers once the dog has had its say, so figure and call start together.
+  for (float waited = 0.f; waited < kMaxWaitForWords && LinesSpeaking();
+       waited += static_cast<float>(GetEngine().GetTime().DeltaTime())) {
+    co_await engine::NextFrame(token);
+  }
   _isPlayedFirstTimeFlag = false;
   const float d = PlaySound();
   co_await PlayAnimation(std::max(d, kMinFirstAnimationTime));

@@ -1,6 +1,7 @@
 // AnimalSoundAndAnimationPlayer: brings a finished animal to life. Every enable runs the
-// first-time play (flash, 0.69 s, one of the animal's sounds, its figure moving for as long as
-// the sound lasts but at least 6 s); afterwards two buttons replay a sound or an animation.
+// first-time play (flash, 0.69 s, then, once the voice lines speaking have ended, one of the
+// animal's sounds, its figure moving for as long as the sound lasts but at least 6 s); afterwards
+// two buttons replay a sound or an animation.
 // Sounds and animations are taken in turn by counters that are raised before use and never reset.
 #pragma once
 
@@ -35,6 +36,8 @@ class AnimalSoundAndAnimationPlayer : public engine::Component {
   static constexpr float kDelayAfterFlash = 0.69f;
   /// Shortest first-time animation.
   static constexpr float kMinFirstAnimationTime = 6.f;
+  /// Longest wait, after the flash, for the voice lines speaking to end.
+  static constexpr float kMaxWaitForWords = 4.f;
   /// Length of an animation started by its button.
   static constexpr float kButtonAnimationTime = 5.f;
 
@@ -69,6 +72,7 @@ class AnimalSoundAndAnimationPlayer : public engine::Component {
  private:
   engine::AsyncOp<> DoFirstTimePlay(engine::CancelToken token);
   engine::SkeletonView* FindSkeletonView() const;
+  static bool LinesSpeaking();
 
   engine::Ref<engine::Image> _mainImage;
   engine::Ref<engine::Button> _playSoundButton;

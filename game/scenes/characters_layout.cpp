@@ -42,6 +42,7 @@ DogAnimationController& MakeDog(engine::SceneObject& canvas, const DogPlaces& pl
   auto& playView = MakeFigure(dog, "PlayView", skeleton);
   auto& startEndView = MakeFigure(dog, "StartEndView", skeleton);
   auto& audio = dog.Add<engine::AudioSource>();
+  audio.SetKind(engine::SoundKind::Voice);
   auto ref = [&](const char* n) { return playView.FindAnimation(n); };
 
   DogAnimationController::Def d;
@@ -73,6 +74,7 @@ CatAnimationController& MakeCat(engine::SceneObject& canvas, const std::string& 
   engine::SceneObject& cat = MakeRect(canvas, "Cat", hidePlace, {0.f, 0.f});
   auto& view = MakeFigure(cat, "View", "Characters/Cat/skeleton.json");
   auto& audio = cat.Add<engine::AudioSource>();
+  audio.SetKind(engine::SoundKind::Voice);
 
   CatAnimationController::Def d;
   d.guideSkeletonView = &view;

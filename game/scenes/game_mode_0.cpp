@@ -132,6 +132,7 @@ void BuildGameMode0(engine::Scene& scene) {
   engine::SceneObject& playerObject =
       MakeRect(dropBoard.Object(), "AnimalPlayer", kAnimalPlace, {});
   auto& playerAudio = playerObject.Add<engine::AudioSource>();
+  playerAudio.SetKind(engine::SoundKind::Voice);  // the animal's call follows the dog's words
   engine::Image& animalFull = MakeImage(playerObject, "AnimalFull", "", {0.f, 0.f}, {570.f, 430.f});
   animalFull.SetHitTestable(false);
   engine::Button& replaySound = MakeButton(

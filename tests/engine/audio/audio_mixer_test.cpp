@@ -78,27 +78,41 @@ TEST_F(AudioMixerTest, AMonoClipPlaysOnBothSidesWithEachSidesGain) {
   EXPECT_FALSE(mixer_.IsPlaying(v));
 }
 
-TEST_F(AudioMixerTest, SumsVoicesAndClampsTheResult) {
-  mixer_.Play(ConstantClip(10, 0.7f, -0.7f), 1.f, 1.f, false);
-  mixer_.Play(ConstantClip(10, 0.2f, -0.2f), 1.f, 1.f, false);
+TEST_F(AudioMixerTest, SumsVoicesAndTheLimiterHoldsThemUnderFullScale) {
+  mixer_.Play(ConstantClip(10000, 0.7f, -0.7f), 1.f, 1.f, false);
+  mixer_.Play(ConstantClip(10000, 0.2f, -0.2f), 1.f, 1.f, false);
   auto out = MixFrames(1);
   EXPECT_NEAR(out[0], 0.9f, 2 * kStep);
   EXPECT_NEAR(out[1], -0.9f, 2 * kStep);
-  mixer_.Play(ConstantClip(10, 0.7f, -0.7f), 1.f, 1.f, false);
-  out = MixFrames(1);
-  EXPECT_EQ(out[0], 1.f);
-  EXPECT_EQ(out[1], -1.f);
+  mixer_.Play(ConstantClip(10000, 0.7f, -0.7f), 1.f, 1.f, false);
+  out = MixFrames(512);
+  // 1.6 would clip; every frame stands at the ceiling instead, both sides alike.
+  for (std::size_t i = 0; i < out.size(); i += 2) {
+    ASSERT_NEAR(out[i], AudioMixer::kCeiling, 1e-4f) << i;
+    ASSERT_NEAR(out[i + 1], -AudioMixer::kCeiling, 1e-4f) << i;
+  }
 }
 
-TEST_F(AudioMixerTest, SixteenBitClipsMixToTheFullRangeAndOutOfRangeValuesClamp) {
+TEST_F(AudioMixerTest, TheLimiterLetsGoSoonAfterAPeak) {
+  mixer_.Play(ConstantClip(2400, 0.9f, 0.9f), 1.f, 1.f, false);  // 50 ms loud
+  mixer_.Play(ConstantClip(48000, 0.5f, 0.5f), 1.f, 1.f, false);
+  auto out = MixFrames(2400);
+  EXPECT_LE(out[2398], AudioMixer::kCeiling);
+  out = MixFrames(24000);  // half a second of the quiet one alone
+  EXPECT_LT(out[0], 0.5f);               // still held down just after the peak
+  EXPECT_NEAR(out[47998], 0.5f, 1e-3f);  // and back to its own level
+}
+
+TEST_F(AudioMixerTest, SixteenBitClipsMixToTheFullRange) {
   EXPECT_EQ(AudioClip::ToPcm(2.f), 32767);
   EXPECT_EQ(AudioClip::ToPcm(-3.f), -32768);
   EXPECT_EQ(AudioClip::ToPcm(0.5f), 16384);
   EXPECT_EQ(AudioClip::ToPcm(std::nanf("")), 0);
+  AudioListener::SetVolume(0.5f);  // under the limiter's ceiling
   mixer_.Play(ConstantClip(10, -1.f, 1.f), 1.f, 1.f, false);
   auto out = MixFrames(1);
-  EXPECT_EQ(out[0], -1.f);
-  EXPECT_NEAR(out[1], 1.f, kStep);
+  EXPECT_EQ(out[0], -0.5f);
+  EXPECT_NEAR(out[1], 0.5f, kStep);
 }
 
 TEST_F(AudioMixerTest, VoiceEndsExactlyAtTheEndOfItsClipAndSilenceFollows) {
@@ -165,13 +179,13 @@ TEST_F(AudioMixerTest, HeadlessAdvanceCarriesFractionsOfAFrame) {
 TEST_F(AudioMixerTest, VolumeChangeOnADeviceGlidesAcrossOneBlock) {
   const VoiceHandle v = mixer_.Play(ConstantClip(1000, 1.f, 1.f), 0.f, 0.f, false);
   MixFrames(4);
-  mixer_.SetGains(v, 1.f, 1.f);
+  mixer_.SetGains(v, 0.5f, 0.5f);
   auto out = MixFrames(4);
   EXPECT_FLOAT_EQ(out[0], 0.f);
-  EXPECT_NEAR(out[2], 0.25f, kStep);
-  EXPECT_NEAR(out[6], 0.75f, kStep);
+  EXPECT_NEAR(out[2], 0.125f, kStep);
+  EXPECT_NEAR(out[6], 0.375f, kStep);
   out = MixFrames(2);
-  EXPECT_NEAR(out[0], 1.f, kStep);
+  EXPECT_NEAR(out[0], 0.5f, kStep);
 }
 
 // The audio thread mixes while the main thread starts and stops voices; run under the sanitizer

@@ -68,6 +68,25 @@ TEST_F(AnimalPlayerTest, SetAnimalShowsTheStillPictureAndBuildsAHiddenFigure) {
   EXPECT_FALSE(player->AnimationObject());
 }
 
+// On a right drop the dog speaks first; the animal's call and its figure wait for the words.
+TEST_F(AnimalPlayerTest, TheAnimalAnswersAfterTheVoiceLineSpeaking) {
+  audio->SetKind(engine::SoundKind::Voice);
+  auto& dog = canvas->CreateChild("Dog").Add<engine::AudioSource>();
+  dog.SetKind(engine::SoundKind::Voice);
+  dog.SetClip(Clip("beep_long"));  // 1 s
+  player->SetAnimal(Animal({Clip("beep_short"), Clip("beep_half")}), 1.f);
+  dog.Play();
+  Show();
+  StepSeconds(0.8);
+  EXPECT_EQ(player->SoundIndex(), 0) << "still waiting for the dog";
+  EXPECT_FALSE(player->IsPlayingAnimation());
+  StepSeconds(0.3);
+  EXPECT_FALSE(dog.IsPlaying());
+  EXPECT_EQ(player->SoundIndex(), 1);
+  EXPECT_TRUE(player->IsPlayingAnimation());
+  EXPECT_TRUE(audio->IsPlaying());
+}
+
 TEST_F(AnimalPlayerTest, FirstTimePlayFlashesThenSoundsTheSecondClipAndMovesAtLeastSixSeconds) {
   auto* flash = &canvas->CreateChild("Flash").Add<engine::Image>();
   canvas->Add<FrontCanvas>(FrontCanvas::Def{flash});
