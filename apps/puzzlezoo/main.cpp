@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
-    std::fprintf(stderr, "puzzlezoo: %s\n%s", error.c_str(), app::Usage().c_str());
+    std::fprintf(stderr, "puzzlezoo: %s (puzzlezoo --help lists the options)\n",
+                 engine::Printable(error).c_str());
     return 2;
   }
   if (options->help) {
@@ -99,7 +100,8 @@ int main(int argc, char** argv) {
     assetsDir = PUZZLEZOO_ASSETS_DIR;
   }
   if (!std::filesystem::is_directory(assetsDir)) {
-    std::fprintf(stderr, "puzzlezoo: the content folder '%s' does not exist\n", assetsDir.c_str());
+    std::fprintf(stderr, "puzzlezoo: the content folder '%s' does not exist\n",
+                 engine::Printable(assetsDir.string()).c_str());
     return 2;
   }
   engine.Provide(std::make_shared<engine::ResourceStore>(assetsDir));
@@ -113,8 +115,8 @@ int main(int argc, char** argv) {
   const std::string firstScene =
       options->scene.empty() ? game::scenes::kFirstScene : options->scene;
   if (!engine.Scenes().IsRegistered(firstScene)) {
-    std::fprintf(stderr, "puzzlezoo: unknown scene '%s'\n%s", firstScene.c_str(),
-                 app::Usage().c_str());
+    std::fprintf(stderr, "puzzlezoo: unknown scene '%s' (puzzlezoo --help lists the options)\n",
+                 engine::Printable(firstScene).c_str());
     return 2;
   }
 

@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace app {
@@ -13,11 +14,11 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && p == end;
 }
 
+// A finite decimal number, all of the text ("nan", "inf" and numbers beyond a double are not).
 bool ParseDouble(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size();
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return !text.empty() && ec == std::errc() && p == end && std::isfinite(out);
 }
 
 }  // namespace
@@ -68,8 +69,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       }
     } else if (a == "--seconds") {
       if (!value(v)) return std::nullopt;
-      if (!ParseDouble(v, o.seconds) || o.seconds < 0) {
-        error = "--seconds needs a number of seconds >= 0, not '" + v + "'";
+      if (!ParseDouble(v, o.seconds) || o.seconds < 0 || o.seconds > kMaxSeconds) {
+        error = "--seconds needs a number of seconds from 0 to " +
+                std::to_string(static_cast<long>(kMaxSeconds)) + ", not '" + v + "'";
         return std::nullopt;
       }
     } else if (a == "--seed") {

@@ -7,6 +7,9 @@
 
 namespace app {
 
+/// The longest run --seconds asks for: a day.
+inline constexpr double kMaxSeconds = 86400.0;
+
 struct Options {
   bool headless = false;
   int fps = 60;
@@ -30,7 +33,7 @@ struct Options {
 /// Parses argv. On a bad option or value returns nullopt and sets `error` to one line.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
-/// The usage text printed by --help and after a bad option.
+/// The usage text printed by --help.
 std::string Usage();
 
 }  // namespace app

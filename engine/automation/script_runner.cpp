@@ -3,9 +3,14 @@
 #include "engine/core/engine.h"
 #include "engine/ui/event_system.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
+#include <fcntl.h>
 #include <sstream>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -29,20 +34,43 @@ ScriptRunner::~ScriptRunner() {
 }
 
 std::unique_ptr<ScriptRunner> ScriptRunner::Load(const std::string& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file + ": cannot open the script";
+  // Only a regular file is read (a folder, a pipe or a device is refused at once), and only up
+  // to a size no hand-written script comes near.
+  const std::string shown = Printable(file);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    error = shown + ": cannot open the script: " + std::strerror(errno);
     return nullptr;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), file, error);
+  struct stat st {};
+  std::string text;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = shown + ": the script is not a regular file";
+  } else if (st.st_size > kMaxFileBytes) {
+    error = shown + ": the script is larger than " + std::to_string(kMaxFileBytes / 1024) + " KB";
+  } else {
+    text.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (got != text.size()) error = shown + ": cannot read the script";
+  }
+  ::close(fd);
+  if (!error.empty()) return nullptr;
+  return Parse(text, file, error);
 }
 
 std::unique_ptr<ScriptRunner> ScriptRunner::Parse(const std::string& text, const std::string& name,
                                                   std::string& error) {
   std::unique_ptr<ScriptRunner> runner(new ScriptRunner(name));
-  std::istringstream lines(text);
+  // Editors may begin a UTF-8 file with a byte-order mark; it is not part of the first step.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream lines(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
+                                                            : text);
   std::string raw;
   int lineNo = 0;
   while (std::getline(lines, raw)) {
@@ -61,7 +89,7 @@ std::unique_ptr<ScriptRunner> ScriptRunner::Parse(const std::string& text, const
         step.kind ? (!step.kind->split || parser.Split()) && step.kind->parse(parser, step)
                   : parser.Fail("unknown step '" + parser.Keyword() + "'");
     if (!parsed) {
-      error = name + ":" + std::to_string(lineNo) + ": " + parser.Error();
+      error = Printable(name + ":" + std::to_string(lineNo) + ": " + parser.Error());
       return nullptr;
     }
     runner->steps_.push_back(std::move(step));

@@ -28,7 +28,11 @@ class ScriptRunner {
   ScriptRunner(const ScriptRunner&) = delete;
   ScriptRunner& operator=(const ScriptRunner&) = delete;
 
-  /// Parses the script file; null with `error` ("FILE:LINE: reason") on failure.
+  /// A larger script file is refused.
+  static constexpr long kMaxFileBytes = 1024 * 1024;
+
+  /// Parses the script file (a regular file of at most kMaxFileBytes); null with `error`
+  /// ("FILE:LINE: reason", control bytes shown as '?') on failure.
   static std::unique_ptr<ScriptRunner> Load(const std::string& file, std::string& error);
   /// Parses script text; `name` is used in messages.
   static std::unique_ptr<ScriptRunner> Parse(const std::string& text, const std::string& name,

@@ -64,8 +64,9 @@ bool StepParser::Path(std::size_t i, ObjectPath& into) {
 }
 
 bool StepParser::Seconds(std::size_t i, double& into, std::string_view what) {
-  if (Number(i, into) && into >= 0.0) return true;
-  return Fail(std::string(what) + " '" + args_.at(i) + "' is not a number of seconds");
+  if (Number(i, into) && into >= 0.0 && into <= kMaxScriptSeconds) return true;
+  return Fail(std::string(what) + " '" + args_.at(i) + "' is not a number of seconds from 0 to " +
+              std::to_string(static_cast<long>(kMaxScriptSeconds)));
 }
 
 bool StepParser::Number(std::size_t i, double& into) const {
@@ -103,7 +104,7 @@ bool ParseLogText(StepParser& p, ScriptStep& s, bool withTimeout) {
 }
 
 void ScriptContext::Fail(const ScriptStep& s, const std::string& why) {
-  std::string line = name_ + ":" + std::to_string(s.line) + ": " + s.source + ": " + why;
+  std::string line = Printable(name_ + ":" + std::to_string(s.line) + ": " + s.source + ": " + why);
   failures_.push_back(line);
   if (out_) out_(line);
 }

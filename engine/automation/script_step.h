@@ -53,7 +53,7 @@ class StepParser {
 
   /// Args()[i] as an object path.
   bool Path(std::size_t i, ObjectPath& into);
-  /// Args()[i] as a number of seconds >= 0; `what` names it in the error.
+  /// Args()[i] as a number of seconds from 0 to kMaxScriptSeconds; `what` names it in the error.
   bool Seconds(std::size_t i, double& into, std::string_view what);
   /// Args()[i] as a finite number; false without an error message of its own.
   bool Number(std::size_t i, double& into) const;
@@ -69,6 +69,13 @@ class StepParser {
 
 /// `s` as a finite number, all of it.
 bool ParseNumber(const std::string& s, double& into);
+
+/// The largest numbers a script may use: a day of seconds, a hundred million frames, a hundred
+/// times normal speed, a hundred thousand reference pixels of drag.
+inline constexpr double kMaxScriptSeconds = 86400.0;
+inline constexpr double kMaxScriptFrames = 1e8;
+inline constexpr double kMaxScriptTimeScale = 100.0;
+inline constexpr double kMaxScriptDrag = 1e5;
 
 /// The text argument of the log steps: the rest of the line, or a quoted text followed by an
 /// optional timeout when `withTimeout`.

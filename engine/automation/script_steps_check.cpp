@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -63,10 +64,17 @@ bool RunExpectPref(ScriptContext& c, const ScriptStep& s) {
     return true;
   }
   double want = 0;
-  const bool whole = ParseNumber(s.text2, want) && want == std::floor(want);
+  const bool isInt = ParseNumber(s.text2, want) && want == std::floor(want) &&
+                     want >= std::numeric_limits<int>::min() &&
+                     want <= std::numeric_limits<int>::max();
   const std::string asText = prefs.GetString(s.text, "");
-  const bool intMatches =
-      whole && prefs.GetInt(s.text, static_cast<int>(want) + 1) == static_cast<int>(want);
+  bool intMatches = false;
+  if (isInt) {
+    // The default differs from the wanted value, so a string value never matches.
+    const int target = static_cast<int>(want);
+    const int other = target == std::numeric_limits<int>::max() ? target - 1 : target + 1;
+    intMatches = prefs.GetInt(s.text, other) == target;
+  }
   if (!intMatches && asText != s.text2)
     c.Fail(s, "'" + s.text + "' is '" +
                   (asText.empty() ? std::to_string(prefs.GetInt(s.text, 0)) : asText) +

@@ -80,8 +80,8 @@ bool RunDumpTree(ScriptContext& c, const ScriptStep& s) {
 
 bool ParseTimeScale(StepParser& p, ScriptStep& s) {
   if (!p.Count(1, 1, "timescale X")) return false;
-  if (!p.Number(0, s.number) || s.number < 0)
-    return p.Fail("timescale '" + p.Args()[0] + "' is not a number >= 0");
+  if (!p.Number(0, s.number) || s.number < 0 || s.number > kMaxScriptTimeScale)
+    return p.Fail("timescale '" + p.Args()[0] + "' is not a number from 0 to 100");
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace engine {
 
@@ -44,8 +45,9 @@ bool ParseDrag(StepParser& p, ScriptStep& s) {
   if (t.size() >= 4 && t.size() <= 5 && t[1] == "by") {
     if (!p.Path(0, s.path)) return false;
     double dx = 0, dy = 0;
-    if (!p.Number(2, dx) || !p.Number(3, dy))
-      return p.Fail("drag by '" + t[2] + " " + t[3] + "' is not two numbers");
+    if (!p.Number(2, dx) || !p.Number(3, dy) || std::fabs(dx) > kMaxScriptDrag ||
+        std::fabs(dy) > kMaxScriptDrag)
+      return p.Fail("drag by '" + t[2] + " " + t[3] + "' is not two numbers within +-100000");
     s.delta = {static_cast<float>(dx), static_cast<float>(dy)};
     return t.size() < 5 || p.Seconds(4, s.seconds, "drag time");
   }

@@ -28,8 +28,10 @@ bool RunWait(ScriptContext& c, const ScriptStep& s) {
 
 bool ParseWaitFrames(StepParser& p, ScriptStep& s) {
   if (!p.Count(1, 1, "wait-frames N")) return false;
-  if (!p.Number(0, s.number) || s.number < 0 || s.number != std::floor(s.number))
-    return p.Fail("wait-frames '" + p.Args()[0] + "' is not a whole number of frames");
+  if (!p.Number(0, s.number) || s.number < 0 || s.number != std::floor(s.number) ||
+      s.number > kMaxScriptFrames)
+    return p.Fail("wait-frames '" + p.Args()[0] +
+                  "' is not a whole number of frames from 0 to 100000000");
   return true;
 }
 

@@ -20,6 +20,14 @@ Log::SinkId g_nextId = 1;
 
 }  // namespace
 
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7f) c = '?';
+  }
+  return text;
+}
+
 std::string_view LogLevelName(LogLevel level) {
   switch (level) {
     case LogLevel::Info:

@@ -12,6 +12,10 @@ enum class LogLevel { Info, Warning, Error };
 /// Returns "info", "warning" or "error".
 std::string_view LogLevelName(LogLevel level);
 
+/// `text` with every control byte (and DEL) shown as '?', for messages that echo outside input
+/// (a script line, a command-line value) to a terminal.
+std::string Printable(std::string text);
+
 struct LogRecord {
   LogLevel level = LogLevel::Info;
   std::string text;

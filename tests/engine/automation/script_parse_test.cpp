@@ -44,7 +44,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"NegativeTimeScale", "timescale -2\n", "timescale '-2'"},
         BadScript{"UnclosedQuote", "tap \"A B\n", "unclosed quote"},
         BadScript{"LogWaitTooManyArgs", "wait-until-log \"x\" 1 2\n", "usage: wait-until-log"},
-        BadScript{"QuitWithArgs", "quit now\n", "usage: quit"}),
+        BadScript{"QuitWithArgs", "quit now\n", "usage: quit"},
+        // Numbers out of range are refused when the script loads, not met while it runs.
+        BadScript{"FramesBeyondLong", "wait-frames 1e300\n", "s.txt:1: wait-frames '1e300'"},
+        BadScript{"FramesInfinite", "wait-frames inf\n", "wait-frames 'inf'"},
+        BadScript{"WaitBeyondADay", "wait 1e308\n", "wait '1e308'"},
+        BadScript{"WaitBeyondDouble", "wait 1e400\n", "wait '1e400'"},
+        BadScript{"TimeoutNan", "wait-until-active A nan\n", "timeout 'nan'"},
+        BadScript{"DragByHuge", "drag A by 1e30 0\n", "not two numbers"},
+        BadScript{"TimeScaleHuge", "timescale 1e30\n", "timescale '1e30'"},
+        BadScript{"ControlBytesShownAsQuestionMarks", "jump\x1b[2J\n", "unknown step 'jump?[2J'"}),
     testing_support::NameMember());
 
 TEST(ScriptParse, GoodScriptLoadsFromAFile) {
