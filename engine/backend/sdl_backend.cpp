@@ -56,7 +56,8 @@ bool SdlBackend::Open(Engine& engine, std::string& error) {
   videoInit_ = true;
   openedAt_ = Now();
 
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Hidden until its first frame with content is drawn, so it never shows a black or empty frame.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              config_.windowWidth, config_.windowHeight, flags);
@@ -217,6 +218,7 @@ bool SdlBackend::PumpEvents(Engine& engine) {
 }
 
 bool SdlBackend::Visible() const {
+  if (!shown_) return !background_;  // about to be shown: paced and heard as if it were
   const Uint32 flags = SDL_GetWindowFlags(window_);
   return (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0 && !background_;
 }
@@ -263,14 +265,22 @@ double SdlBackend::WaitForNextFrame(Engine& engine) {
 }
 
 void SdlBackend::Present(Engine& engine) {
+  ++frames_;
   if (!window_ || !Visible()) {
     redraw_ = true;  // what was on screen may be gone when the window comes back
     return;
   }
   const DrawList list = BuildDrawList(engine);
+  // While the first scene has nothing to show the window stays hidden; a game that shows
+  // nothing for long still gets its window.
+  if (!shown_ && list.quads.empty() && Now() - openedAt_ < kShowEmptyAfterSeconds) return;
   const std::uint64_t hash = HashDrawList(list);
   if (!redraw_ && hash == lastHash_) return;
   if (!drawer_->Draw(list)) return;
+  if (!shown_) {
+    SDL_ShowWindow(window_);
+    shown_ = true;
+  }
   SDL_RenderPresent(renderer_);
   lastHash_ = hash;
   redraw_ = false;
@@ -303,6 +313,10 @@ bool SdlBackend::HasAudioDevice() const { return audio_ && audio_->HasDevice(); 
 unsigned SdlBackend::AudioDeviceId() const { return audio_ ? audio_->DeviceId() : 0; }
 
 void SdlBackend::Close() {
+  if (window_) {
+    Log::Info("window: presented " + std::to_string(presented_) + " of " + std::to_string(frames_) +
+              " frames");
+  }
   if (audio_) audio_->Close();
   audio_.reset();
   drawer_.reset();  // textures go before their renderer

@@ -36,6 +36,9 @@ class SdlBackend : public Backend {
  public:
   /// Frames per second while minimised, hidden or unfocused.
   static constexpr int kIdleFrameRate = 10;
+  /// The window opens hidden and shows with its first frame that draws anything, or after this
+  /// long, whichever comes first.
+  static constexpr double kShowEmptyAfterSeconds = 2.0;
 
   explicit SdlBackend(BackendConfig config);
   ~SdlBackend() override;
@@ -81,12 +84,14 @@ class SdlBackend : public Backend {
   bool hidden_ = false;
   bool focused_ = true;  // only focus-lost events clear it: some X servers send no focus-in
   bool background_ = false;
+  bool shown_ = false;      // the window has been shown with its first frame
   bool soundHeld_ = false;  // the sound is paused because the window cannot be seen
   bool redraw_ = true;  // the next frame must be drawn even if its list is unchanged
   bool vsync_ = false;
   bool presentedThisFrame_ = false;
   std::uint64_t lastHash_ = 0;
   long presented_ = 0;
+  long frames_ = 0;  // frames run, presented or not
   int appliedFrameRate_ = -1000;
   int appliedSleepTimeout_ = -1000;
   double openedAt_ = 0.0;

@@ -97,10 +97,31 @@ std::vector<PlacedGraphic> CollectGraphics(Engine& engine) {
   return out;
 }
 
+namespace {
+
+// True when the quad puts no pixel on the screen: fully transparent, or its corners' bounds lie
+// outside the screen or its clip. Such quads are left out, so that a figure animating off-screen
+// (a character waiting beside the board) neither costs drawing nor makes a still screen redraw.
+bool Unseen(const DrawQuad& q, const Rect& screen) {
+  if (q.tint.a <= 0.f) return true;
+  float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
+  for (const Vec2& c : q.corners) {
+    x0 = std::min(x0, c.x);
+    x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y);
+    y1 = std::max(y1, c.y);
+  }
+  const Rect area = q.clipped ? Intersect(screen, q.clip) : screen;
+  return x1 <= area.x || x0 >= area.x + area.width || y1 <= area.y || y0 >= area.y + area.height;
+}
+
+}  // namespace
+
 DrawList BuildDrawList(Engine& engine) {
   DrawList list;
   list.width = engine.Settings().screenWidth;
   list.height = engine.Settings().screenHeight;
+  const Rect screen{0.f, 0.f, static_cast<float>(list.width), static_cast<float>(list.height)};
   for (const PlacedGraphic& p : CollectGraphics(engine)) {
     const std::size_t first = list.quads.size();
     p.graphic->AppendQuads(list, p.world);
@@ -111,6 +132,10 @@ DrawList BuildDrawList(Engine& engine) {
         q.clipped = true;
       }
     }
+    list.quads.erase(std::remove_if(list.quads.begin() + static_cast<std::ptrdiff_t>(first),
+                                    list.quads.end(),
+                                    [&screen](const DrawQuad& q) { return Unseen(q, screen); }),
+                     list.quads.end());
   }
   return list;
 }

@@ -8,6 +8,9 @@
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_backend.h"
 #include "engine/render/software_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_fitter.h"
+#include "engine/ui/image.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +61,24 @@ class SdlWindowTest : public testing_support::EngineTest {
     ASSERT_TRUE(backend_->Open(engine_, error)) << error;
   }
 
+  // A 200x200 picture at `center` of the 1920x1080 layout, on a canvas made at the first call.
+  engine::Transform& AddPicture(const char* name, Vec2 center) {
+    if (!canvas_) {
+      canvas_ = &CurrentScene().CreateObject("Canvas");
+      canvas_->Add<engine::CanvasFitter>();
+      canvas_->Add<engine::Canvas>();
+    }
+    engine::SceneObject& o = canvas_->CreateChild(name);
+    o.GetTransform().SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    o.GetTransform().SetSize({200.f, 200.f});
+    o.GetTransform().SetAnchoredPosition(center);
+    o.Add<engine::Image>();
+    return o.GetTransform();
+  }
+  static bool Hidden() { return (SDL_GetWindowFlags(Window()) & SDL_WINDOW_HIDDEN) != 0; }
+  // The only window: SDL numbers windows from 1 with each start of its video system.
+  static SDL_Window* Window() { return SDL_GetWindowFromID(1); }
+
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
   static SDL_Event OfType(Uint32 type) {
     SDL_Event e{};
@@ -66,6 +87,7 @@ class SdlWindowTest : public testing_support::EngineTest {
   }
 
   std::unique_ptr<engine::SdlBackend> backend_;
+  engine::SceneObject* canvas_ = nullptr;
 };
 
 TEST_F(SdlWindowTest, LaysOutForTheDrawableSize) {
@@ -168,8 +190,20 @@ TEST_F(SdlWindowTest, PointerEventsReachTheInputQueueInScreenPixels) {
   EXPECT_FLOAT_EQ(events[1].position.y, 180.f);
 }
 
+TEST_F(SdlWindowTest, TheWindowShowsWithItsFirstFrameThatDrawsSomething) {
+  Open();
+  backend_->Present(engine_);
+  EXPECT_EQ(backend_->PresentedFrames(), 0) << "nothing to show yet";
+  EXPECT_TRUE(Hidden());
+  AddPicture("Picture", {960.f, 540.f});
+  backend_->Present(engine_);
+  EXPECT_EQ(backend_->PresentedFrames(), 1);
+  EXPECT_FALSE(Hidden());
+}
+
 TEST_F(SdlWindowTest, AnUnchangedFrameIsNotPresentedAgainUnlessExposed) {
   Open();
+  AddPicture("Picture", {960.f, 540.f});
   backend_->Present(engine_);
   backend_->Present(engine_);
   EXPECT_EQ(backend_->PresentedFrames(), 1);
@@ -182,21 +216,38 @@ TEST_F(SdlWindowTest, AnUnchangedFrameIsNotPresentedAgainUnlessExposed) {
   EXPECT_TRUE(log_.Contains("window: first frame shown after"));
 }
 
+TEST_F(SdlWindowTest, MotionOffTheScreenPresentsNothingNewAndMotionOnItDoes) {
+  Open(320, 180);  // a sixth of the 1920x1080 layout
+  engine::Transform& still = AddPicture("Still", {960.f, 540.f});
+  engine::Transform& waiting = AddPicture("Waiting", {-400.f, 540.f});  // left of the screen
+  for (int frame = 0; frame < 5; ++frame) {
+    waiting.SetAnchoredPosition({-400.f, 540.f + 0.01f * static_cast<float>(frame)});
+    backend_->Present(engine_);
+  }
+  EXPECT_EQ(backend_->PresentedFrames(), 1);
+  still.SetAnchoredPosition({970.f, 540.f});
+  backend_->Present(engine_);
+  EXPECT_EQ(backend_->PresentedFrames(), 2);
+}
+
 TEST_F(SdlWindowTest, AHiddenWindowDrawsNothingAndHoldsItsSoundUntilShown) {
   Open();
   ASSERT_NE(backend_->AudioDeviceId(), 0u) << "the dummy driver always has a device";
+  AddPicture("Picture", {960.f, 540.f});
   ASSERT_TRUE(backend_->PumpEvents(engine_));
+  backend_->Present(engine_);
+  ASSERT_EQ(backend_->PresentedFrames(), 1);
   EXPECT_EQ(SDL_GetAudioDeviceStatus(backend_->AudioDeviceId()), SDL_AUDIO_PLAYING);
-  SDL_HideWindow(SDL_GetWindowFromID(1));  // the only window: ids start at 1 with each video start
+  SDL_HideWindow(Window());
   ASSERT_TRUE(backend_->PumpEvents(engine_));
   EXPECT_EQ(SDL_GetAudioDeviceStatus(backend_->AudioDeviceId()), SDL_AUDIO_PAUSED);
   backend_->Present(engine_);
-  EXPECT_EQ(backend_->PresentedFrames(), 0);
-  SDL_ShowWindow(SDL_GetWindowFromID(1));
+  EXPECT_EQ(backend_->PresentedFrames(), 1) << "nothing is drawn while hidden";
+  SDL_ShowWindow(Window());
   ASSERT_TRUE(backend_->PumpEvents(engine_));
   EXPECT_EQ(SDL_GetAudioDeviceStatus(backend_->AudioDeviceId()), SDL_AUDIO_PLAYING);
   backend_->Present(engine_);
-  EXPECT_EQ(backend_->PresentedFrames(), 1);
+  EXPECT_EQ(backend_->PresentedFrames(), 2) << "drawn again once shown";
 }
 
 TEST_F(SdlWindowTest, QuitEndsTheLoop) {
@@ -207,6 +258,7 @@ TEST_F(SdlWindowTest, QuitEndsTheLoop) {
 
 TEST_F(SdlWindowTest, TheBackgroundStopsSteppingAndCancelsHeldPointers) {
   Open();
+  AddPicture("Picture", {960.f, 540.f});
   SDL_Event down = OfType(SDL_FINGERDOWN);
   down.tfinger.fingerId = 1;
   Push(down);

@@ -78,6 +78,18 @@ TEST_F(CanvasTest, DrawListFollowsHierarchyAndSortOrderAndSkipsHidden) {
   EXPECT_EQ(list.width, 1920);
 }
 
+TEST_F(CanvasTest, DrawListLeavesOutWhatPutsNoPixelOnTheScreen) {
+  AddImage("Seen", {960, 540}, {100, 100});
+  AddImage("Edge", {-49, 540}, {100, 100});  // one pixel column on screen
+  AddImage("Left", {-51, 540}, {100, 100});
+  AddImage("Above", {960, 1131}, {100, 100});
+  AddImage("Clear", {960, 540}, {100, 100}).SetColor({1.f, 1.f, 1.f, 0.f});
+  const engine::DrawList list = engine::BuildDrawList(engine_);
+  ASSERT_EQ(list.quads.size(), 2u);
+  EXPECT_NEAR(list.quads[0].corners[0].x, 910.f, 1e-3f);
+  EXPECT_NEAR(list.quads[1].corners[0].x, -99.f, 1e-3f);
+}
+
 TEST_F(CanvasTest, ImageQuadCoversItsRotatedScaledRect) {
   auto& img = AddImage("A", {500, 400}, {100, 50});
   img.GetTransform().SetLocalRotation(90.f);
