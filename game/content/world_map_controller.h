@@ -1,16 +1,57 @@
-// WorldMapController: the world map scene's controller. This header holds the process-wide
-// selection records that the menus, the world map, the location panel, the next-location step and
-// the game-mode scenes share; they work without any world map scene. The world map component's
-// behaviour is added to this class later, beside these records, without moving them.
+// WorldMapController: the world map scene's controller, and the process-wide selection records
+// that the menus, the world map, the location panel, the next-location step and the game-mode
+// scenes share. The records (defined in game/content) work without any world map scene; the
+// component's behaviour (defined in game/worldmap/world_map_controller.cpp, which links the curtain
+// and the scene loader) places the player figure, walks it to tapped locations and opens the panel.
 #pragma once
 
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/tween/tween.h"
+
 #include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class SceneObject;
+}  // namespace engine
 
 namespace game {
 
+class LocationOnMap;
+class SelectLocationCanvas;
+
 /// Empty strings stand for "not set" (null): every record starts empty in each process.
-class WorldMapController {
+class WorldMapController : public engine::Component {
  public:
+  struct Def {
+    engine::Ref<engine::Button> backButton;
+    std::vector<engine::Ref<LocationOnMap>> locations;  ///< in map order; 0 is always unlocked
+    engine::Ref<engine::SceneObject> playerPresent;
+    engine::Ref<SelectLocationCanvas> selectLocationCanvas;
+  };
+  WorldMapController() = default;
+  explicit WorldMapController(Def def) { Configure(std::move(def)); }
+  void Configure(Def def);
+
+  /// The reaction to a tap on a location: walk there and open its panel, or log a locked tap.
+  void TrySelect(LocationOnMap* location);
+  /// Makes `location` the selection and persists it; the first one set only places the figure.
+  void SetCurrentLocation(LocationOnMap* location);
+  void LoadLocationUnlockStates();
+  void LoadSelectedLocation();
+  /// Walks the figure to the selected location, waits, then opens its panel.
+  void OpenLocationCanvas();
+  void PlayMoveAnimationToNewLocation(engine::Vec2 position);
+  /// Opens the desired game-mode scene behind the curtain, once.
+  void LoadCurrentGame();
+  void EnterGame() { LoadCurrentGame(); }
+  /// Back to the main menu at once.
+  void Back();
+  LocationOnMap* SelectedLocation() const { return _selectedLocation.Get(); }
+
   /// The AnimalId chosen in the location panel; the task loaders start their queue there.
   static const std::string& SelectedStartAnimal() { return _selectedStartAnimal; }
   static void SetSelectedStartAnimal(std::string animalId) {
@@ -39,13 +80,28 @@ class WorldMapController {
   /// The recorded scene name itself; the in-game menu writes it directly.
   static inline std::string _desiredGameScene;
 
+ protected:
+  void Start() override;
+
  private:
+  engine::AsyncOp<> DoDelayOpenLocationCanvas();
+  void OpenPanel();
+
   /// Settings key of the persisted selection.
   static constexpr const char* SelectedLocationKey = "SelectedLocationKey";
 
   static inline std::string _selectedWorldMap;
   static inline std::string _selectedStartAnimal;
   static inline std::string _oldWorldMap;
+
+  engine::Ref<engine::Button> _backButton;
+  std::vector<engine::Ref<LocationOnMap>> _locations;
+  engine::Ref<engine::SceneObject> _playerPresent;
+  engine::Ref<SelectLocationCanvas> _selectLocationCanvas;
+  engine::Ref<LocationOnMap> _selectedLocation;
+  bool _isNotFirstTimeLoadLocation = false;
+  engine::Tween _moveTweener;
+  bool _isEnterScene = false;
 };
 
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/spin.h"
 #include "game/scenes/ui_sounds.h"
+#include "game/worldmap/load_next_map_level_on_game_completed.h"
 #include "game/worldmap/world_map_background_loader.h"
 
 namespace game::scenes {
@@ -195,6 +196,7 @@ void BuildGameMode0(engine::Scene& scene) {
 
   engine::SceneObject& controller = scene.CreateObject("GameController");
   controller.Add<TaskQueueGameController>();
+  controller.Add<LoadNextMapLevelOnGameCompleted>();
   controller.CreateChild("TaskLoader").Add<DragAnimalTaskQueueLoader>();
 }
 

@@ -1,0 +1,138 @@
+// The world map component's behaviour; the selection records it shares with the rest of the game
+// are defined in game/content/world_map_controller.cpp.
+#include "game/content/world_map_controller.h"
+
+#include "engine/async/awaitables.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/store/prefs_store.h"
+#include "engine/ui/button.h"
+
+#include "game/app/app_constants.h"
+#include "game/app/loading_canvas.h"
+#include "game/app/scene_loader.h"
+#include "game/characters/drag_animal_part_game_constants.h"
+#include "game/content/asset_unlocker.h"
+#include "game/worldmap/location_on_map.h"
+#include "game/worldmap/select_location_canvas.h"
+
+#include <memory>
+
+namespace game {
+namespace {
+
+/// Locations at these indices are shown unlocked whatever is stored.
+constexpr std::size_t kAlwaysUnlockedUpTo = 100;
+/// The walk starts once the curtain that brought the child here has closed.
+constexpr double kCurtainCloseWait = 2.0;
+constexpr double kOpenPanelDelay = 1.0;
+
+}  // namespace
+
+void WorldMapController::Configure(Def def) {
+  _backButton = def.backButton;
+  _locations = std::move(def.locations);
+  _playerPresent = def.playerPresent;
+  _selectLocationCanvas = def.selectLocationCanvas;
+}
+
+void WorldMapController::Start() {
+  if (_backButton) engine::AddTo(_backButton->OnClick().Subscribe([this] { Back(); }), *this);
+  LoadLocationUnlockStates();
+  LoadSelectedLocation();
+}
+
+void WorldMapController::LoadLocationUnlockStates() {
+  if (_locations.empty()) return;
+  if (_locations[0]) _locations[0]->Unlocked() = true;
+  for (std::size_t i = 1; i < _locations.size(); ++i) {
+    LocationOnMap* location = _locations[i].Get();
+    if (!location) continue;
+    location->Unlocked() = AssetUnlocker::CheckWorldUnlocked(location->MapId());
+    if (i <= kAlwaysUnlockedUpTo) location->Unlocked() = true;
+  }
+}
+
+void WorldMapController::LoadSelectedLocation() {
+  const std::string stored =
+      engine::Prefs().GetString(SelectedLocationKey, AppConstants::DefaultWorldMap);
+  if (_locations.empty()) return;
+  auto byId = [this](const std::string& id) -> LocationOnMap* {
+    for (const auto& l : _locations)
+      if (l && l->MapId() == id) return l.Get();
+    return nullptr;
+  };
+  LocationOnMap* target = byId(stored);
+  if (!target) target = _locations[0].Get();
+  if (!_oldWorldMap.empty()) {
+    if (LocationOnMap* old = byId(_oldWorldMap)) SetCurrentLocation(old);
+    _oldWorldMap.clear();
+  }
+  SetCurrentLocation(target && target->Unlocked().Value() ? target : _locations[0].Get());
+}
+
+void WorldMapController::SetCurrentLocation(LocationOnMap* location) {
+  _selectedLocation = location;
+  if (!location) return;
+  SetSelectedWorldMap(location->MapId());
+  if (_isNotFirstTimeLoadLocation) {
+    OpenLocationCanvas();
+  } else {
+    if (_playerPresent && location->StandPoint())
+      _playerPresent->GetTransform().SetPosition(location->StandPoint()->GetTransform().Position());
+    _isNotFirstTimeLoadLocation = true;
+  }
+}
+
+void WorldMapController::OpenLocationCanvas() {
+  StopRoutine("DoDelayOpenLocationCanvas");
+  StartRoutine("DoDelayOpenLocationCanvas", DoDelayOpenLocationCanvas());
+}
+
+engine::AsyncOp<> WorldMapController::DoDelayOpenLocationCanvas() {
+  if (LoadingCanvas* curtain = LoadingCanvas::Instance(); curtain && curtain->OnScreen())
+    co_await engine::Delay(kCurtainCloseWait);
+  if (_selectedLocation && _selectedLocation->StandPoint())
+    PlayMoveAnimationToNewLocation(_selectedLocation->StandPoint()->GetTransform().Position());
+  co_await engine::Delay(kOpenPanelDelay);
+  OpenPanel();
+}
+
+void WorldMapController::PlayMoveAnimationToNewLocation(engine::Vec2 position) {
+  _moveTweener.Stop();
+  if (!_playerPresent) return;
+  _moveTweener = engine::Tween::Move(
+      *_playerPresent, position, DragAnimalPartGameConstants::MoveTimeWhenChangeLocationOnWorldMap);
+}
+
+void WorldMapController::OpenPanel() {
+  if (_selectedLocation && _selectLocationCanvas)
+    _selectLocationCanvas->Open(_selectedLocation->RefConfig());
+}
+
+void WorldMapController::TrySelect(LocationOnMap* location) {
+  if (!location) return;
+  if (location != _selectedLocation.Get()) {
+    if (!location->Unlocked().Value()) {
+      engine::Log::Info("Cannot change location because it 's locked");
+      return;
+    }
+    engine::Log::Info("Change location success");
+    SetCurrentLocation(location);
+    return;
+  }
+  OpenPanel();
+}
+
+void WorldMapController::LoadCurrentGame() {
+  if (_isEnterScene) return;
+  StartRoutine("DoEnterScene", EnterSceneBehindCurtain(DesiredGameScene(), true));
+  _isEnterScene = true;
+}
+
+void WorldMapController::Back() {
+  SceneLoader::Load(std::make_shared<SceneDefine>("Main_Menu"), true);
+}
+
+}  // namespace game
