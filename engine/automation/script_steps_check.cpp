@@ -1,8 +1,9 @@
 // Steps that check the game's state: an object's activity, the log, the settings store, the
-// active scene. A failed check reports its line and the script goes on.
+// active scene, a picture's colour. A failed check reports its line and the script goes on.
 #include "engine/automation/script_step.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/graphic.h"
 #include "engine/store/prefs_store.h"
 
 #include <array>
@@ -82,6 +83,43 @@ bool RunExpectPref(ScriptContext& c, const ScriptStep& s) {
   return true;
 }
 
+bool ParseExpectColor(StepParser& p, ScriptStep& s) {
+  if (!p.Count(4, 5, "expect-color PATH R G B [A]") || !p.Path(0, s.path)) return false;
+  double c[4] = {0, 0, 0, 1};
+  for (std::size_t i = 1; i < p.Args().size(); ++i)
+    if (!p.Number(i, c[i - 1]) || c[i - 1] < 0 || c[i - 1] > 1)
+      return p.Fail("colour part '" + p.Args()[i] + "' is not a number from 0 to 1");
+  s.text = p.Args()[1] + " " + p.Args()[2] + " " + p.Args()[3];
+  s.delta = {static_cast<float>(c[0]), static_cast<float>(c[1])};
+  s.number = c[2];
+  s.seconds = c[3];
+  return true;
+}
+
+// The colour of the object's picture (its Graphic), each part within 0.01.
+bool RunExpectColor(ScriptContext& c, const ScriptStep& s) {
+  SceneObject* o = c.Object(s, s.path);
+  if (!o) return true;
+  const auto* g = o->Get<Graphic>();
+  if (!g) {
+    c.Fail(s, "'" + s.path.text + "' has no picture");
+    return true;
+  }
+  const Color want{s.delta.x, s.delta.y, static_cast<float>(s.number),
+                   static_cast<float>(s.seconds)};
+  const Color have = g->GetColor();
+  const float parts[4][2] = {{have.r, want.r}, {have.g, want.g}, {have.b, want.b}, {have.a, want.a}};
+  for (const auto& p : parts) {
+    if (std::fabs(p[0] - p[1]) > 0.01f) {
+      c.Fail(s, "'" + s.path.text + "' is " + std::to_string(have.r) + " " +
+                    std::to_string(have.g) + " " + std::to_string(have.b) + " " +
+                    std::to_string(have.a));
+      break;
+    }
+  }
+  return true;
+}
+
 bool ParseExpectScene(StepParser& p, ScriptStep& s) {
   if (!p.Count(1, 1, "expect-scene NAME")) return false;
   s.text = p.Args()[0];
@@ -101,6 +139,7 @@ constexpr std::array kSteps{
     StepKind{"expect-no-log", false, ParseExpectLog, RunExpectNoLog},
     StepKind{"expect-pref", true, ParseExpectPref, RunExpectPref},
     StepKind{"expect-scene", true, ParseExpectScene, RunExpectScene},
+    StepKind{"expect-color", true, ParseExpectColor, RunExpectColor},
 };
 
 }  // namespace

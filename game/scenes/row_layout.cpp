@@ -1,12 +1,19 @@
 #include "game/scenes/row_layout.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 
 #include <vector>
 
 namespace game::scenes {
 
-void RowLayout::Update() {
+void RowLayout::OnCreated() {
+  hook_ = GetEngine().AddFrameHook(engine::FramePhase::Late, [this] { Arrange(); });
+}
+
+void RowLayout::OnDestroyed() { GetEngine().RemoveFrameHook(hook_); }
+
+void RowLayout::Arrange() {
   std::vector<engine::SceneObject*> row;
   for (const auto& child : Object().Children())
     if (child->Alive()) row.push_back(child.get());

@@ -1,5 +1,6 @@
 // RowLayout: keeps the children of its object side by side in a centred row, `spacing` apart
-// (reference pixels, centre to centre), as children come and go.
+// (reference pixels, centre to centre), as children come and go. It arranges them late in every
+// frame, so children created by a routine never show a frame out of place.
 #pragma once
 
 #include "engine/core/component.h"
@@ -11,7 +12,13 @@ class RowLayout : public engine::Component {
   float spacing = 400.f;
 
  protected:
-  void Update() override;
+  void OnCreated() override;
+  void OnDestroyed() override;
+
+ private:
+  void Arrange();
+
+  int hook_ = 0;
 };
 
 }  // namespace game::scenes

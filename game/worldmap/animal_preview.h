@@ -30,7 +30,7 @@ class AnimalPreview : public engine::Component {
   engine::Observable<std::string> OnSelectAnimalAsObservable() const;
 
  protected:
-  void Start() override;
+  void OnCreated() override;
 
  private:
   engine::Ref<engine::Image> _mainImage;
