@@ -1,6 +1,7 @@
 // The whole game loop in mode 0, played by the real executable on content trimmed to two animals
 // per location (made here from the shipped content), then a second run on the same data folder.
-#include "tests/scenes/play_support.h"
+#include "tests/common/game_runner.h"
+#include "tests/common/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -8,13 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-using play_support::RunGame;
-using play_support::Script;
+using testing_support::RunGame;
+using testing_support::Script;
 
 /// A content root that shares everything with the shipped one but lists only the first two
 /// animals of every location.
@@ -40,16 +40,14 @@ void MakeTrimmedContent(const fs::path& root) {
 }
 
 TEST(LoopPlay, EveryLocationInModeZeroThenASecondRunShowsTheProgress) {
-  const fs::path dir = fs::temp_directory_path() / ("pz-loop-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  testing_support::TempDir dir;
   MakeTrimmedContent(dir / "assets");
   const std::string common = "--headless --seed 3 --data-dir " + (dir / "data").string() +
                              " --assets " + (dir / "assets").string() + " --script ";
-  std::string out;
-  EXPECT_EQ(RunGame(common + Script("loop_mode0_trimmed.txt"), out), 0) << out;
-  out.clear();
-  EXPECT_EQ(RunGame(common + Script("loop_mode0_second_run.txt"), out), 0) << out;
-  fs::remove_all(dir);
+  const auto loop = RunGame(common + Script("loop_mode0_trimmed.txt"));
+  EXPECT_EQ(loop.status, 0) << loop.output;
+  const auto second = RunGame(common + Script("loop_mode0_second_run.txt"));
+  EXPECT_EQ(second.status, 0) << second.output;
 }
 
 }  // namespace
