@@ -2,13 +2,14 @@
 # `make package` builds the Debian package. Each goal first installs the Debian packages it needs
 # and configures its CMake preset (CMakePresets.json); BUILD picks another build folder.
 BUILD ?= build
+WEB_BUILD ?= build-web
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 ARGS ?=
 
 RELEASE = cmake --preset release -B $(BUILD) > /dev/null
 
-.PHONY: deps configure build play test test-sanitize bench package content clean lint
+.PHONY: deps configure build play test test-sanitize bench package content clean lint web web-deps serve-web bench-web
 
 deps:
 	@scripts/install-deps.sh test
@@ -25,8 +26,7 @@ play:
 	@cmake --build $(BUILD) -j $(JOBS) --target puzzlezoo
 	$(BUILD)/apps/puzzlezoo/puzzlezoo $(ARGS)
 
-test:
-	@scripts/install-deps.sh test
+test: web
 	@$(RELEASE) -DPUZZLEZOO_TESTS=ON
 	@cmake --build $(BUILD) -j $(JOBS) --target tests
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -49,8 +49,26 @@ bench:
 lint:
 	@python3 scripts/check-modules.py
 
+# The browser build: the whole site in $(WEB_BUILD)/site (docs/web.md).
+web: web-deps
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target site
+
+# playwright-core for the browser tests and the browser benchmark, from the lock file.
+web-deps:
+	@scripts/install-deps.sh test
+	@[ web/node_modules/.package-lock.json -nt web/package-lock.json ] || \
+	  npm ci --prefix web --no-audit --no-fund > /dev/null
+
+serve-web: web
+	node web/tests/serve.mjs $(WEB_BUILD)/site 8080
+
+bench-web: web
+	node web/bench/web_bench.mjs $(WEB_BUILD)/site
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WEB_BUILD)
 
 content:
 	@tools/content/run.sh

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages Puzzle Zoo needs for one purpose, when any is missing:
 #   scripts/install-deps.sh play      build and play the game
 #   scripts/install-deps.sh package   also build the .deb
-#   scripts/install-deps.sh test      also run every test and benchmark (the default)
+#   scripts/install-deps.sh test      also run every test and benchmark and build for the browser (the default)
 set -euo pipefail
 
 play=(build-essential cmake ninja-build pkg-config nlohmann-json3-dev libstb-dev libpng-dev libsdl2-dev libvorbis-dev)
@@ -13,6 +13,7 @@ test=(
   libsdl2-image-dev  # the bare SDL2 floor that bench/window/measure.py measures against
   lintian desktop-file-utils appstream flatpak-builder  # checks of the package and its metadata
   python3 clang-format clang-tidy  # make lint: the module check, formatting, static analysis
+  emscripten chromium nodejs  # the browser build (make web) and its tests
 )
 
 case "${1:-test}" in
@@ -26,6 +27,8 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# npm comes inside some builds of nodejs and as its own package with Debian's.
+if [ "${1:-test}" = test ] && ! command -v npm > /dev/null 2>&1; then missing+=(npm); fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -13,8 +13,25 @@ EventFileWriter::EventFileWriter(std::filesystem::path folder, std::size_t rotat
                                  std::function<void(const std::string&)> onError)
     : folder_(std::move(folder)),
       rotateBytes_(rotateBytes == 0 ? kDefaultRotateBytes : rotateBytes),
-      onError_(std::move(onError)),
-      thread_([this] { Loop(); }) {}
+      onError_(std::move(onError))
+#ifndef PZ_SINGLE_THREADED
+      ,
+      thread_([this] { Loop(); })
+#endif
+{
+}
+
+#ifdef PZ_SINGLE_THREADED
+
+EventFileWriter::~EventFileWriter() { Close(); }
+
+void EventFileWriter::Append(std::string line) { Write(line); }
+
+void EventFileWriter::Run(std::function<void()> job) { job(); }
+
+void EventFileWriter::Flush() {}
+
+#else
 
 EventFileWriter::~EventFileWriter() {
   {
@@ -69,6 +86,8 @@ void EventFileWriter::Loop() {
     idle_.notify_all();
   }
 }
+
+#endif
 
 namespace {
 

@@ -6,6 +6,10 @@
 // rotation size is still written, alone in its file. The file is never opened through a link; a
 // last line cut short by an earlier run is ended before new lines go on, and a file deleted or
 // replaced while the game runs is noticed at the next line, which begins a new file.
+//
+// Built with PZ_SINGLE_THREADED (the browser build, which has no threads) there is no writer
+// thread: Append and Run do their work at once on the calling thread, and Flush has nothing to
+// wait for.
 #pragma once
 
 #include <condition_variable>
@@ -70,7 +74,9 @@ class EventFileWriter {
   std::size_t size_ = 0;
   bool failing_ = false;
 
+#ifndef PZ_SINGLE_THREADED
   std::thread thread_;  // last: starts after everything above exists
+#endif
 };
 
 }  // namespace engine

@@ -312,6 +312,7 @@ bool PrefsStore::Save() {
     ::close(dfd);
   }
   failureReported_ = false;
+  if (afterSave_) afterSave_();
   return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,6 +55,10 @@ class PrefsStore {
   /// store, unwritable folder); the first failure after a success logs one error line.
   bool Save();
 
+  /// Runs `fn` after every successful Save(), once the file is in place (the browser build copies
+  /// the data folder to the browser's storage there). Replaces any earlier one.
+  void SetAfterSave(std::function<void()> fn) { afterSave_ = std::move(fn); }
+
   /// The file this store saves to; empty for an in-memory store.
   const std::filesystem::path& FilePath() const { return file_; }
 
@@ -69,6 +74,7 @@ class PrefsStore {
   std::map<std::string, Value> values_;  // ordered, so the file is stable and diffable
   std::filesystem::path file_;
   bool failureReported_ = false;
+  std::function<void()> afterSave_;
 };
 
 /// The engine's settings store. When no store was provided (tests, tools) an in-memory one is

@@ -1,8 +1,8 @@
-// Pictures are PNG files only, decoded by the system's libpng. A file's declared size is checked
-// against the limits before anything of that size is allocated.
+// Pictures are PNG files only (read by png_pixels.h). A file's declared size is checked against the
+// limits before anything of that size is allocated.
 #include "engine/store/detail/decoders.h"
 
-#include <png.h>
+#include "engine/store/detail/png_pixels.h"
 
 #include <cstring>
 #include <vector>
@@ -50,44 +50,6 @@ bool PngChunksAreWhole(std::string_view bytes, std::string& error) {
   return false;
 }
 
-// libpng's reader of a whole file in memory; frees what libpng holds when it goes.
-class PngReader {
- public:
-  PngReader() {
-    std::memset(&image_, 0, sizeof image_);
-    image_.version = PNG_IMAGE_VERSION;
-  }
-  ~PngReader() { png_image_free(&image_); }
-  PngReader(const PngReader&) = delete;
-  PngReader& operator=(const PngReader&) = delete;
-
-  /// Reads the header: the size is known after this and nothing of that size is allocated yet.
-  bool Begin(std::string_view bytes, std::string& error) {
-    if (png_image_begin_read_from_memory(&image_, bytes.data(), bytes.size()) != 0) return true;
-    error = Reason();
-    return false;
-  }
-  int Width() const { return static_cast<int>(image_.width); }
-  int Height() const { return static_cast<int>(image_.height); }
-
-  /// Decodes straight-alpha 8-bit RGBA, rows top to bottom. On failure `rgba` is left empty.
-  bool Finish(std::vector<std::uint8_t>& rgba, std::string& error) {
-    image_.format = PNG_FORMAT_RGBA;
-    rgba.resize(PNG_IMAGE_SIZE(image_));
-    if (png_image_finish_read(&image_, nullptr, rgba.data(), 0, nullptr) != 0) return true;
-    std::vector<std::uint8_t>().swap(rgba);
-    error = Reason();
-    return false;
-  }
-
- private:
-  std::string Reason() const {
-    return std::string("not a readable picture (") +
-           (image_.message[0] ? image_.message : "unknown") + ")";
-  }
-  png_image image_;
-};
-
 }  // namespace
 
 std::shared_ptr<Texture> DecodePicture(std::string_view bytes, const std::string& name,
@@ -98,12 +60,7 @@ std::shared_ptr<Texture> DecodePicture(std::string_view bytes, const std::string
   }
   int w = 0;
   int h = 0;
-  {
-    PngReader reader;
-    if (!reader.Begin(bytes, error)) return nullptr;
-    w = reader.Width();
-    h = reader.Height();
-  }
+  if (!ReadPngSize(bytes, w, h, error)) return nullptr;
   if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
     error = "picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels (at most " +
             std::to_string(kMaxPictureSide) + " on a side)";
@@ -113,13 +70,7 @@ std::shared_ptr<Texture> DecodePicture(std::string_view bytes, const std::string
   // The file's bytes stay with the texture, which decodes them when it is first drawn.
   auto file = std::make_shared<const std::string>(bytes);
   auto decode = [file, w, h](std::vector<std::uint8_t>& rgba, std::string& why) {
-    PngReader reader;
-    if (!reader.Begin(*file, why)) return false;
-    if (reader.Width() != w || reader.Height() != h) {
-      why = "the decoded size differs from the picture's header";
-      return false;
-    }
-    return reader.Finish(rgba, why);
+    return DecodePngPixels(*file, w, h, rgba, why);
   };
   return Texture::CreateLazy(w, h, std::move(decode), name);
 }

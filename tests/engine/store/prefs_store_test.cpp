@@ -318,6 +318,21 @@ TEST(PrefsStore, SaveFailureIsReportedOnceUntilASaveSucceeds) {
   EXPECT_EQ(log.Lines(LogLevel::Error).size(), 2u) << "a new failure after a success is news";
 }
 
+TEST(PrefsStore, AfterSaveRunsOnceTheFileHoldsTheValuesAndNotAfterAFailure) {
+  TempDir dir;
+  auto store = PrefsStore::Open(dir.Path());
+  std::vector<int> seenOnDisk;
+  store->SetAfterSave(
+      [&] { seenOnDisk.push_back(PrefsStore::Open(dir.Path())->GetInt("MUTE_KEY", -1)); });
+  store->SetInt("MUTE_KEY", 1);
+  ASSERT_TRUE(store->Save());
+  fs::create_directory(dir / "prefs.json.tmp");
+  LogCapture log;
+  store->SetInt("MUTE_KEY", 0);
+  EXPECT_FALSE(store->Save());
+  EXPECT_EQ(seenOnDisk, std::vector<int>{1});
+}
+
 TEST(PrefsStore, InMemoryStoreSavesNothingQuietly) {
   LogCapture log;
   PrefsStore store;

@@ -1,0 +1,54 @@
+# The browser build (emcmake cmake ...): the engine and the game compiled to WebAssembly with
+# Debian's emscripten. There is no SDL and no threads; the third-party code that the desktop build
+# takes from system libraries is compiled in from its headers (web/third_party.cpp).
+
+# clang 14 needs tail calls for coroutines' symmetric transfer; wasm exceptions are the smallest
+# kind. Plain -Os stops inlining here and draws about five times slower, so inlining is asked for.
+set(PZ_WEB_FLAGS -mtail-call -fwasm-exceptions)
+add_compile_options(${PZ_WEB_FLAGS})
+add_compile_definitions(PZ_SINGLE_THREADED)
+add_link_options(${PZ_WEB_FLAGS})
+if(CMAKE_BUILD_TYPE STREQUAL "Release" OR CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
+  add_compile_options(-Os -finline-functions)
+  add_link_options(-Os)
+endif()
+# Headers the browser's C++ library lacks (<coroutine>, floating-point from_chars).
+include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/web/compat/from_chars_float.h")
+
+# Debian's header-only libraries, seen through a folder that holds only them (the whole of
+# /usr/include would bring the host's C library headers in).
+set(PZ_WEB_INCLUDE "${CMAKE_BINARY_DIR}/third_party/include")
+file(MAKE_DIRECTORY "${PZ_WEB_INCLUDE}")
+foreach(lib nlohmann stb)
+  if(NOT EXISTS "/usr/include/${lib}")
+    message(FATAL_ERROR "/usr/include/${lib} is missing: run scripts/install-deps.sh")
+  endif()
+  file(CREATE_LINK "/usr/include/${lib}" "${PZ_WEB_INCLUDE}/${lib}" SYMBOLIC)
+endforeach()
+
+add_library(nlohmann_json_headers INTERFACE)
+target_include_directories(nlohmann_json_headers SYSTEM INTERFACE "${PZ_WEB_INCLUDE}")
+add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json_headers)
+
+add_library(third_party_stb INTERFACE)
+target_include_directories(third_party_stb SYSTEM INTERFACE "${PZ_WEB_INCLUDE}/stb")
+
+# One thread: the modules that link Threads get nothing extra.
+add_library(Threads::Threads INTERFACE IMPORTED)
+
+# Modules ask pkg-config for system libraries; here stb is compiled in and nothing else exists.
+macro(pkg_check_modules prefix)
+  if("${ARGN}" MATCHES "(^|;)stb(;|$)")
+    set(${prefix}_FOUND TRUE)
+    if(NOT TARGET PkgConfig::${prefix})
+      add_library(PkgConfig::${prefix} INTERFACE IMPORTED)
+      target_link_libraries(PkgConfig::${prefix} INTERFACE third_party_stb)
+    endif()
+  else()
+    set(${prefix}_FOUND FALSE)
+  endif()
+endmacro()
+
+# clang spells gcc's local-shadowing warning differently; the desktop build keeps that check.
+list(REMOVE_ITEM PZ_WARNINGS -Wshadow=local)

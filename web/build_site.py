@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""Assembles the browser build's site: the page, the compiled game, the content packages and the
+list of files the service worker keeps for offline play.
+
+Content is split by the content manifest's locations: one package per location (its animals and
+its gameplay background) and one shared package with everything else. The page loads the shared
+package and the selected location's package before the first frame and the rest after it.
+
+A package is the files' bytes one after another; packages.json names each file's place in it.
+"""
+import argparse
+import gzip
+import hashlib
+import json
+import os
+import shutil
+import sys
+
+
+def resource_paths(root):
+    out = []
+    for folder, _, files in os.walk(root):
+        for name in files:
+            full = os.path.join(folder, name)
+            rel = os.path.relpath(full, root).replace(os.sep, "/")
+            if rel.endswith(".md"):
+                continue  # attribution and notes stay out of the game's download
+            out.append(rel)
+    return sorted(out)
+
+
+def location_chain(assets):
+    """Location ids in play order: from Map_Home along nextLevelMapId, then any others."""
+    ids = sorted(f[:-5] for f in os.listdir(os.path.join(assets, "WorldMap")) if f.endswith(".json"))
+    docs = {i: json.load(open(os.path.join(assets, "WorldMap", i + ".json"), encoding="utf-8"))
+            for i in ids}
+    order, seen = [], set()
+    current = "Map_Home" if "Map_Home" in docs else (ids[0] if ids else None)
+    while current in docs and current not in seen:
+        order.append(current)
+        seen.add(current)
+        current = docs[current].get("nextLevelMapId") or None
+    order += [i for i in ids if i not in seen]
+    return order, docs
+
+
+def sprite_path(value):
+    if isinstance(value, str):
+        return value
+    if isinstance(value, dict) and isinstance(value.get("texture"), str):
+        return value["texture"]
+    return None
+
+
+def split(assets):
+    paths = resource_paths(assets)
+    order, docs = location_chain(assets)
+    users = {}  # animal id -> locations listing it
+    for loc in order:
+        for animal in docs[loc].get("animals", []):
+            if isinstance(animal, str):
+                users.setdefault(animal, []).append(loc)
+    owner = {}
+    for loc in order:
+        background = sprite_path(docs[loc].get("gameplayBackground"))
+        if background:
+            owner[background] = loc
+        for animal in docs[loc].get("animals", []):
+            # An animal two locations list stays in the shared package.
+            if not isinstance(animal, str) or len(users[animal]) != 1:
+                continue
+            prefix = "Animals/" + animal + "/"
+            for p in paths:
+                if p == "Animals/" + animal + ".json" or p.startswith(prefix):
+                    owner[p] = loc
+    packages = {"shared": []}
+    for loc in order:
+        packages[loc] = []
+    for p in paths:
+        packages[owner.get(p, "shared")].append(p)
+    return order, packages
+
+
+def write_package(assets, name, files, out):
+    blob = bytearray()
+    entries = []
+    for p in files:
+        data = open(os.path.join(assets, p), "rb").read()
+        entries.append([p, len(blob), len(data)])
+        blob += data
+    digest = hashlib.sha256(blob).hexdigest()[:12]
+    file_name = "content/%s.%s.pack" % (name, digest)
+    with open(os.path.join(out, file_name), "wb") as f:
+        f.write(blob)
+    return {"file": file_name, "bytes": len(blob), "files": entries}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--code", required=True, help="folder with puzzlezoo.js and puzzlezoo.wasm")
+    ap.add_argument("--shell", required=True, help="the page's own files (web/shell)")
+    ap.add_argument("--assets", required=True)
+    ap.add_argument("--out", required=True)
+    args = ap.parse_args()
+
+    if os.path.isdir(args.out):
+        shutil.rmtree(args.out)
+    os.makedirs(os.path.join(args.out, "content"))
+    for name in os.listdir(args.shell):
+        src = os.path.join(args.shell, name)
+        if os.path.isfile(src) and name != "sw.js":
+            shutil.copy2(src, os.path.join(args.out, name))
+    # The home-screen icon: the guide dog of the curtain.
+    shutil.copy2(os.path.join(args.assets, "Characters/Curtain/figure_0.png"),
+                 os.path.join(args.out, "icon.png"))
+    for name in ("puzzlezoo.js", "puzzlezoo.wasm"):
+        shutil.copy2(os.path.join(args.code, name), os.path.join(args.out, name))
+
+    order, packages = split(args.assets)
+    index = {"locations": order, "packages": {}}
+    for name, files in packages.items():
+        index["packages"][name] = write_package(args.assets, name, files, args.out)
+    with open(os.path.join(args.out, "packages.json"), "w", encoding="utf-8") as f:
+        json.dump(index, f, separators=(",", ":"))
+
+    # The service worker keeps every file of this version; its name changes with any of them.
+    site_files = []
+    version = hashlib.sha256()
+    for folder, _, files in os.walk(args.out):
+        for name in sorted(files):
+            rel = os.path.relpath(os.path.join(folder, name), args.out).replace(os.sep, "/")
+            site_files.append(rel)
+            version.update(rel.encode())
+            version.update(open(os.path.join(folder, name), "rb").read())
+    site_files.sort()
+    sw = open(os.path.join(args.shell, "sw.js"), encoding="utf-8").read()
+    sw = sw.replace("__VERSION__", version.hexdigest()[:16])
+    sw = sw.replace("__FILES__", json.dumps(["./"] + site_files))
+    with open(os.path.join(args.out, "sw.js"), "w", encoding="utf-8") as f:
+        f.write(sw)
+
+    def gz(name):
+        return len(gzip.compress(open(os.path.join(args.out, name), "rb").read(), 9))
+    code = gz("puzzlezoo.wasm") + gz("puzzlezoo.js")
+    print("site: %s; code %d KB gzipped; shared content %d KB; %s" % (
+        args.out, code // 1024, index["packages"]["shared"]["bytes"] // 1024,
+        ", ".join("%s %d KB" % (n, index["packages"][n]["bytes"] // 1024) for n in order)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,171 @@
+// The game in the browser: the page (web/shell/game.js) mounts the saved data folder at /data,
+// writes the content packages under /assets and then calls these functions. The page's
+// animation-frame callback drives the loop through pz_frame; nothing here blocks.
+#include "engine/analytics/analytics.h"
+#include "engine/automation/object_path.h"
+#include "engine/backend/web/web_backend.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/store/prefs_store.h"
+#include "engine/store/resource_store.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_tree.h"
+
+#include "game/app/before_first_scene_load.h"
+#include "game/scenes/scenes.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr const char* kDataDir = "/data";
+constexpr const char* kAssetsDir = "/assets";
+
+struct Game {
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::WebBackend> backend;
+  engine::Log::SinkId sink = 0;
+};
+
+Game* running = nullptr;
+
+// Copies the data folder to the browser's storage (the page queues overlapping requests).
+EM_JS(void, PersistDataFolder, (), {
+  if (Module.pzPersist) Module.pzPersist();
+});
+
+void PrintLog(const engine::LogRecord& r) {
+  if (r.level == engine::LogLevel::Info) {
+    std::printf("%s\n", r.text.c_str());
+  } else {
+    std::printf("[%s] %s\n", std::string(engine::LogLevelName(r.level)).c_str(), r.text.c_str());
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+extern "C" {
+
+/// Builds the engine on a canvas of `width` x `height` pixels and loads `scene` (the game's first
+/// scene when empty or unknown); false when it was started already.
+EMSCRIPTEN_KEEPALIVE int pz_start(int width, int height, int forceSoftware, unsigned seed,
+                                  const char* scene) {
+  if (running) return 0;
+  running = new Game;
+  running->engine = std::make_unique<engine::Engine>(engine::EngineConfig{.seed = seed});
+  engine::Engine& engine = *running->engine;
+  running->sink = engine::Log::AddSink(PrintLog);
+
+  auto prefs = engine::PrefsStore::Open(kDataDir);
+  // Right after the file is written, not on a timer: a tab closed after an unlock keeps it.
+  prefs->SetAfterSave([] { PersistDataFolder(); });
+  engine.Provide(std::move(prefs));
+  engine.Provide(std::make_shared<engine::ResourceStore>(kAssetsDir));
+  engine::Analytics::Options analytics;
+  analytics.dataDir = kDataDir;
+  engine::Analytics::Install(engine, analytics);
+  engine::EventSystem::Ensure(engine);
+  engine::TweenRunner::Of(engine);
+  game::scenes::RegisterAll(engine.Scenes());
+
+  running->backend = std::make_unique<engine::WebBackend>(engine::WebBackendConfig{
+      .canvas = "#game", .forceSoftware = forceSoftware != 0, .width = width, .height = height});
+  std::string error;
+  running->backend->Open(engine, error);
+  std::string first = scene ? scene : "";
+  if (!first.empty() && !engine.Scenes().IsRegistered(first)) {
+    engine::Log::Warning("web: no scene '" + first + "'; starting with " + game::scenes::kFirstScene);
+    first.clear();
+  }
+  if (first.empty()) first = game::scenes::kFirstScene;
+  game::BeforeFirstSceneLoad::Install(engine);
+  auto firstLoad = engine.Scenes().LoadSceneAsync(first);
+  (void)firstLoad;
+  return 1;
+}
+
+/// Runs one frame that lasted `seconds`.
+EMSCRIPTEN_KEEPALIVE void pz_frame(double seconds) {
+  if (running) running->backend->RunFrame(*running->engine, seconds);
+}
+
+EMSCRIPTEN_KEEPALIVE void pz_resize(int width, int height) {
+  if (running) running->backend->Resize(width, height);
+}
+
+/// One pointer event: phase 0 down, 1 move, 2 up, 3 cancel; canvas pixels from the top-left.
+EMSCRIPTEN_KEEPALIVE void pz_pointer(int browserId, int touch, int phase, float x, float y) {
+  if (!running || phase < 0 || phase > 3) return;
+  running->backend->Pointer(browserId, touch != 0, static_cast<engine::WebInput::Phase>(phase), x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void pz_hidden(int hidden) {
+  if (running) running->backend->SetHidden(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void pz_sound_on() {
+  if (running) running->backend->StartSound(*running->engine);
+}
+
+/// `frames` interleaved stereo float frames of the game's sound.
+EMSCRIPTEN_KEEPALIVE const float* pz_mix(int frames) {
+  return running ? running->backend->MixAudio(frames) : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pz_renderer() {
+  return running ? running->backend->RendererName() : "";
+}
+
+/// Milliseconds the last drawn frame took to draw; with `always` set every frame is drawn, changed
+/// or not (for measuring).
+EMSCRIPTEN_KEEPALIVE double pz_draw_ms(int always) {
+  if (!running) return 0.0;
+  running->backend->SetAlwaysDraw(always != 0);
+  return running->backend->LastDrawMilliseconds();
+}
+
+/// WebGL against the software renderer on the current frame, as "mean far" (see
+/// WebBackend::Difference); empty on the software path.
+EMSCRIPTEN_KEEPALIVE const char* pz_compare_renderers() {
+  static std::string answer;
+  answer.clear();
+  engine::WebBackend::Difference d;
+  if (running && running->backend->CompareRenderers(*running->engine, d)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f %.5f", d.meanLevels, d.farShare);
+    answer = text;
+  }
+  return answer.c_str();
+}
+
+/// For tests driving the page: the centre of the object at `path` (docs/automation.md) in canvas
+/// pixels from the top-left, and whether it is active, as "x y active"; empty when there is none.
+EMSCRIPTEN_KEEPALIVE const char* pz_object(const char* path) {
+  static std::string answer;
+  answer.clear();
+  if (!running) return answer.c_str();
+  std::string error;
+  const auto parsed = engine::ObjectPath::Parse(path, error);
+  if (!parsed) return answer.c_str();
+  engine::SceneObject* o = parsed->Find(*running->engine);
+  if (!o) return answer.c_str();
+  for (engine::Canvas* c : engine::CollectCanvases(*running->engine)) c->ApplyScreen();
+  const auto corners = o->GetTransform().WorldCorners();
+  const engine::Vec2 centre = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+  const float height = static_cast<float>(running->engine->Settings().screenHeight);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f %.1f %d", centre.x, height - centre.y,
+                o->ActiveInTree() ? 1 : 0);
+  answer = text;
+  return answer.c_str();
+}
+
+}  // extern "C"

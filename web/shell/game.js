@@ -1,0 +1,243 @@
+// The page around the game: loads the code and the content, keeps the saved data folder in the
+// browser's storage, and hands the game its frames, pointer events, canvas size and sound.
+//
+// Page options (for tests and measuring): ?renderer=software draws without WebGL, ?seed=N seeds
+// the game's random generator (default 1, as on the desktop), ?scene=NAME starts in that scene,
+// ?nosw skips the service worker, ?nofullscreen stays in the page on the first tap.
+"use strict";
+
+(() => {
+  const params = new URLSearchParams(location.search);
+  const canvas = document.getElementById("game");
+  const MAX_WIDTH = 1920;
+  const MAX_HEIGHT = 1080;
+  let game = null; // the compiled module once it runs
+
+  // The drawing buffer: the canvas's CSS size times the device pixel ratio, scaled down to fit
+  // within 1920x1080 (the size the game is laid out for).
+  function bufferSize() {
+    const ratio = window.devicePixelRatio || 1;
+    let w = Math.max(1, Math.round(canvas.clientWidth * ratio));
+    let h = Math.max(1, Math.round(canvas.clientHeight * ratio));
+    const scale = Math.min(1, MAX_WIDTH / w, MAX_HEIGHT / h);
+    w = Math.max(1, Math.round(w * scale));
+    h = Math.max(1, Math.round(h * scale));
+    return [w, h];
+  }
+
+  function applySize() {
+    const [w, h] = bufferSize();
+    if (canvas.width !== w || canvas.height !== h) {
+      canvas.width = w;
+      canvas.height = h;
+      if (game) game._pz_resize(w, h);
+    }
+  }
+
+  // Saves: /data lives in IndexedDB. The game asks for a copy right after each save; requests
+  // that come while one is running are folded into one more run after it.
+  let persisting = false;
+  let persistAgain = false;
+  function persist() {
+    if (persisting) {
+      persistAgain = true;
+      return;
+    }
+    persisting = true;
+    game.FS.syncfs(false, (err) => {
+      persisting = false;
+      console.log(err ? "web: could not save to browser storage: " + err : "web: saved to browser storage");
+      if (persistAgain) {
+        persistAgain = false;
+        persist();
+      }
+    });
+  }
+
+  function mkdirs(FS, path) {
+    let at = "";
+    for (const part of path.split("/").slice(1, -1)) {
+      at += "/" + part;
+      if (!FS.analyzePath(at).exists) FS.mkdir(at);
+    }
+  }
+
+  async function fetchPackage(index, name) {
+    const p = index.packages[name];
+    const response = await fetch(p.file);
+    if (!response.ok) throw new Error("content package " + name + ": HTTP " + response.status);
+    return { name, bytes: new Uint8Array(await response.arrayBuffer()) };
+  }
+
+  function installPackage(index, pack) {
+    for (const [path, offset, length] of index.packages[pack.name].files) {
+      const full = "/assets/" + path;
+      mkdirs(game.FS, full);
+      game.FS.writeFile(full, pack.bytes.subarray(offset, offset + length));
+    }
+    console.log("web: content " + pack.name + " ready");
+  }
+
+  // The location the child plays first: the saved selection, else the first of the chain.
+  function firstLocation(index) {
+    try {
+      const prefs = JSON.parse(game.FS.readFile("/data/prefs.json", { encoding: "utf8" }));
+      const chosen = prefs.SelectedLocationKey;
+      if (typeof chosen === "string" && index.packages[chosen]) return chosen;
+    } catch (e) {
+      // No saves yet, or a damaged file: the game itself reports and sets aside a damaged one.
+    }
+    return index.locations[0];
+  }
+
+  // Sound starts on the first touch (browsers allow it only then) and pulls the game's mixer.
+  let audio = null;
+  function startSound() {
+    if (audio || !game) return;
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      audio = new Context({ sampleRate: 48000, latencyHint: "interactive" });
+    } catch (e) {
+      audio = new Context();
+    }
+    const FRAMES = 1024;
+    const node = audio.createScriptProcessor(FRAMES, 0, 2);
+    node.onaudioprocess = (event) => {
+      const left = event.outputBuffer.getChannelData(0);
+      const right = event.outputBuffer.getChannelData(1);
+      const n = left.length;
+      const at = game._pz_mix(n) >> 2;
+      const mixed = game.HEAPF32;
+      for (let i = 0; i < n; ++i) {
+        left[i] = mixed[at + 2 * i];
+        right[i] = mixed[at + 2 * i + 1];
+      }
+    };
+    node.connect(audio.destination);
+    audio.resume();
+    game._pz_sound_on();
+  }
+
+  // Full screen and landscape on the first tap, where the browser offers them.
+  let wentFullScreen = false;
+  function goFullScreen() {
+    if (wentFullScreen || params.has("nofullscreen")) return;
+    wentFullScreen = true;
+    const el = document.documentElement;
+    const request = el.requestFullscreen || el.webkitRequestFullscreen;
+    if (!request) return;
+    Promise.resolve(request.call(el, { navigationUI: "hide" }))
+      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock("landscape"))
+      .catch(() => {});
+  }
+
+  const PHASES = { pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 3 };
+  function onPointer(event) {
+    event.preventDefault();
+    if (!game) return;
+    const phase = PHASES[event.type];
+    if (phase === 0) {
+      startSound();
+      goFullScreen();
+      if (canvas.setPointerCapture) {
+        try { canvas.setPointerCapture(event.pointerId); } catch (e) { /* already released */ }
+      }
+    }
+    const rect = canvas.getBoundingClientRect();
+    const x = (event.clientX - rect.left) * (canvas.width / rect.width);
+    const y = (event.clientY - rect.top) * (canvas.height / rect.height);
+    const touch = event.pointerType === "mouse" ? 0 : 1;
+    game._pz_pointer(event.pointerId, touch, phase, x, y);
+  }
+  for (const type of Object.keys(PHASES)) canvas.addEventListener(type, onPointer, { passive: false });
+  // No scrolling, zooming, long-press menus or double-tap zoom on the game.
+  for (const type of ["touchstart", "touchmove", "touchend", "gesturestart", "contextmenu", "dblclick"]) {
+    canvas.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+  }
+  document.addEventListener("wheel", (e) => { if (e.ctrlKey) e.preventDefault(); }, { passive: false });
+
+  // The browser drives the frames; nothing runs while the page is hidden.
+  let last = -1;
+  let frameRequest = 0;
+  let firstFrameDone = null;
+  function frame(now) {
+    frameRequest = requestAnimationFrame(frame);
+    applySize();
+    const seconds = last < 0 ? 1 / 60 : Math.min(0.25, Math.max(0, (now - last) / 1000));
+    last = now;
+    game._pz_frame(seconds);
+    if (firstFrameDone) {
+      firstFrameDone();
+      firstFrameDone = null;
+    }
+  }
+  document.addEventListener("visibilitychange", () => {
+    if (!game) return;
+    if (document.hidden) {
+      cancelAnimationFrame(frameRequest);
+      game._pz_hidden(1);
+      if (audio) audio.suspend();
+    } else {
+      game._pz_hidden(0);
+      if (audio) audio.resume();
+      last = -1;
+      frameRequest = requestAnimationFrame(frame);
+    }
+  });
+
+  async function start() {
+    if ("serviceWorker" in navigator && !params.has("nosw")) {
+      navigator.serviceWorker.register("sw.js").catch((e) => console.log("web: no offline copy: " + e));
+    }
+    applySize();
+    const indexRequest = fetch("packages.json").then((r) => r.json());
+    const sharedRequest = indexRequest.then((index) => fetchPackage(index, "shared"));
+    const runtime = new Promise((resolve) => {
+      window.Module = {
+        noInitialRun: true,
+        print: (text) => console.log(text),
+        printErr: (text) => console.error(text),
+        onRuntimeInitialized: () => resolve(window.Module),
+      };
+      const script = document.createElement("script");
+      script.src = "puzzlezoo.js";
+      document.body.appendChild(script);
+    });
+    game = await runtime;
+    game.pzPersist = persist;
+    const FS = game.FS;
+    FS.mkdir("/data");
+    FS.mount(game.IDBFS, {}, "/data");
+    await new Promise((resolve) => FS.syncfs(true, (err) => {
+      if (err) console.log("web: could not read browser storage: " + err);
+      resolve();
+    }));
+    FS.mkdir("/assets");
+    const index = await indexRequest;
+    const first = firstLocation(index);
+    const [shared, location] = await Promise.all([sharedRequest, fetchPackage(index, first)]);
+    installPackage(index, shared);
+    installPackage(index, location);
+
+    applySize();
+    const software = params.get("renderer") === "software" ? 1 : 0;
+    const seed = Number.parseInt(params.get("seed") || "1", 10);
+    game.ccall("pz_start", "number", ["number", "number", "number", "number", "string"], [
+      canvas.width, canvas.height, software, Number.isFinite(seed) && seed >= 0 ? seed : 1,
+      params.get("scene") || "",
+    ]);
+    await new Promise((resolve) => {
+      firstFrameDone = resolve;
+      frameRequest = requestAnimationFrame(frame);
+    });
+    // The other locations arrive while the child plays the first one.
+    for (const name of index.locations) {
+      if (name === first) continue;
+      installPackage(index, await fetchPackage(index, name));
+    }
+    console.log("web: all content ready");
+  }
+
+  start().catch((e) => console.error("web: the game could not start: " + (e && e.stack || e)));
+})();

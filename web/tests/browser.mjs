@@ -1,0 +1,61 @@
+// Starts Debian's chromium for the browser tests and the benchmark through playwright-core.
+// The browser is found in $PZ_CHROMIUM or on PATH; nothing is downloaded.
+import { execFileSync } from "node:child_process";
+import { existsSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { createRequire } from "node:module";
+
+const require = createRequire(import.meta.url);
+const { chromium } = require("playwright-core");
+
+export function findChromium() {
+  if (process.env.PZ_CHROMIUM) return process.env.PZ_CHROMIUM;
+  for (const name of ["chromium", "chromium-browser"]) {
+    try {
+      const found = execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+      if (found && existsSync(found)) return found;
+    } catch {
+      // not this name
+    }
+  }
+  return null;
+}
+
+/// A fresh headless chromium with its own profile folder. `webgl` picks a software GL so that
+/// WebGL exists without a GPU; without it the page gets no WebGL and draws in software.
+export async function launch({ webgl = true } = {}) {
+  const executablePath = findChromium();
+  if (!executablePath) throw new Error("chromium not found: run scripts/install-deps.sh or set PZ_CHROMIUM");
+  const profile = mkdtempSync(path.join(os.tmpdir(), "pz-chromium-"));
+  const args = [
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    "--disable-default-apps",
+    "--autoplay-policy=no-user-gesture-required",
+  ];
+  if (webgl) {
+    args.push("--use-angle=swiftshader", "--enable-unsafe-swiftshader");
+  } else {
+    args.push("--disable-gpu", "--disable-webgl");
+  }
+  // The sandbox cannot start as root; anyone else keeps it.
+  const root = typeof process.getuid === "function" && process.getuid() === 0;
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath,
+    headless: true,
+    chromiumSandbox: !root,
+    args,
+    viewport: { width: 1280, height: 720 },
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}

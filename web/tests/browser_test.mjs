@@ -1,0 +1,124 @@
+// The browser build in Debian's chromium: the page shows the game, WebGL draws what the software
+// renderer draws, a touch drag plays mode 0, saves and the mute setting survive a reload (offline,
+// from the service worker's copy), no request leaves the page's own origin, and the page falls back
+// to software drawing without WebGL.
+//   node --test web/tests/browser_test.mjs   (PZ_SITE names the built site; default build-web/site)
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { launch } from "./browser.mjs";
+import { GamePage } from "./game_page.mjs";
+import { decodePng, pictureStats } from "./png.mjs";
+import { startServer } from "./serve.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = process.env.PZ_SITE || path.join(here, "..", "..", "build-web", "site");
+const BOARD = "Canvas/PlayArea/BoardBackgrounds";
+const CARD = (k) => `${BOARD}/DragBoard/Cards/AnimalCard[${k}]`;
+const TARGET = `${BOARD}/DropBoard/Targets/AnimalTarget[0]`;
+const NEXT = "Canvas/PlayArea/NextButton";
+const SOUND = "Canvas/PlayArea/SoundToggle";
+
+let server;
+let browser;
+let game;
+
+before(async () => {
+  server = await startServer(site);
+  browser = await launch({ webgl: true });
+  game = await GamePage.open(browser.context, server.url);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+async function assertShowsGame(g) {
+  const shot = pictureStats(decodePng(await g.page.screenshot()));
+  assert.ok(shot.brightness > 40, `screenshot too dark (mean ${shot.brightness.toFixed(1)})`);
+  assert.ok(shot.colours > 50, `screenshot nearly flat (${shot.colours} colours)`);
+}
+
+test("the page opens on the main menu, drawn by WebGL", async () => {
+  await game.waitForLog("web: first frame shown after");
+  assert.equal(await game.renderer(), "webgl");
+  await game.waitForActive("Canvas/Area/Mode0Button", 10000);
+  await game.page.waitForTimeout(3000); // the title's letters drop in
+  await assertShowsGame(game);
+});
+
+test("WebGL draws the same picture as the software renderer", async () => {
+  const text = await game.page.evaluate(() => Module.UTF8ToString(Module._pz_compare_renderers()));
+  const [mean, far] = text.split(" ").map(Number);
+  console.log(`# WebGL against software: mean ${mean} levels, ${(far * 100).toFixed(3)} % of pixels far apart`);
+  assert.ok(mean < 1.5, `mean difference ${mean} levels`);
+  assert.ok(far < 0.01, `${(far * 100).toFixed(2)} % of pixels far apart`);
+});
+
+test("mode 0 shows its board", async () => {
+  const from = game.lines.length;
+  await game.page.goto(server.url + "?scene=Game_Mode_0");
+  await game.waitForLog("web: first frame shown after", { from });
+  await game.waitForActive(CARD(3));
+  assert.ok((await game.object(`${BOARD}/DropBoard`)).active, "the drop board is shown");
+  await assertShowsGame(game);
+});
+
+test("a wrong card flies back and the right card is accepted", async () => {
+  await game.page.waitForTimeout(1600); // the cards settle into their slots
+  const wrong = await game.object(CARD(1));
+  const target = await game.object(TARGET);
+  await game.touchDrag(wrong, target);
+  const dropped = await game.object(CARD(1));
+  assert.ok(Math.hypot(dropped.x - wrong.x, dropped.y - wrong.y) > 50, "the finger moved the card");
+  await game.page.waitForTimeout(1500);
+  const back = await game.object(CARD(1));
+  assert.ok(Math.hypot(back.x - wrong.x, back.y - wrong.y) < 3, `the wrong card came back (${JSON.stringify(back)})`);
+  assert.equal((await game.object(NEXT)).active, false);
+
+  const saved = game.lines.length;
+  await game.touchDrag(await game.object(CARD(0)), target);
+  await game.waitForActive(NEXT, 5000);
+  await game.waitForLog("web: saved to browser storage", { from: saved, timeout: 5000 });
+  assert.equal((await game.prefs())["animal_unlocked:Game_Mode_0_Map_Home_Cow"], 1);
+});
+
+test("the mute setting and the unlock survive a reload, offline", async () => {
+  const before = game.lines.length;
+  await game.touchTap(await game.object(SOUND));
+  await game.waitForLog("web: saved to browser storage", { from: before, timeout: 5000 });
+  assert.equal((await game.prefs()).MUTE_KEY, 1);
+  // The service worker holds every file by now; the reload is served without the network.
+  await game.page.evaluate(() => navigator.serviceWorker.ready);
+  await browser.context.setOffline(true);
+  const reloadAt = game.lines.length;
+  await game.page.reload();
+  await game.waitForLog("web: first frame shown after", { from: reloadAt });
+  const prefs = await game.prefs();
+  assert.equal(prefs.MUTE_KEY, 1);
+  assert.equal(prefs["animal_unlocked:Game_Mode_0_Map_Home_Cow"], 1);
+  await browser.context.setOffline(false);
+});
+
+test("no request leaves the page's own origin", async () => {
+  assert.ok(game.requests.length > 5);
+  const foreign = game.requests.filter((u) => !u.startsWith(server.url));
+  assert.deepEqual(foreign, []);
+});
+
+test("without WebGL the page draws in software", async () => {
+  const plain = await launch({ webgl: false });
+  try {
+    const g = await GamePage.open(plain.context, server.url + "?nosw");
+    await g.waitForLog("web: first frame shown after");
+    assert.equal(await g.renderer(), "software");
+    await g.waitForActive("Canvas/Area/Mode0Button", 10000);
+    await g.page.waitForTimeout(3000);
+    await assertShowsGame(g);
+  } finally {
+    await plain.close();
+  }
+});

@@ -1,0 +1,16 @@
+// Single-file libraries compiled into the browser build from Debian's headers: the PNG and OGG
+// Vorbis readers behind web/decoders/ (PNG only, at most the engine's largest picture side) and the
+// PNG writer of screenshots.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wall"
+#pragma GCC diagnostic ignored "-Wextra"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 4096  // engine::detail::kMaxPictureSide
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#include <stb_vorbis.h>
+#pragma GCC diagnostic pop
