@@ -92,15 +92,13 @@ int main(int argc, char** argv) {
   }
   if (dataDir.empty()) dataDir = engine::DefaultDataDir();
   engine.Provide(engine::PrefsStore::Open(dataDir));
-  std::filesystem::path assetsDir = options->assetsDir.empty()
-                                        ? engine::DefaultAssetsDir()
-                                        : std::filesystem::path(options->assetsDir);
-  // A build folder outside the source tree still finds the content it was built with.
-  if (options->assetsDir.empty() && !std::filesystem::is_directory(assetsDir)) {
-    assetsDir = PUZZLEZOO_ASSETS_DIR;
-  }
+  const std::filesystem::path assetsDir = options->assetsDir.empty()
+                                              ? engine::DefaultAssetsDir()
+                                              : std::filesystem::path(options->assetsDir);
   if (!std::filesystem::is_directory(assetsDir)) {
-    std::fprintf(stderr, "puzzlezoo: the content folder '%s' does not exist\n",
+    std::fprintf(stderr,
+                 "puzzlezoo: the content folder '%s' does not exist (give one with --assets)
+",
                  engine::Printable(assetsDir.string()).c_str());
     return 2;
   }

@@ -55,16 +55,20 @@ struct ResourceStore::Caches {
   std::unordered_map<std::string, Outcome<nlohmann::json>> json;
 };
 
+std::vector<fs::path> AssetsDirsBeside(const fs::path& executable) {
+  const fs::path dir = executable.parent_path();
+  return {dir / "assets", (dir.parent_path() / "share" / "puzzlezoo").lexically_normal()};
+}
+
 fs::path DefaultAssetsDir() {
   std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-      if (fs::is_directory(dir / "assets", ec)) return dir / "assets";
-      if (dir == dir.root_path()) break;
-    }
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return fs::path("assets");
+  const std::vector<fs::path> candidates = AssetsDirsBeside(exe);
+  for (const fs::path& dir : candidates) {
+    if (fs::is_directory(dir, ec)) return dir;
   }
-  return fs::path("assets");
+  return candidates.back();
 }
 
 ResourceStore::ResourceStore(fs::path root)

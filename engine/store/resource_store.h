@@ -33,8 +33,13 @@ struct LoadError {
   bool cached = false;  ///< the outcome was remembered from an earlier load of the same path
 };
 
-/// Where the content of a build lives: the `assets` folder next to the executable or in one of its
-/// parent folders, else ./assets. The command line may override it.
+/// The places content may live, relative to the game's executable, in the order they are tried:
+/// `assets` beside it (a build folder links the source content there) and `../share/puzzlezoo`
+/// (an installed game, wherever its prefix is).
+std::vector<std::filesystem::path> AssetsDirsBeside(const std::filesystem::path& executable);
+
+/// The first of AssetsDirsBeside(the running executable) that exists, else the installed place;
+/// ./assets where the executable's path is unknown. The command line may override it.
 std::filesystem::path DefaultAssetsDir();
 
 /// Loads and caches content under one root. Main thread only. Every loaded object is immutable
