@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Regenerates assets/ from the pipeline's sources.
 
-Usage: build.py [--assets DIR] [--jobs N] [--only animals,sounds,scenery,characters,music]
+Usage: build.py [--assets DIR] [--icons DIR] [--jobs N] [--only animals,sounds,scenery,characters,music,icons]
 
 The output depends only on the sources (the pinned emoji set, the tools' versions and this
 pipeline): no dates, fixed seeds, PNGs without metadata, OGG serial numbers from resource paths.
@@ -17,11 +17,11 @@ import zlib
 from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pipeline import animals, attribution, catalog, characters, music, scenery, sounds  # noqa: E402
+from pipeline import animals, attribution, catalog, characters, icons, music, scenery, sounds  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GENERATED = ["Animals", "WorldMap", "Backgrounds", "Characters", "Sounds", "Music", "UI"]
-STEPS = ["animals", "sounds", "scenery", "characters", "music"]
+STEPS = ["animals", "sounds", "scenery", "characters", "music", "icons"]
 
 
 def animal_job(assets, work, animal_id):
@@ -69,6 +69,8 @@ def write_animal_file(assets, animal_id, result):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--assets", default=os.path.join(ROOT, "assets"))
+    ap.add_argument("--icons", default=os.path.join(ROOT, "packaging", "icons"),
+                    help="where the desktop icon goes (not part of assets/)")
     ap.add_argument("--jobs", type=int, default=max(2, os.cpu_count() or 2))
     ap.add_argument("--only", default=",".join(STEPS))
     args = ap.parse_args()
@@ -94,6 +96,8 @@ def main():
                         for i in range(len(characters.jobs()))]
         if "music" in steps:
             futures += [("music", pool.submit(music.run_job, assets, work, i)) for i in range(len(music.jobs()))]
+        if "icons" in steps:
+            futures += [("icons", pool.submit(icons.build, os.path.abspath(args.icons), work))]
         for kind, fut in futures:
             result = fut.result()
             if kind == "animal":
