@@ -67,6 +67,12 @@ serve-web: web
 bench-web: web
 	node web/bench/web_bench.mjs $(WEB_BUILD)/site
 
+package:
+	@scripts/install-deps.sh package
+	@$(RELEASE)
+	@cmake --build $(BUILD) -j $(JOBS) --target puzzlezoo
+	cd $(BUILD) && cpack
+
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WEB_BUILD)
 

@@ -31,7 +31,7 @@ std::string Usage() {
          "  --scene NAME          first scene (default: the game's first scene)\n"
          "  --seed N              seed of the random generator\n"
          "  --data-dir DIR        settings, progress and analytics (default: the user data dir)\n"
-         "  --assets DIR          content root (default: the assets folder of the build)\n"
+         "  --assets DIR          content root (default: found beside the executable)\n"
          "  --log FILE            also write the log as TSV: frame, seconds, level, text\n"
          "  --script FILE         run an automation script (see docs/automation.md)\n"
          "  --screenshot FILE     save a PNG of the last frame before exit\n"

@@ -1,0 +1,46 @@
+# Where an installed game puts its files (under CMAKE_INSTALL_PREFIX, /usr for the package): the
+# executable in games/ as Debian keeps games, with a link in bin/ so that it is on everyone's PATH;
+# its content in share/puzzlezoo/ (found from the executable as ../share/puzzlezoo); the desktop
+# entry, the AppStream metainfo, the icons, the manual page and the licence files.
+include(GNUInstallDirs)
+
+# Installing (and so packaging) builds nothing: `make package` and the package test build the game
+# first, and the tests and benchmarks, which are not installed, need not be built for it.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+set(PZ_APP_ID org.puzzlezoo.PuzzleZoo)
+set(PZ_PACKAGING "${CMAKE_SOURCE_DIR}/packaging")
+set(PZ_DOC_DIR "${CMAKE_INSTALL_DATADIR}/doc/puzzlezoo")
+
+install(TARGETS puzzlezoo RUNTIME DESTINATION games)
+file(CREATE_LINK ../games/puzzlezoo "${CMAKE_BINARY_DIR}/bin-puzzlezoo" SYMBOLIC)
+install(FILES "${CMAKE_BINARY_DIR}/bin-puzzlezoo" DESTINATION "${CMAKE_INSTALL_BINDIR}"
+  RENAME puzzlezoo)
+install(DIRECTORY "${PZ_ASSETS_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/puzzlezoo"
+  PATTERN "ATTRIBUTION.md" EXCLUDE)
+
+install(FILES "${PZ_PACKAGING}/linux/${PZ_APP_ID}.desktop"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES "${PZ_PACKAGING}/linux/${PZ_APP_ID}.metainfo.xml"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+file(GLOB pz_icon_sizes LIST_DIRECTORIES true RELATIVE "${PZ_PACKAGING}/icons"
+  "${PZ_PACKAGING}/icons/*x*")
+foreach(size IN LISTS pz_icon_sizes)
+  install(FILES "${PZ_PACKAGING}/icons/${size}/${PZ_APP_ID}.png"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps")
+endforeach()
+install(FILES "${PZ_PACKAGING}/icons/${PZ_APP_ID}.svg"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+
+# Debian wants the manual page and the changelog compressed with maximum compression and no
+# timestamp, so that the package is the same from one build to the next.
+function(pz_gzip source out)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
+  execute_process(COMMAND gzip -9nc "${source}" OUTPUT_FILE "${out}" COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+pz_gzip("${PZ_PACKAGING}/linux/puzzlezoo.6" "${CMAKE_BINARY_DIR}/puzzlezoo.6.gz")
+pz_gzip("${PZ_PACKAGING}/debian/changelog" "${CMAKE_BINARY_DIR}/changelog.gz")
+install(FILES "${CMAKE_BINARY_DIR}/puzzlezoo.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+install(FILES "${PZ_PACKAGING}/debian/copyright" "${CMAKE_BINARY_DIR}/changelog.gz"
+  "${PZ_ASSETS_DIR}/ATTRIBUTION.md" "${CMAKE_SOURCE_DIR}/README.md"
+  DESTINATION "${PZ_DOC_DIR}")
