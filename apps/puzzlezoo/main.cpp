@@ -97,8 +97,7 @@ int main(int argc, char** argv) {
                                               : std::filesystem::path(options->assetsDir);
   if (!std::filesystem::is_directory(assetsDir)) {
     std::fprintf(stderr,
-                 "puzzlezoo: the content folder '%s' does not exist (give one with --assets)
-",
+                 "puzzlezoo: the content folder '%s' does not exist (give one with --assets)\n",
                  engine::Printable(assetsDir.string()).c_str());
     return 2;
   }
