@@ -151,6 +151,9 @@ TEST_F(PackageTest, PlaysTheWholeFarmFromTheInstalledRoot) {
 }
 
 TEST_F(PackageTest, TheGameHoldsNoPathOfTheMachineItWasBuiltOn) {
+#ifdef PUZZLEZOO_SANITIZED
+  GTEST_SKIP() << "the sanitizers keep every source path for their reports";
+#endif
   const std::string binary = ReadFile(kRoot / "usr/games/puzzlezoo");
   ASSERT_FALSE(binary.empty());
   for (const char* path : {PUZZLEZOO_SOURCE_DIR, PUZZLEZOO_BUILD_DIR}) {
