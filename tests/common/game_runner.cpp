@@ -8,7 +8,11 @@
 namespace testing_support {
 
 GameRun RunGame(const std::string& args) {
-  const std::string cmd = std::string(PUZZLEZOO_BINARY) + " " + args + " 2>&1";
+  return RunCommand(std::string(PUZZLEZOO_BINARY) + " " + args);
+}
+
+GameRun RunCommand(const std::string& command) {
+  const std::string cmd = command + " 2>&1";
   GameRun run;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return run;

@@ -13,6 +13,9 @@ struct GameRun {
 /// Runs the game with `args` (a command line of test-chosen words, split by the shell).
 GameRun RunGame(const std::string& args);
 
+/// Runs a shell command of test-chosen words (another program, or the game from elsewhere).
+GameRun RunCommand(const std::string& command);
+
 /// The path of the game's script tests/scripts/`name`.
 std::string Script(const char* name);
 

@@ -1,43 +1,27 @@
 // The Debian package as a family installs it: unpacked into a root of its own (the package_unpack
 // setup step), validated with the desktop's and Debian's own checkers, and played from there.
+#include "tests/common/game_runner.h"
+#include "tests/common/temp_dir.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::GameRun;
+using testing_support::RunCommand;
 
 const fs::path kPackageRoot = PUZZLEZOO_PACKAGE_ROOT;
 const fs::path kRoot = kPackageRoot / "root";
 const fs::path kDeb = kPackageRoot / "puzzlezoo.deb";
 const fs::path kShare = kRoot / "usr/share";
 const char* const kAppId = "org.puzzlezoo.PuzzleZoo";
-
-struct Result {
-  int status = -1;
-  std::string out;
-};
-
-/// Runs a shell command (every path in it is the test's own), with its output and errors.
-Result Shell(const std::string& command) {
-  Result r;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  while (std::fgets(buf.data(), buf.size(), p)) r.out += buf.data();
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
 
 std::string Quoted(const fs::path& p) {
   std::string out(1, '\'');
@@ -57,18 +41,10 @@ std::string DesktopValue(const std::string& entry, const std::string& key) {
   return std::regex_search(entry, m, line) ? m[2].str() : std::string();
 }
 
-/// A folder of the test's own under the temporary folder, removed afterwards.
 class PackageTest : public testing::Test {
  protected:
-  fs::path dir_ = fs::temp_directory_path() /
-                  ("pz-package-" + std::to_string(::getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-  void SetUp() override {
-    ASSERT_TRUE(fs::exists(kDeb)) << "the package_unpack step did not run";
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(fs::exists(kDeb)) << "the package_unpack step did not run"; }
+  testing_support::TempDir dir_;
 };
 
 TEST_F(PackageTest, PutsEveryFileWhereTheDesktopAndTheGameLook) {
@@ -92,16 +68,16 @@ TEST_F(PackageTest, PutsEveryFileWhereTheDesktopAndTheGameLook) {
 TEST_F(PackageTest, DesktopEntryAndMetainfoPassTheirValidatorsAndAgree) {
   const fs::path desktop = kShare / "applications" / (std::string(kAppId) + ".desktop");
   const fs::path metainfo = kShare / "metainfo" / (std::string(kAppId) + ".metainfo.xml");
-  Result r = Shell("desktop-file-validate " + Quoted(desktop));
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out, "");
-  r = Shell("appstreamcli validate --no-net " + Quoted(metainfo));
-  EXPECT_EQ(r.status, 0) << r.out;
+  GameRun r = RunCommand("desktop-file-validate " + Quoted(desktop));
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+  r = RunCommand("appstreamcli validate --no-net " + Quoted(metainfo));
+  EXPECT_EQ(r.status, 0) << r.output;
 
   const std::string entry = ReadFile(desktop);
   EXPECT_TRUE(fs::exists(kRoot / "usr/bin" / DesktopValue(entry, "Exec"))) << entry;
-  EXPECT_TRUE(fs::exists(kShare / "icons/hicolor/256x256/apps" /
-                         (DesktopValue(entry, "Icon") + ".png")))
+  EXPECT_TRUE(
+      fs::exists(kShare / "icons/hicolor/256x256/apps" / (DesktopValue(entry, "Icon") + ".png")))
       << entry;
   const std::string info = ReadFile(metainfo);
   EXPECT_NE(info.find("<launchable type=\"desktop-id\">" + desktop.filename().string()),
@@ -114,8 +90,8 @@ TEST_F(PackageTest, DesktopEntryAndMetainfoPassTheirValidatorsAndAgree) {
   // Every screenshot named is one the repository takes and keeps.
   const std::regex image("<image[^>]*>[^<]*/([^/<]+\\.png)</image>");
   int images = 0;
-  for (auto it = std::sregex_iterator(info.begin(), info.end(), image); it != std::sregex_iterator();
-       ++it, ++images) {
+  for (auto it = std::sregex_iterator(info.begin(), info.end(), image);
+       it != std::sregex_iterator(); ++it, ++images) {
     EXPECT_TRUE(fs::is_regular_file(fs::path(PUZZLEZOO_SOURCE_DIR) / "packaging/screenshots" /
                                     (*it)[1].str()))
         << (*it)[1].str();
@@ -124,30 +100,31 @@ TEST_F(PackageTest, DesktopEntryAndMetainfoPassTheirValidatorsAndAgree) {
 }
 
 TEST_F(PackageTest, LintianFindsNoError) {
-  const Result r = Shell("lintian --fail-on error " + Quoted(kDeb));
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out.find("\nE: "), std::string::npos) << r.out;
+  const GameRun r = RunCommand("lintian --fail-on error " + Quoted(kDeb));
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("\nE: "), std::string::npos) << r.output;
 }
 
 TEST_F(PackageTest, DependsOnTheLibrariesTheGameLinks) {
-  const Result r = Shell("dpkg-deb --field " + Quoted(kDeb) + " Depends Version");
-  ASSERT_EQ(r.status, 0) << r.out;
+  const GameRun r = RunCommand("dpkg-deb --field " + Quoted(kDeb) + " Depends Version");
+  ASSERT_EQ(r.status, 0) << r.output;
   for (const char* library : {"libsdl2-2.0-0", "libc6", "libstdc++6"}) {
-    EXPECT_NE(r.out.find(library), std::string::npos) << r.out;
+    EXPECT_NE(r.output.find(library), std::string::npos) << r.output;
   }
-  EXPECT_NE(r.out.find(std::string("Version: ") + PUZZLEZOO_VERSION), std::string::npos) << r.out;
+  EXPECT_NE(r.output.find(std::string("Version: ") + PUZZLEZOO_VERSION), std::string::npos)
+      << r.output;
 }
 
 TEST_F(PackageTest, PlaysTheWholeFarmFromTheInstalledRoot) {
   // From an empty folder, through the link on the PATH, so only the executable's own place can
   // lead it to its content.
-  const fs::path script = fs::path(PUZZLEZOO_SOURCE_DIR) / "tests/scripts/mode0_farm.txt";
-  const Result r = Shell("cd " + Quoted(dir_) + " && " + Quoted(kRoot / "usr/bin/puzzlezoo") +
-                       " --headless --scene Game_Mode_0 --seed 7 --data-dir data --script " +
-                       Quoted(script));
-  EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("TaskQueueGameController Completed"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("[error]"), std::string::npos) << r.out;
+  const std::string script = testing_support::Script("mode0_farm.txt");
+  const GameRun r = RunCommand(
+      "cd " + Quoted(dir_.Path()) + " && " + Quoted(kRoot / "usr/bin/puzzlezoo") +
+      " --headless --scene Game_Mode_0 --seed 7 --data-dir data --script " + Quoted(script));
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("TaskQueueGameController Completed"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
 }
 
 TEST_F(PackageTest, TheGameHoldsNoPathOfTheMachineItWasBuiltOn) {
@@ -163,21 +140,23 @@ TEST_F(PackageTest, TheGameHoldsNoPathOfTheMachineItWasBuiltOn) {
 
 TEST_F(PackageTest, AGameWithoutItsContentSaysWhereToPointIt) {
   fs::copy_file(kRoot / "usr/games/puzzlezoo", dir_ / "puzzlezoo");
-  const Result r = Shell("cd " + Quoted(dir_) + " && ./puzzlezoo --headless --seconds 0.1");
-  EXPECT_EQ(r.status, 2) << r.out;
-  EXPECT_NE(r.out.find("share/puzzlezoo' does not exist (give one with --assets)"),
+  const GameRun r =
+      RunCommand("cd " + Quoted(dir_.Path()) + " && ./puzzlezoo --headless --seconds 0.1");
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("share/puzzlezoo' does not exist (give one with --assets)"),
             std::string::npos)
-      << r.out;
+      << r.output;
 }
 
 TEST(FlatpakManifest, ParsesAndRunsTheGameWithoutNetworkAccess) {
   const fs::path manifest =
       fs::path(PUZZLEZOO_SOURCE_DIR) / "packaging/flatpak" / (std::string(kAppId) + ".json");
-  const Result r = Shell("flatpak-builder --show-manifest " + Quoted(manifest));
-  ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find(std::string("\"id\" : \"") + kAppId + "\""), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\"command\" : \"puzzlezoo\""), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("--share=network"), std::string::npos) << r.out;
+  const GameRun r = RunCommand("flatpak-builder --show-manifest " + Quoted(manifest));
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find(std::string("\"id\" : \"") + kAppId + "\""), std::string::npos)
+      << r.output;
+  EXPECT_NE(r.output.find("\"command\" : \"puzzlezoo\""), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("--share=network"), std::string::npos) << r.output;
 }
 
 }  // namespace
