@@ -17,6 +17,7 @@
 #include "engine/ui/event_system.h"
 
 #include "game/app/before_first_scene_load.h"
+#include "game/content/world_map_controller.h"
 #include "game/scenes/scenes.h"
 
 #include <cstdio>
@@ -116,6 +117,10 @@ int main(int argc, char** argv) {
                  engine::Printable(firstScene).c_str());
     return 2;
   }
+
+  // A game-mode scene opened straight from the command line plays as if picked in the menu, so
+  // what is completed there is recorded for that mode.
+  if (firstScene.rfind("Game_Mode_", 0) == 0) game::WorldMapController::SetDesiredGameScene(firstScene);
 
   engine::BackendConfig backendConfig{.windowWidth = options->windowWidth,
                                       .windowHeight = options->windowHeight,

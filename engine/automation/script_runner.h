@@ -29,7 +29,7 @@ class ScriptRunner {
   ScriptRunner& operator=(const ScriptRunner&) = delete;
 
   /// A larger script file is refused.
-  static constexpr long kMaxFileBytes = 1024 * 1024;
+  static constexpr long kMaxFileBytes = kMaxScriptBytes;
 
   /// Parses the script file (a regular file of at most kMaxFileBytes); null with `error`
   /// ("FILE:LINE: reason", control bytes shown as '?') on failure.

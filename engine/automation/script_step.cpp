@@ -7,6 +7,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sstream>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 
@@ -15,6 +22,13 @@ namespace {
 constexpr int kPointerId = 0;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
 
 }  // namespace
 
@@ -71,6 +85,69 @@ bool StepParser::Seconds(std::size_t i, double& into, std::string_view what) {
 
 bool StepParser::Number(std::size_t i, double& into) const {
   return ParseNumber(args_.at(i), into);
+}
+
+bool ReadScriptFile(const std::string& file, std::string& text, std::string& error) {
+  // Only a regular file is read (a folder, a pipe or a device is refused at once), and only up
+  // to a size no hand-written script comes near.
+  const std::string shown = Printable(file);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    error = shown + ": cannot open the script: " + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  error.clear();
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = shown + ": the script is not a regular file";
+  } else if (st.st_size > kMaxScriptBytes) {
+    error = shown + ": the script is larger than " + std::to_string(kMaxScriptBytes / 1024) + " KB";
+  } else {
+    text.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (got != text.size()) error = shown + ": cannot read the script";
+  }
+  ::close(fd);
+  return error.empty();
+}
+
+bool ParseSteps(const std::string& text, const std::string& name, const std::string& folder,
+                int depth, std::vector<ScriptStep>& out, std::string& error) {
+  // Editors may begin a UTF-8 file with a byte-order mark; it is not part of the first step.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream lines(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
+                                                            : text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(lines, raw)) {
+    ++lineNo;
+    const std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t keywordEnd = line.find_first_of(" \t");
+    StepParser parser(line.substr(0, keywordEnd),
+                      keywordEnd == std::string::npos ? std::string()
+                                                      : Trim(line.substr(keywordEnd)),
+                      folder, depth);
+    ScriptStep step;
+    step.kind = FindStepKind(parser.Keyword());
+    step.line = lineNo;
+    step.source = line;
+    const bool parsed =
+        step.kind ? (!step.kind->split || parser.Split()) && step.kind->parse(parser, step)
+                  : parser.Fail("unknown step '" + parser.Keyword() + "'");
+    if (!parsed) {
+      error = Printable(name + ":" + std::to_string(lineNo) + ": " + parser.Error());
+      return false;
+    }
+    out.push_back(std::move(step));
+  }
+  return true;
 }
 
 bool ParseNumber(const std::string& s, double& into) {
@@ -141,7 +218,8 @@ void ScriptContext::Finish() {
 
 std::vector<const StepKind*> AllStepKinds() {
   std::vector<const StepKind*> all;
-  for (const auto group : {WaitSteps(), PointerSteps(), CheckSteps(), OutputSteps()})
+  for (const auto group :
+       {WaitSteps(), PointerSteps(), CheckSteps(), OutputSteps(), IncludeSteps()})
     for (const StepKind& k : group) all.push_back(&k);
   return all;
 }

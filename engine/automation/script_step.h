@@ -33,18 +33,26 @@ struct ScriptStep {
   double seconds = 0.4;     ///< drag length
   double timeout = 10.0;    ///< waits, unscaled seconds
   std::string text, text2;  ///< log text, file, pref key and value
+  std::vector<ScriptStep> steps;  ///< include: the included file's steps
 };
 
 /// Reads one step's arguments. Every helper returns false once the step is known to be bad,
 /// with the reason in Error().
 class StepParser {
  public:
-  StepParser(std::string keyword, std::string rest)
-      : keyword_(std::move(keyword)), rest_(std::move(rest)) {}
+  StepParser(std::string keyword, std::string rest, std::string folder = {}, int depth = 0)
+      : keyword_(std::move(keyword)),
+        rest_(std::move(rest)),
+        folder_(std::move(folder)),
+        depth_(depth) {}
 
   const std::string& Keyword() const { return keyword_; }
   /// The arguments as written, blanks trimmed.
   const std::string& Rest() const { return rest_; }
+  /// The folder of the script being read (file names in it are relative to it) and how many
+  /// includes deep it is.
+  const std::string& Folder() const { return folder_; }
+  int Depth() const { return depth_; }
   /// Splits Rest() into Args(): blanks separate, "double quotes" keep blanks (\" and \\ escape).
   bool Split();
   const std::vector<std::string>& Args() const { return args_; }
@@ -62,10 +70,24 @@ class StepParser {
   const std::string& Error() const { return error_; }
 
  private:
-  std::string keyword_, rest_;
+  std::string keyword_, rest_, folder_;
+  int depth_ = 0;
   std::vector<std::string> args_;
   std::string error_;
 };
+
+/// The largest script file read; no hand-written script comes near it.
+inline constexpr long kMaxScriptBytes = 1024 * 1024;
+
+/// Reads a script file into `text`: a regular file of at most kMaxScriptBytes; otherwise false
+/// with `error` ("FILE: reason").
+bool ReadScriptFile(const std::string& file, std::string& text, std::string& error);
+
+/// Parses script text (a leading byte-order mark skipped), one step a line (blank lines and `#` comments skipped), into `out`; on
+/// the first bad line false with `error` ("NAME:LINE: reason"). `folder` and `depth` as in
+/// StepParser.
+bool ParseSteps(const std::string& text, const std::string& name, const std::string& folder,
+                int depth, std::vector<ScriptStep>& out, std::string& error);
 
 /// `s` as a finite number, all of it.
 bool ParseNumber(const std::string& s, double& into);
@@ -119,6 +141,16 @@ class ScriptContext {
   /// wait-until-log consumes lines up to its match.
   std::size_t& LogCursor() { return logCursor_; }
 
+  /// Where the include running `level` includes deep is in its steps (0 when it starts).
+  std::size_t& IncludeIndex(std::size_t level) {
+    if (includes_.size() <= level) includes_.resize(level + 1, 0);
+    return includes_[level];
+  }
+  /// The include at `level` has run all its steps.
+  void EndInclude(std::size_t level) { includes_.resize(level); }
+  /// How many includes deep the step now running is.
+  std::size_t& IncludeLevel() { return includeLevel_; }
+
   const std::vector<std::string>& Failures() const { return failures_; }
   void SetOutput(std::function<void(const std::string&)> out) { out_ = std::move(out); }
 
@@ -130,6 +162,8 @@ class ScriptContext {
   bool finished_ = false;
   std::vector<std::string> log_;
   std::size_t logCursor_ = 0;
+  std::vector<std::size_t> includes_;
+  std::size_t includeLevel_ = 0;
   std::vector<std::string> failures_;
 };
 
@@ -153,5 +187,6 @@ std::span<const StepKind> WaitSteps();
 std::span<const StepKind> PointerSteps();
 std::span<const StepKind> CheckSteps();
 std::span<const StepKind> OutputSteps();
+std::span<const StepKind> IncludeSteps();
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 
 namespace testing_support {
@@ -25,6 +26,14 @@ GameRun RunCommand(const std::string& command) {
 
 std::string Script(const char* name) {
   return (std::filesystem::path(PUZZLEZOO_TEST_DATA_DIR).parent_path() / "scripts" / name).string();
+}
+
+std::vector<std::string> LogTexts(const std::filesystem::path& tsv) {
+  std::vector<std::string> texts;
+  std::ifstream in(tsv);
+  std::string line;
+  while (std::getline(in, line)) texts.push_back(line.substr(line.rfind('\t') + 1));
+  return texts;
 }
 
 }  // namespace testing_support

@@ -1,7 +1,9 @@
 // Runs the puzzlezoo executable of this build as a user would, for tests of the whole game.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -18,5 +20,8 @@ GameRun RunCommand(const std::string& command);
 
 /// The path of the game's script tests/scripts/`name`.
 std::string Script(const char* name);
+
+/// The texts of a TSV log's lines (`--log FILE`), in order.
+std::vector<std::string> LogTexts(const std::filesystem::path& tsv);
 
 }  // namespace testing_support

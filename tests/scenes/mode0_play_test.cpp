@@ -15,20 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing_support::LogTexts;
 using testing_support::RunGame;
 using testing_support::Script;
-
-/// Texts of the TSV log's lines, in order.
-std::vector<std::string> LogTexts(const fs::path& tsv) {
-  std::vector<std::string> texts;
-  std::ifstream in(tsv);
-  std::string line;
-  while (std::getline(in, line)) {
-    const auto tab = line.rfind('\t');
-    texts.push_back(line.substr(tab + 1));
-  }
-  return texts;
-}
 
 class Mode0Play : public testing::Test {
  protected:

@@ -1,10 +1,10 @@
 #include "game/modes/mode0/drag_animal_task_queue_loader.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 
 #include "game/content/world_map_config.h"
 #include "game/content/world_map_controller.h"
+#include "game/modes/board/level_queue.h"
 #include "game/modes/mode0/drag_animal_task.h"
 
 #include <algorithm>
@@ -13,9 +13,7 @@ namespace game {
 
 void DragAnimalTaskQueueLoader::OnCreated() {
   _preloadTasks = std::make_shared<GameTaskQueue>();
-  const std::string id = WorldMapController::SelectedWorldMap();
-  engine::Log::Info("Load world map asset from path WorldMap/" + id);
-  const auto location = WorldMapConfig::Load(id);
+  const auto location = LoadSelectedLocation();
   if (!location) return;
   for (auto& level : BuildLevels(*location, WorldMapController::SelectedStartAnimal())) {
     _preloadTasks->push_back(std::make_shared<DragAnimalTask>(std::move(level)));
@@ -28,13 +26,7 @@ std::vector<DragAnimalTaskData> DragAnimalTaskQueueLoader::BuildLevels(
   auto sameAnimal = [](const AnimalConfigPtr& a, const AnimalConfigPtr& b) {
     return a == b || (a && b && a->AnimalId() == b->AnimalId());
   };
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < animals.size(); ++i) {
-    if (animals[i] && animals[i]->AnimalId() == startAnimal) {
-      start = i;
-      break;
-    }
-  }
+  const std::size_t start = StartIndex(animals, startAnimal);
   engine::Random& random = engine::Engine::Current().GetRandom();
   std::vector<DragAnimalTaskData> levels;
   for (std::size_t i = start; i < animals.size(); ++i) {

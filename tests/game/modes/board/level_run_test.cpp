@@ -12,6 +12,7 @@
 #include "game/framework/task_queue_game_controller.h"
 #include "game/modes/board/board_controller.h"
 #include "game/modes/mode0/drag_animal_task_queue_loader.h"
+#include "game/modes/mode1/drag_animal_part_task_queue_loader.h"
 #include "game/scenes/scenes.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,9 @@ TEST_P(LevelRun, ABoardDestroyedWhileTheSceneStaysEndsTheRunInsteadOfPlayingOn) 
 INSTANTIATE_TEST_SUITE_P(
     Modes, LevelRun,
     testing::Values(Mode{"Game_Mode_0", "DragAnimalTask", game::scenes::BuildGameMode0,
-                         QueueOnly<game::DragAnimalTaskQueueLoader>()}),
+                         QueueOnly<game::DragAnimalTaskQueueLoader>()},
+                    Mode{"Game_Mode_1", "DragAnimalPartTask", game::scenes::BuildGameMode1,
+                         QueueOnly<game::DragAnimalPartTaskQueueLoader>()}),
     [](const testing::TestParamInfo<Mode>& p) { return p.param.scene; });
 
 }  // namespace

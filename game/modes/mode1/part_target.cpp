@@ -1,0 +1,36 @@
+#include "game/modes/mode1/part_target.h"
+
+#include "engine/core/scene_object.h"
+
+namespace game {
+
+void PartTarget::OnCreated() {
+  AddTo(_unlocked.Subscribe([this](const bool& unlocked) {
+    if (_mainImage) ShowUnlocked(*_mainImage, unlocked);
+  }),
+        *this);
+}
+
+void PartTarget::Setup(const AnimalPartConfig* input, engine::SceneObject* backgroundRectTransform,
+                       float sizeDeltaScaleUp) {
+  _animalPartData.SetValue(input);
+  UpdateView(_animalPartData.Value(), backgroundRectTransform, sizeDeltaScaleUp);
+}
+
+void PartTarget::UpdateView(const AnimalPartConfig* animalPartData,
+                            engine::SceneObject* backgroundRectTransform, float s) {
+  if (_mainImage) {
+    _mainImage->SetSprite(animalPartData ? animalPartData->Sprite() : nullptr);
+    _mainImage->SizeToPicture();
+    auto& t = _mainImage->GetTransform();
+    t.SetSize(t.Size() * s);
+  }
+  if (!animalPartData || !backgroundRectTransform) return;
+  const engine::Transform& background = backgroundRectTransform->GetTransform();
+  const engine::Vec2 size = background.Size();
+  const engine::Vec2 p = animalPartData->Position();
+  const engine::Vec2 local{p.x * s - size.x * 0.5f, p.y * s - size.y * 0.5f};
+  GetTransform().SetPosition(background.ToWorldPoint(local));
+}
+
+}  // namespace game

@@ -1,0 +1,50 @@
+// PartTarget: the place of one part on the animal, drawn at the part's position on the animal's
+// background picture. The modes differ only in how a place looks before and after its piece is
+// dropped on it (ShowUnlocked).
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/reactive/observable_value.h"
+#include "engine/ui/image.h"
+
+#include "game/content/animal_part_config.h"
+
+namespace game {
+
+class PartTarget : public engine::Component {
+ public:
+  /// The part shown (a record of the animal's content asset); starts empty.
+  const engine::ObservableValue<const AnimalPartConfig*>& AnimalPartData() const {
+    return _animalPartData;
+  }
+  /// True once the right piece was dropped here; starts false and never goes back.
+  engine::ObservableValue<bool>& Unlocked() { return _unlocked; }
+
+  /// Shows `input` and moves the place onto the background (see UpdateView).
+  void Setup(const AnimalPartConfig* input, engine::SceneObject* backgroundRectTransform,
+             float sizeDeltaScaleUp = 1.f);
+  /// The picture at its picture size times `sizeDeltaScaleUp`; the place's pivot at the part's
+  /// position times `sizeDeltaScaleUp` from the background's lower-left corner. Without a part or
+  /// a background the place keeps where its template put it.
+  void UpdateView(const AnimalPartConfig* animalPartData,
+                  engine::SceneObject* backgroundRectTransform, float sizeDeltaScaleUp = 1.f);
+
+  /// Template value: the place's picture.
+  void SetMainImage(engine::Image* image) { _mainImage = image; }
+  engine::Image* MainImage() const { return _mainImage.Get(); }
+
+ protected:
+  /// Subscribes ShowUnlocked to Unlocked for the place's lifetime, so that the place is drawn
+  /// waiting from its very first frame.
+  void OnCreated() override;
+  /// Draws the picture as a waiting place (false) or as the placed part (true).
+  virtual void ShowUnlocked(engine::Image& picture, bool unlocked) = 0;
+
+ private:
+  engine::ObservableValue<const AnimalPartConfig*> _animalPartData{nullptr};
+  engine::ObservableValue<bool> _unlocked{false};
+  engine::Ref<engine::Image> _mainImage;
+};
+
+}  // namespace game

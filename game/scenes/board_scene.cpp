@@ -1,0 +1,127 @@
+#include "game/scenes/board_scene.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/store/resource_store.h"
+
+#include "game/app/sound_toggle_button.h"
+#include "game/characters/animal_sound_and_animation_player.h"
+#include "game/characters/board_backgrounds.h"
+#include "game/scenes/characters_layout.h"
+#include "game/scenes/layout.h"
+#include "game/scenes/menu_layout.h"
+#include "game/scenes/scenes.h"
+#include "game/scenes/spin.h"
+#include "game/scenes/ui_sounds.h"
+#include "game/worldmap/world_map_background_loader.h"
+
+namespace game::scenes {
+
+using engine::Vec2;
+
+namespace {
+constexpr Vec2 kDropBoardStart{560.f, 1560.f};
+constexpr Vec2 kDropBoardPlay{560.f, 590.f};
+constexpr Vec2 kDragBoardStart{2620.f, 590.f};
+constexpr Vec2 kDragBoardPlay{1270.f, 590.f};
+}  // namespace
+
+engine::Button& MakeButton(engine::SceneObject& parent, const std::string& name,
+                           const std::string& sprite, Vec2 center, Vec2 size) {
+  engine::Image& image = MakeImage(parent, name, sprite, center, size);
+  image.SetKeepAspect(true);
+  auto& button = image.Object().Add<engine::Button>();
+  image.Object().Add<ClickSound>().clip = engine::Resources().LoadClip("Sounds/UI/click.ogg");
+  return button;
+}
+
+BoardScene MakeBoards(engine::Scene& scene) {
+  BoardScene b;
+  engine::SceneObject& canvas = MakeCanvas(scene, "Canvas");
+
+  // The location's own background, covering any screen shape.
+  engine::SceneObject& background = MakeRect(canvas, "Background", kReference * 0.5f, kReference);
+  background.GetTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  background.GetTransform().SetAnchoredPosition({0.f, 0.f});
+  background.Add<CoverParent>();
+  auto& backgroundImage = background.Add<engine::Image>();
+  backgroundImage.SetHitTestable(false);
+  background.Add<WorldMapBackgroundLoader>(
+      WorldMapBackgroundLoader::Def{{engine::Ref<engine::Image>(&backgroundImage)}});
+
+  b.area = &MakeRect(canvas, "PlayArea", kReference * 0.5f, kReference);
+  b.area->GetTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  b.area->GetTransform().SetAnchoredPosition({0.f, 0.f});
+
+  // Boards, sliding in from the top and from the right.
+  b.boards = &MakeStretched(*b.area, "BoardBackgrounds");
+  MakeRect(*b.boards, "DropBoardStart", kDropBoardStart, {});
+  MakeRect(*b.boards, "DropBoardPlay", kDropBoardPlay, {});
+  MakeRect(*b.boards, "DragBoardStart", kDragBoardStart, {});
+  MakeRect(*b.boards, "DragBoardPlay", kDragBoardPlay, {});
+  b.dropBoard = &MakeImage(*b.boards, "DropBoard", "UI/board_drop.png", kDropBoardStart,
+                           kDropBoardSize);
+  b.dropBoard->SetHitTestable(false);
+  b.dragBoard = &MakeImage(*b.boards, "DragBoard", "UI/board_drag.png", kDragBoardStart,
+                           kDragBoardSize);
+  b.dragBoard->SetHitTestable(false);
+
+  b.light = &MakeImage(b.dropBoard->Object(), "LightEffect", "UI/light_effect.png", kAnimalPlace,
+                       {760, 760});
+  b.light->SetHitTestable(false);
+  b.light->Object().Add<Spin>().degreesPerSecond = 18.f;
+  b.light->Object().SetActive(false);
+  return b;
+}
+
+void FinishBoardScene(engine::Scene& scene, BoardScene& b, const std::string& catIntro) {
+  engine::SceneObject& playerObject =
+      MakeRect(b.dropBoard->Object(), "AnimalPlayer", kAnimalPlace, {});
+  auto& playerAudio = playerObject.Add<engine::AudioSource>();
+  playerAudio.SetKind(engine::SoundKind::Voice);  // the animal's call follows the dog's words
+  engine::Image& animalFull = MakeImage(playerObject, "AnimalFull", "", {0.f, 0.f}, {570.f, 430.f});
+  animalFull.SetHitTestable(false);
+  engine::Button& replaySound = MakeButton(
+      playerObject, "ReplaySound", "UI/button_replay_sound.png", {-300.f, -250.f}, {190.f, 190.f});
+  engine::Button& replayAnimation =
+      MakeButton(playerObject, "ReplayAnimation", "UI/button_replay_animation.png", {300.f, -250.f},
+                 {190.f, 190.f});
+  engine::Image& tapHint =
+      MakeImage(playerObject, "TapHint", "UI/tap_hint.png", {400.f, -130.f}, {150.f, 150.f});
+  tapHint.SetHitTestable(false);
+  auto& player = playerObject.Add<AnimalSoundAndAnimationPlayer>(AnimalSoundAndAnimationPlayer::Def{
+      &animalFull, &replaySound, &replayAnimation, &playerAudio, &tapHint.Object()});
+  playerObject.SetActive(false);  // showing it starts the finished animal's presentation
+
+  engine::SceneObject& boards = *b.boards;
+  b.boards->Add<BoardBackgrounds>(BoardBackgrounds::Def{
+      &b.dropBoard->Object(), boards.Find("DropBoardStart"), boards.Find("DropBoardPlay"),
+      &b.dragBoard->Object(), boards.Find("DragBoardStart"), boards.Find("DragBoardPlay")});
+
+  engine::Button& next =
+      MakeButton(*b.area, "NextButton", "UI/button_next.png", {1730.f, 560.f}, {220.f, 220.f});
+  next.Object().SetActive(false);
+
+  CatAnimationController& cat = MakeCat(*b.area, catIntro);
+  DogAnimationController& dog = MakeDog(*b.area);
+
+  // The sound switch, top left, clear of the boards.
+  engine::Image& soundImage =
+      MakeImage(*b.area, "SoundToggle", "UI/button_sound_on.png", {130.f, 950.f}, {190.f, 190.f});
+  soundImage.Object().Add<engine::Button>();
+  soundImage.Object().Add<ClickSound>().clip = engine::Resources().LoadClip("Sounds/UI/click.ogg");
+  soundImage.Object().Add<SoundToggleButton>().Configure(
+      &soundImage, engine::Resources().LoadSprite("UI/button_sound_on.png"),
+      engine::Resources().LoadSprite("UI/button_sound_off.png"));
+
+  MakeInGameMenu(scene);
+  MakeFrontCanvas(scene);
+
+  b.characters.dogAnimationController = &dog;
+  b.characters.catAnimationController = &cat;
+  b.characters.nextButton = &next;
+  b.characters.lightEffect = &b.light->Object();
+  b.characters.animationSoundAndAnimationPlayer = &player;
+  b.characters.animalFullImage = &animalFull;
+}
+
+}  // namespace game::scenes
