@@ -1,0 +1,20 @@
+# Fuzz targets (make fuzz): every fuzz/<name>_fuzz.cpp is one libFuzzer executable fuzz_<name>.
+# The whole build is then compiled by clang with coverage for the fuzzer and the address and
+# undefined-behaviour sanitizers, so a fault anywhere in the code a target reaches is found.
+function(pz_add_fuzzers root)
+  add_custom_target(fuzzers)
+  file(GLOB fuzz_files CONFIGURE_DEPENDS "${root}/*_fuzz.cpp")
+  foreach(f IN LISTS fuzz_files)
+    get_filename_component(stem "${f}" NAME_WE)
+    string(REGEX REPLACE "_fuzz$" "" stem "${stem}")
+    set(name "fuzz_${stem}")
+    add_executable(${name} "${f}")
+    target_compile_options(${name} PRIVATE ${PZ_WARNINGS})
+    target_compile_definitions(${name} PRIVATE PUZZLEZOO_TEST_DATA_DIR="${PZ_TEST_DATA_DIR}")
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE engine game_content)
+    add_dependencies(fuzzers ${name})
+  endforeach()
+  # The command line is the game executable's own; its parser is built into its target.
+  target_sources(fuzz_options PRIVATE "${CMAKE_SOURCE_DIR}/apps/puzzlezoo/options.cpp")
+endfunction()

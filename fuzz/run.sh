@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for a set time, one after the other, from a seed corpus made of the
+# shipped content (and the few seeds kept in fuzz/seeds/). New inputs that reach new code are
+# kept in BUILD/corpus/<target>, crashes, hangs and blow-ups in BUILD/crashes/<target>.
+#   fuzz/run.sh BUILD SECONDS [TARGET...]
+# Exits 1 when any target found a fault. Every fault found belongs in the tests as a
+# regression case.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$1
+seconds=$2
+shift 2
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(content skeleton settings script options picture sound)
+
+# Seeds: the files of the content each target reads (small ones: a seed is mutated many times).
+seed() {
+  local target=$1 dir=$build/corpus/$1
+  mkdir -p "$dir"
+  case $target in
+    content) find assets/Animals assets/WorldMap tests/data/Animals tests/data/WorldMap \
+               -maxdepth 1 -name '*.json' ;;
+    skeleton) find assets tests/data -name 'skeleton*.json' -o -path '*/skeleton/*.json' ;;
+    settings) find fuzz/seeds/settings -type f ;;
+    script) find tests/scripts -name '*.txt' ;;
+    options) find fuzz/seeds/options -type f ;;
+    picture) find assets tests/data -name '*.png' -size -32k | sort | head -n 60 ;;
+    sound) find assets tests/data \( -name '*.ogg' -o -name '*.wav' \) -size -96k | sort | head -n 40 ;;
+  esac | while read -r f; do
+    cp -n "$f" "$dir/seed-$(echo "$f" | tr '/' '_')"
+  done
+}
+
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
+# The settings target saves (and flushes to disk) on every input: a memory-backed folder keeps it
+# quick.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+
+status=0
+for t in "${targets[@]}"; do
+  seed "$t"
+  mkdir -p "$build/crashes/$t"
+  log=$build/fuzz-$t.log
+  # A time-out of 10 s per input catches hangs; the memory limits catch a small file that asks
+  # for a large allocation.
+  # The sound libraries are built without frame pointers: only the slow unwinder sees through
+  # them to the call the suppression names.
+  asan=""
+  [ "$t" = sound ] && asan="fast_unwind_on_malloc=0"
+  if ASAN_OPTIONS="$asan" "$build/fuzz_$t" "$build/corpus/$t" -max_total_time="$seconds" -timeout=10 \
+      -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 \
+      -artifact_prefix="$build/crashes/$t/" > "$log" 2>&1; then
+    result=clean
+  else
+    result="FAULT (see $log and $build/crashes/$t/)"
+    status=1
+  fi
+  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
+  echo "fuzz $t: ${seconds}s, $execs executions, corpus $(ls "$build/corpus/$t" | wc -l) inputs: $result"
+done
+exit $status
