@@ -4,12 +4,14 @@
 BUILD ?= build
 WEB_BUILD ?= build-web
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 ARGS ?=
 
 RELEASE = cmake --preset release -B $(BUILD) > /dev/null
 
-.PHONY: deps configure build play test test-sanitize bench package content clean lint web web-deps serve-web bench-web
+.PHONY: deps configure build play test test-sanitize fuzz bench package content clean lint web web-deps serve-web bench-web
 
 deps:
 	@scripts/install-deps.sh test
@@ -37,6 +39,14 @@ test-sanitize:
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target tests
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# Every fuzz target (fuzz/) for FUZZ_SECONDS each, built by clang with libFuzzer and the
+# sanitizers; the corpus grows in $(FUZZ_BUILD)/corpus, faults land in $(FUZZ_BUILD)/crashes.
+fuzz:
+	@scripts/install-deps.sh fuzz
+	@cmake --preset fuzz -B $(FUZZ_BUILD) > /dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench:
 	@scripts/install-deps.sh test
@@ -74,7 +84,7 @@ package:
 	cd $(BUILD) && cpack
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
 
 content:
 	@tools/content/run.sh

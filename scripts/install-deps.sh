@@ -2,13 +2,16 @@
 # Installs the Debian 12 packages Puzzle Zoo needs for one purpose, when any is missing:
 #   scripts/install-deps.sh play      build and play the game
 #   scripts/install-deps.sh package   also build the .deb
+#   scripts/install-deps.sh fuzz      also build and run the fuzz targets
 #   scripts/install-deps.sh test      also run every test and benchmark and build for the browser (the default)
 set -euo pipefail
 
 play=(build-essential cmake ninja-build pkg-config nlohmann-json3-dev libstb-dev libpng-dev libsdl2-dev libvorbis-dev)
 # dpkg-shlibdeps (dpkg-dev) computes the package's dependencies from the libraries it links.
 package=(dpkg-dev file)
+fuzz=(clang libclang-rt-dev)  # libFuzzer and the sanitizer runtimes come with clang's runtime
 test=(
+  "${fuzz[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   libsdl2-image-dev  # the bare SDL2 floor that bench/window/measure.py measures against
   lintian desktop-file-utils appstream flatpak-builder  # checks of the package and its metadata
@@ -19,8 +22,9 @@ test=(
 case "${1:-test}" in
   play) packages=("${play[@]}") ;;
   package) packages=("${play[@]}" "${package[@]}") ;;
+  fuzz) packages=("${play[@]}" "${fuzz[@]}") ;;
   test) packages=("${play[@]}" "${package[@]}" "${test[@]}") ;;
-  *) echo "usage: $0 [play|package|test]" >&2; exit 2 ;;
+  *) echo "usage: $0 [play|package|fuzz|test]" >&2; exit 2 ;;
 esac
 
 missing=()
