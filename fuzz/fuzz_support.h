@@ -24,8 +24,8 @@ inline const std::filesystem::path& ScratchDir() {
 
 inline void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
   std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(),
-                                                                static_cast<long>(bytes.size()));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<long>(bytes.size()));
 }
 
 inline std::string_view Bytes(const std::uint8_t* data, std::size_t size) {

@@ -1,7 +1,6 @@
 // The command line: the input is the arguments, separated by NUL bytes.
-#include "fuzz/fuzz_support.h"
-
 #include "apps/puzzlezoo/options.h"
+#include "fuzz/fuzz_support.h"
 
 #include <vector>
 

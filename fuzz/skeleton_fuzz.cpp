@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::shared_ptr<engine::SkeletonData> skeleton;
   try {
     skeleton = engine::SkeletonData::Parse(
-        std::string(fuzzing::Bytes(data, size)),
-        [](const std::string&) { return picture; }, "fuzz.json");
+        std::string(fuzzing::Bytes(data, size)), [](const std::string&) { return picture; },
+        "fuzz.json");
   } catch (const engine::SkeletonFormatError&) {
     return 0;
   }

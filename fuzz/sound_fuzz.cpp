@@ -7,7 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string error;
-  auto clip = engine::detail::DecodeSound(std::string(fuzzing::Bytes(data, size)), "fuzz.ogg", error);
+  auto clip =
+      engine::detail::DecodeSound(std::string(fuzzing::Bytes(data, size)), "fuzz.ogg", error);
   if (!clip) return 0;
   if (clip->Streamed()) {
     if (auto stream = clip->OpenStream()) {

@@ -10,9 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <system_error>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace engine {
@@ -40,8 +40,7 @@ DependencyStatus CheckFolder(const std::filesystem::path& folder) {
   // A new file of our own: a link planted under the probe's name is not written through.
   const auto probe = folder / (".write-check-" + std::to_string(::getpid()));
   ::unlink(probe.c_str());
-  const int fd =
-      ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return StatusOf(std::error_code(errno, std::generic_category()));
   const bool written = ::write(fd, "ok\n", 3) == 3;
   const bool closed = ::close(fd) == 0;

@@ -1,11 +1,11 @@
 #include "engine/analytics/event_file_writer.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <cstring>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine {
 
@@ -78,7 +78,7 @@ void EventFileWriter::Loop() {
       if (auto* line = std::get_if<std::string>(&item)) {
         Write(*line);
       } else {
-        std::get<std::function<void()>>(item)();
+        std::get<std::function<void()> >(item)();
       }
     }
     lock.lock();
@@ -107,8 +107,8 @@ int OpenForAppend(const std::filesystem::path& path, std::string& error) {
     return -1;
   }
   if (::unlink(path.c_str()) != 0) {
-    error = "cannot replace " + path.string() + ", which is not a regular file: " +
-            std::strerror(errno);
+    error = "cannot replace " + path.string() +
+            ", which is not a regular file: " + std::strerror(errno);
     return -1;
   }
   fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0644);

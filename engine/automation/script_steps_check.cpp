@@ -3,8 +3,8 @@
 #include "engine/automation/script_step.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
-#include "engine/ui/graphic.h"
 #include "engine/store/prefs_store.h"
+#include "engine/ui/graphic.h"
 
 #include <array>
 #include <cmath>
@@ -108,7 +108,8 @@ bool RunExpectColor(ScriptContext& c, const ScriptStep& s) {
   const Color want{s.delta.x, s.delta.y, static_cast<float>(s.number),
                    static_cast<float>(s.seconds)};
   const Color have = g->GetColor();
-  const float parts[4][2] = {{have.r, want.r}, {have.g, want.g}, {have.b, want.b}, {have.a, want.a}};
+  const float parts[4][2] = {
+      {have.r, want.r}, {have.g, want.g}, {have.b, want.b}, {have.a, want.a}};
   for (const auto& p : parts) {
     if (std::fabs(p[0] - p[1]) > 0.01f) {
       c.Fail(s, "'" + s.path.text + "' is " + std::to_string(have.r) + " " +

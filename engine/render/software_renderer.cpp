@@ -236,8 +236,8 @@ RgbaImage SoftwareRenderer::Render(const DrawList& list) {
     if (!(minY <= maxY)) continue;  // also a clip rectangle that is not a number
     const float rows = static_cast<float>(img.height);
     q.minY = std::max(0, static_cast<int>(std::ceil(std::clamp(minY, -1.f, rows) - 0.5f)));
-    q.maxY = std::min(img.height - 1,
-                      static_cast<int>(std::floor(std::clamp(maxY, -1.f, rows) - 0.5f)));
+    q.maxY =
+        std::min(img.height - 1, static_cast<int>(std::floor(std::clamp(maxY, -1.f, rows) - 0.5f)));
     if (q.maxY < q.minY || q.clipX1 < q.clipX0) continue;
     const Premultiplied* prepared = nullptr;
     if (dq.texture) {

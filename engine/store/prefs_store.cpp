@@ -12,10 +12,10 @@
 #include <fcntl.h>
 #include <limits>
 #include <optional>
-#include <vector>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -208,7 +208,8 @@ std::optional<fs::path> PrefsStore::MoveAside() {
   const std::string base = file_.string() + ".corrupt-" + UtcStamp();
   fs::path aside = base;
   std::error_code ec;
-  for (int n = 2; fs::symlink_status(aside, ec).type() != fs::file_type::not_found && n < 1000; ++n) {
+  for (int n = 2; fs::symlink_status(aside, ec).type() != fs::file_type::not_found && n < 1000;
+       ++n) {
     aside = base + "-" + std::to_string(n);
   }
   // A rename moves the directory entry itself: a link is moved, not what it points to.
@@ -219,8 +220,9 @@ std::optional<fs::path> PrefsStore::MoveAside() {
 void PrefsStore::SetAside(const std::string& reason) {
   values_.clear();
   if (const std::optional<fs::path> aside = MoveAside()) {
-    Log::Warning("Settings file " + file_.string() + " is damaged (" + reason + "); it was kept as " +
-                 aside->string() + " and the game starts from default settings.");
+    Log::Warning("Settings file " + file_.string() + " is damaged (" + reason +
+                 "); it was kept as " + aside->string() +
+                 " and the game starts from default settings.");
     return;
   }
   Log::Warning("Settings file " + file_.string() + " is damaged (" + reason +

@@ -1,7 +1,6 @@
 // Pictures are PNG files only (read by png_pixels.h). A file's declared size is checked against the
 // limits before anything of that size is allocated.
 #include "engine/store/detail/decoders.h"
-
 #include "engine/store/detail/png_pixels.h"
 
 #include <cstring>

@@ -161,7 +161,8 @@ TEST_F(AnalyticsTest, AppendsToTheFileOfAnEarlierRun) {
 
 TEST_F(AnalyticsTest, ATornLastLineIsEndedBeforeNewEvents) {
   fs::create_directories(EventsFile().parent_path());
-  std::ofstream(EventsFile(), std::ios::binary) << R"({"event":"whole"})" << "\n"
+  std::ofstream(EventsFile(), std::ios::binary) << R"({"event":"whole"})"
+                                                << "\n"
                                                 << R"({"time":"2026-12-23T08:1)";
   Analytics& a = Make();
   a.LogEvent("after_the_cut");
@@ -185,7 +186,8 @@ TEST_P(AnalyticsFileGoneTest, LaterEventsBeginANewFile) {
   ASSERT_TRUE(fs::exists(EventsFile()));
   if (replaced) {
     const fs::path other = dir_ / "other.jsonl";
-    std::ofstream(other) << R"({"event":"someone_elses"})" << "\n";
+    std::ofstream(other) << R"({"event":"someone_elses"})"
+                         << "\n";
     fs::rename(other, EventsFile());
   } else {
     fs::remove(EventsFile());

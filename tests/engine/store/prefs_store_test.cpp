@@ -194,14 +194,15 @@ TEST_P(PrefsFileWithABadValue, KeepsEveryOtherKeyAndSetsTheFileAsideWithOneWarni
   EXPECT_TRUE(log.Records().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PrefsFileWithABadValue,
-    ::testing::Values(CorruptFile{"Fraction", "1.5"}, CorruptFile{"Bool", "true"},
-                      CorruptFile{"Null", "null"}, CorruptFile{"List", "[1]"},
-                      CorruptFile{"Object", "{\"b\": 1}"}, CorruptFile{"TooLarge", "3000000000"},
-                      CorruptFile{"TooSmall", "-3000000000"},
-                      CorruptFile{"JustPastTheRange", "2147483648"}),
-    testing_support::NameMember());
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsFileWithABadValue,
+                         ::testing::Values(CorruptFile{"Fraction", "1.5"},
+                                           CorruptFile{"Bool", "true"}, CorruptFile{"Null", "null"},
+                                           CorruptFile{"List", "[1]"},
+                                           CorruptFile{"Object", "{\"b\": 1}"},
+                                           CorruptFile{"TooLarge", "3000000000"},
+                                           CorruptFile{"TooSmall", "-3000000000"},
+                                           CorruptFile{"JustPastTheRange", "2147483648"}),
+                         testing_support::NameMember());
 
 TEST(PrefsStore, ALinkedSettingsFileIsNeitherReadNorWrittenThrough) {
   TempDir dir;

@@ -124,33 +124,27 @@ std::string WithDeclaredSize(std::string s, std::uint32_t w, std::uint32_t h) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedPicture,
-    ::testing::Values(DamagedPng{"CutInTheImageData",
-                                 [](std::string s) { return s.substr(0, s.find("IDAT") + 10); }},
-                      DamagedPng{"WithoutEndChunk",
-                                 [](std::string s) { return s.substr(0, s.size() - 12); }},
-                      DamagedPng{"HeaderOnly", [](std::string s) { return s.substr(0, 33); }},
-                      DamagedPng{"ChunkLengthPastTheEnd",
-                                 [](std::string s) {
-                                   s[s.find("IDAT") - 4] = '\x7f';
-                                   return s;
-                                 }},
-                      // Huge declared sizes are refused from the header, before any allocation.
-                      DamagedPng{"Declares16384Square",
-                                 [](std::string s) { return WithDeclaredSize(s, 16384, 16384); }},
-                      DamagedPng{"Declares4097Wide",
-                                 [](std::string s) { return WithDeclaredSize(s, 4097, 1); }},
-                      DamagedPng{"DeclaresZeroHigh",
-                                 [](std::string s) { return WithDeclaredSize(s, 24, 0); }},
-                      // Only PNG is read: other formats saved under a .png name are refused.
-                      DamagedPng{"SixteenBitPgm",
-                                 [](std::string) {
-                                   return std::string("P5\n2 2\n65535\n") + std::string(8, '\xff');
-                                 }},
-                      DamagedPng{"Bitmap",
-                                 [](std::string) {
-                                   return std::string("BM") + std::string(60, '\0');
-                                 }},
-                      DamagedPng{"Empty", [](std::string) { return std::string(); }}),
+    ::testing::Values(
+        DamagedPng{"CutInTheImageData",
+                   [](std::string s) { return s.substr(0, s.find("IDAT") + 10); }},
+        DamagedPng{"WithoutEndChunk", [](std::string s) { return s.substr(0, s.size() - 12); }},
+        DamagedPng{"HeaderOnly", [](std::string s) { return s.substr(0, 33); }},
+        DamagedPng{"ChunkLengthPastTheEnd",
+                   [](std::string s) {
+                     s[s.find("IDAT") - 4] = '\x7f';
+                     return s;
+                   }},
+        // Huge declared sizes are refused from the header, before any allocation.
+        DamagedPng{"Declares16384Square",
+                   [](std::string s) { return WithDeclaredSize(s, 16384, 16384); }},
+        DamagedPng{"Declares4097Wide", [](std::string s) { return WithDeclaredSize(s, 4097, 1); }},
+        DamagedPng{"DeclaresZeroHigh", [](std::string s) { return WithDeclaredSize(s, 24, 0); }},
+        // Only PNG is read: other formats saved under a .png name are refused.
+        DamagedPng{
+            "SixteenBitPgm",
+            [](std::string) { return std::string("P5\n2 2\n65535\n") + std::string(8, '\xff'); }},
+        DamagedPng{"Bitmap", [](std::string) { return std::string("BM") + std::string(60, '\0'); }},
+        DamagedPng{"Empty", [](std::string) { return std::string(); }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ResourceStoreTest, GarbledImageDataHoldsNothingAndLogsOneErrorWhenDrawn) {
