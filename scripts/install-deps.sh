@@ -17,6 +17,7 @@ test=(
   lintian desktop-file-utils appstream flatpak-builder  # checks of the package and its metadata
   python3 clang-format clang-tidy  # make lint: the module check, formatting, static analysis
   emscripten chromium nodejs  # the browser build (make web) and its tests
+  pngquant vorbis-tools  # the browser build's smaller pictures and music
 )
 
 case "${1:-test}" in

@@ -9,12 +9,15 @@ package and the selected location's package before the first frame and the rest 
 A package is the files' bytes one after another; packages.json names each file's place in it.
 """
 import argparse
+import concurrent.futures
 import gzip
 import hashlib
 import json
 import os
 import shutil
+import subprocess
 import sys
+import tempfile
 
 
 def resource_paths(root):
@@ -81,11 +84,61 @@ def split(assets):
     return order, packages
 
 
-def write_package(assets, name, files, out):
+# The download is made smaller where it looks and sounds the same: pictures palette-quantised
+# by pngquant, kept only when it reaches near-lossless quality (90 of 100); sounds re-encoded at
+# Vorbis quality 0 (about 45 kbit/s for a voice), music also in one channel, since a tablet's
+# speaker plays one anyway. Rates and frame counts stay, so loops wrap as before; a result is
+# kept only when it is smaller. Results are cached in a folder keyed by the source's bytes.
+PNG_QUALITY = "90-100"
+SOUND_QUALITY = "0"
+
+
+def optimised(source, rel, cache):
+    data = open(source, "rb").read()
+    if rel.endswith(".png"):
+        kind = "png-" + PNG_QUALITY
+    elif rel.startswith("Music/") and rel.endswith(".ogg"):
+        kind = "music-mono-" + SOUND_QUALITY
+    elif rel.endswith(".ogg"):
+        kind = "sound-" + SOUND_QUALITY
+    else:
+        return data
+    key = os.path.join(cache, hashlib.sha256(kind.encode() + data).hexdigest())
+    if os.path.exists(key):
+        return open(key, "rb").read()
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "out")
+        if kind.startswith("png"):
+            # Exit status 99: the quality floor was not reached; the original stays.
+            subprocess.run(["pngquant", "--quality=" + PNG_QUALITY, "--speed", "4", "--strip",
+                            "--output", out, "--", source], check=False,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        else:
+            wav = os.path.join(tmp, "in.wav")
+            subprocess.run(["oggdec", "--quiet", "--output", wav, source], check=True)
+            mono = ["--downmix"] if kind.startswith("music") else []
+            subprocess.run(["oggenc", "--quiet", "--quality", SOUND_QUALITY] + mono +
+                           ["--output", out, wav], check=True)
+        better = open(out, "rb").read() if os.path.exists(out) else data
+    result = better if len(better) < len(data) else data
+    with open(key + ".tmp", "wb") as f:
+        f.write(result)
+    os.replace(key + ".tmp", key)
+    return result
+
+
+def optimise_all(assets, paths, cache):
+    os.makedirs(cache, exist_ok=True)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        futures = {p: pool.submit(optimised, os.path.join(assets, p), p, cache) for p in paths}
+        return {p: f.result() for p, f in futures.items()}
+
+
+def write_package(contents, name, files, out):
     blob = bytearray()
     entries = []
     for p in files:
-        data = open(os.path.join(assets, p), "rb").read()
+        data = contents[p]
         entries.append([p, len(blob), len(data)])
         blob += data
     digest = hashlib.sha256(blob).hexdigest()[:12]
@@ -101,7 +154,12 @@ def main():
     ap.add_argument("--shell", required=True, help="the page's own files (web/shell)")
     ap.add_argument("--assets", required=True)
     ap.add_argument("--out", required=True)
+    ap.add_argument("--cache", required=True, help="folder for optimised pictures and music")
     args = ap.parse_args()
+    for tool in ("pngquant", "oggdec", "oggenc"):
+        if not shutil.which(tool):
+            print("build_site.py: %s is missing: run scripts/install-deps.sh" % tool, file=sys.stderr)
+            return 1
 
     if os.path.isdir(args.out):
         shutil.rmtree(args.out)
@@ -117,9 +175,10 @@ def main():
         shutil.copy2(os.path.join(args.code, name), os.path.join(args.out, name))
 
     order, packages = split(args.assets)
+    contents = optimise_all(args.assets, [p for files in packages.values() for p in files], args.cache)
     index = {"locations": order, "packages": {}}
     for name, files in packages.items():
-        index["packages"][name] = write_package(args.assets, name, files, args.out)
+        index["packages"][name] = write_package(contents, name, files, args.out)
     with open(os.path.join(args.out, "packages.json"), "w", encoding="utf-8") as f:
         json.dump(index, f, separators=(",", ":"))
 

@@ -168,6 +168,9 @@
     last = now;
     game._pz_frame(seconds);
     if (firstFrameDone) {
+      // Milliseconds since the navigation began, for the benchmark.
+      window.pzFirstFrameMs = performance.now();
+      console.log("web: first frame " + Math.round(window.pzFirstFrameMs) + " ms after navigation");
       firstFrameDone();
       firstFrameDone = null;
     }
@@ -227,6 +230,7 @@
       canvas.width, canvas.height, software, Number.isFinite(seed) && seed >= 0 ? seed : 1,
       params.get("scene") || "",
     ]);
+    window.pzRunning = true; // tests may call into the game from now on
     await new Promise((resolve) => {
       firstFrameDone = resolve;
       frameRequest = requestAnimationFrame(frame);

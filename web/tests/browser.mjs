@@ -25,7 +25,7 @@ export function findChromium() {
 
 /// A fresh headless chromium with its own profile folder. `webgl` picks a software GL so that
 /// WebGL exists without a GPU; without it the page gets no WebGL and draws in software.
-export async function launch({ webgl = true } = {}) {
+export async function launch({ webgl = true, viewport = { width: 1280, height: 720 } } = {}) {
   const executablePath = findChromium();
   if (!executablePath) throw new Error("chromium not found: run scripts/install-deps.sh or set PZ_CHROMIUM");
   const profile = mkdtempSync(path.join(os.tmpdir(), "pz-chromium-"));
@@ -49,7 +49,8 @@ export async function launch({ webgl = true } = {}) {
     headless: true,
     chromiumSandbox: !root,
     args,
-    viewport: { width: 1280, height: 720 },
+    viewport,
+    hasTouch: true,
   });
   return {
     context,

@@ -39,6 +39,7 @@ export class GamePage {
   /// or null when there is none.
   async object(path) {
     return this.page.evaluate((p) => {
+      if (!window.pzRunning) return null;
       const text = Module.UTF8ToString(Module.ccall("pz_object", "number", ["string"], [p]));
       if (!text) return null;
       const [x, y, active] = text.split(" ").map(Number);

@@ -1,7 +1,9 @@
-// A small static server for the built site, on 127.0.0.1 only.
+// A small static server for the built site, on 127.0.0.1 only. Like most static hosts it sends
+// files gzip-compressed to a browser that accepts it (compressed once, then kept).
 //   node web/tests/serve.mjs build-web/site [port]
 // Tests import startServer() and read the list of paths it served.
 import { createServer } from "node:http";
+import { gzipSync } from "node:zlib";
 import { readFile, stat } from "node:fs/promises";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -21,6 +23,7 @@ const TYPES = {
 export async function startServer(root, port = 0) {
   const base = path.resolve(root);
   const served = [];
+  const compressed = new Map(); // file -> gzip of its bytes
   const server = createServer(async (req, res) => {
     const url = new URL(req.url, "http://127.0.0.1");
     let rel = decodeURIComponent(url.pathname);
@@ -34,13 +37,21 @@ export async function startServer(root, port = 0) {
     try {
       const info = await stat(file);
       if (!info.isFile()) throw new Error("not a file");
-      const body = await readFile(file);
+      let body = await readFile(file);
       served.push(rel);
-      res.writeHead(200, {
+      const headers = {
         "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-        "Content-Length": body.length,
         "Cache-Control": "no-cache",
-      });
+        "Vary": "Accept-Encoding",
+      };
+      if (/\bgzip\b/.test(req.headers["accept-encoding"] || "")) {
+        const key = file + ":" + info.mtimeMs;
+        if (!compressed.has(key)) compressed.set(key, gzipSync(body, { level: 9 }));
+        body = compressed.get(key);
+        headers["Content-Encoding"] = "gzip";
+      }
+      headers["Content-Length"] = body.length;
+      res.writeHead(200, headers);
       res.end(req.method === "HEAD" ? undefined : body);
     } catch {
       res.writeHead(404).end();
