@@ -30,16 +30,24 @@ void BM_ObservableValueSet(benchmark::State& state) {
 }
 BENCHMARK(BM_ObservableValueSet)->Arg(1)->Arg(10)->Arg(100);
 
+// Setting the value it already holds: no subscriber runs. The value is read through a pointer the
+// compiler must assume escapes and the input is opaque, so the compare is done every iteration;
+// a notification during the loop fails the benchmark.
 void BM_ObservableValueSetEqual(benchmark::State& state) {
   ObservableValue<int> value(7);
   SubscriptionBag bag;
-  for (int i = 0; i < 10; ++i) bag.Add(value.Subscribe([](int v) { benchmark::DoNotOptimize(v); }));
+  long notified = 0;
+  for (int i = 0; i < 10; ++i) bag.Add(value.Subscribe([&notified](int) { ++notified; }));
+  notified = 0;
+  ObservableValue<int>* target = &value;
+  benchmark::DoNotOptimize(target);
   int same = 7;
   for (auto _ : state) {
     benchmark::DoNotOptimize(same);
-    value.SetValue(same);
+    target->SetValue(same);
     benchmark::ClobberMemory();
   }
+  if (notified != 0) state.SkipWithError("an equal value notified subscribers");
 }
 BENCHMARK(BM_ObservableValueSetEqual);
 

@@ -56,7 +56,14 @@ void BM_Render1080p30Sprites(benchmark::State& state) {
   engine::SoftwareRenderer renderer(static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(renderer.Render(list));
 }
-BENCHMARK(BM_Render1080p30Sprites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arg 0: the renderer's own worker threads; 1: one thread. The CPU column counts every thread of
+// the process, so the threaded figure shows what the threads cost together, not just the caller.
+BENCHMARK(BM_Render1080p30Sprites)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 
