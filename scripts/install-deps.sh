@@ -14,6 +14,7 @@ test=(
   "${fuzz[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
   libsdl2-image-dev  # the bare SDL2 floor that bench/window/measure.py measures against
+  python3-xlib  # bench/window/measure.py polls the X screen for the first picture
   lintian desktop-file-utils appstream flatpak-builder  # checks of the package and its metadata
   python3 clang-format clang-tidy  # make lint: the module check, formatting, static analysis
   emscripten chromium nodejs  # the browser build (make web) and its tests

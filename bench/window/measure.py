@@ -1,25 +1,34 @@
 #!/usr/bin/env python3
-"""Puzzle Zoo's window beside the bare SDL2 floor, side by side in one run under Xvfb.
+"""Puzzle Zoo's window beside the bare SDL2 floor, side by side in one interleaved run under Xvfb.
 
-Both run on the same path: SDL's software renderer, with SDL_FRAMEBUFFER_ACCELERATION=0 so the
+All run on the same path: SDL's software renderer, with SDL_FRAMEBUFFER_ACCELERATION=0 so the
 window is shown through shared memory rather than OpenGL (which under Xvfb is a software
-rasteriser that adds about 90 MiB to any process). Figures come from public means only: the time
-from launch until the program's "first frame" line reaches us, and wait4's resource usage (user +
-system CPU seconds, peak resident memory).
+rasteriser that adds about 90 MiB to any process). Figures come from outside the process only:
 
-Three programs: the floor; "anchor", the floor's own screen built with this engine and shown
-through its window backend (anchor_scene.cpp, built here against the build's engine libraries),
-which compares like with like; and the game itself on its first scene.
+  window shown   launch until a window of the program is mapped on the X screen
+  first content  launch until the screen shows anything but the black root: the screen is polled
+                 from this script over its own X connection (rows across the whole screen, a
+                 poll every millisecond or two), so a black or empty first frame does not count
+  peak RSS       wait4's peak resident memory of a steady run, 1280x720 and 1920x1080
+  CPU            wait4's user + system CPU seconds per 10 s at 60 frames per second:
+                 idle      the game on the mode 0 board, nobody touching it
+                 dragging  cards dragged without a pause
+                 playing   the levels of the farm played through by the automation script
+                 (the floor always runs its own screen: a bob and a drag every 3 s)
+  still screen   presents per second on a screen where nothing moves: the game on the world map
+                 (its "window: presented N of M frames" line); the floor presents every frame
 
-  first frame  time from launch to the first presented frame, median of --runs launches
-  peak RSS     of a --seconds run (for the game: its first scene, the first location loaded)
-  CPU          user + system seconds of a --seconds run at 60 frames per second
+Three programs: the floor (peers/sdl2_floor/floor.c, a 1280x720 window); "anchor", the floor's
+own screen built with this engine and shown through its window backend (anchor_scene.cpp, built
+here against the build's engine libraries), which compares like with like; and the game.
+Launches are interleaved (floor, anchor, game, floor, ...), so drift on the machine hits all alike.
 
-Goals: first frame <= 1.5 x the floor's, peak RSS <= 60 MiB, CPU <= 1.2 x the floor's.
+Goals: first content <= 1.5 x the floor's; peak RSS <= 60 MiB at 1080p in every scene; CPU
+<= 1.2 x the floor's while playing; nothing presented on a still screen.
 
-Usage: bench/window/measure.py [--build DIR] [--peers DIR] [--runs N] [--seconds S] [--scene NAME]
-The floor is built from peers/sdl2_floor/floor.c into a temporary folder (needs cc, pkg-config and
-the SDL2_image development files, Debian's libsdl2-image-dev)."""
+Usage: bench/window/measure.py [--build DIR] [--peers DIR] [--runs N] [--seconds S]
+The floor needs cc, pkg-config and Debian's libsdl2-image-dev; the screen polling needs Debian's
+python3-xlib (scripts/install-deps.sh installs both)."""
 import argparse
 import os
 import shutil
@@ -27,11 +36,21 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+
+try:
+    from Xlib import X, display as xdisplay
+except ImportError:  # Debian's python3-xlib, when another python runs this script
+    sys.path.append("/usr/lib/python3/dist-packages")
+    from Xlib import X, display as xdisplay
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 MIB = 1024.0  # ru_maxrss is in KiB
+SCREEN = (1920, 1080)
+CARDS = "Canvas/PlayArea/BoardBackgrounds/DragBoard/Cards"
+SCENES = ["Main_Menu", "World_Map", "Game_Mode_0", "Game_Mode_1", "Game_Mode_2"]
 
 
 def build_floor(peers, work):
@@ -54,8 +73,8 @@ def build_anchor(build, work):
                   if f.startswith("libengine_") and f.endswith(".a"))
     if not libs:
         sys.exit("measure: no engine libraries in %s (build the game first)" % build)
-    flags = subprocess.check_output(["pkg-config", "--cflags", "--libs", "sdl2", "stb"],
-                                    text=True).split()
+    flags = subprocess.check_output(["pkg-config", "--cflags", "--libs", "sdl2", "stb", "libpng",
+                                     "vorbisfile"], text=True).split()
     binary = os.path.join(work, "anchor_scene")
     subprocess.check_call(["c++", "-std=c++20", "-O2", "-I", REPO, "-o", binary,
                            os.path.join(HERE, "anchor_scene.cpp"), "-Wl,--start-group"] + libs +
@@ -65,8 +84,9 @@ def build_anchor(build, work):
 
 def start_xvfb():
     read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x720x24",
-                             "-nolisten", "tcp"], pass_fds=(write_fd,),
+    # -br: a black root, so anything a program shows is told from it.
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+                             "%dx%dx24" % SCREEN, "-br", "-nolisten", "tcp"], pass_fds=(write_fd,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_fd)
     with os.fdopen(read_fd) as f:
@@ -77,28 +97,102 @@ def start_xvfb():
     return xvfb, ":" + number
 
 
-def run(argv, env, marker, timeout):
-    """Runs one process to its end; returns seconds to the marker line, CPU seconds, peak MiB."""
+class ScreenWatch:
+    """Polls the X screen from outside: when a window is first mapped, and when the screen first
+    shows anything but black."""
+
+    ROWS = 24  # rows sampled across the screen, each the full width
+
+    def __init__(self, name):
+        self.d = xdisplay.Display(name)
+        self.root = self.d.screen().root
+
+    def mapped(self):
+        for w in self.root.query_tree().children:
+            try:
+                if w.get_attributes().map_state == X.IsViewable:
+                    return True
+            except Exception:  # the window went away between the two requests
+                pass
+        return False
+
+    def content(self):
+        w, h = SCREEN
+        for i in range(self.ROWS):
+            y = (h * (2 * i + 1)) // (2 * self.ROWS)
+            data = self.root.get_image(0, y, w, 1, X.ZPixmap, 0x00FFFFFF).data
+            if data.strip(b"\0"):
+                return True
+        return False
+
+    def watch(self, t0, done, result, timeout):
+        while not done.is_set() and time.monotonic() - t0 < timeout:
+            if result.get("shown") is None and self.mapped():
+                result["shown"] = time.monotonic() - t0
+            if result.get("shown") is not None and self.content():
+                result["content"] = time.monotonic() - t0
+                return
+
+
+def run(argv, env, timeout, watch=None):
+    """Runs one process to its end. Returns wait4's CPU seconds and peak MiB, its output and, with
+    a ScreenWatch, the seconds from launch to its window shown and to its first content."""
+    result = {"shown": None, "content": None}
+    done = threading.Event()
     t0 = time.monotonic()
-    p = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                         stdin=subprocess.DEVNULL, text=True)
-    first = None
+    p = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                         stdin=subprocess.DEVNULL)
+    watcher = None
+    if watch:
+        watcher = threading.Thread(target=watch.watch, args=(t0, done, result, 10.0))
+        watcher.start()
+    chunks = []
+    reader = threading.Thread(target=lambda: chunks.append(p.stdout.read()))
+    reader.start()
     deadline = t0 + timeout
-    for line in p.stdout:
-        if first is None and marker in line:
-            first = time.monotonic() - t0
+    while True:
+        pid, status, usage = os.wait4(p.pid, os.WNOHANG)
+        if pid:
+            break
         if time.monotonic() > deadline:
             p.kill()
-            break
-    _, status, usage = os.wait4(p.pid, 0)
-    if status != 0:
-        print("  (%s exited with status %d)" % (os.path.basename(argv[0]), status), flush=True)
-    return {"first": first, "cpu": usage.ru_utime + usage.ru_stime, "rss": usage.ru_maxrss / MIB}
+        time.sleep(0.002)
+    p.returncode = os.waitstatus_to_exitcode(status)
+    done.set()
+    reader.join()
+    if watcher:
+        watcher.join()
+    if p.returncode:
+        print("  (%s exited with status %d)" % (os.path.basename(argv[0]), p.returncode),
+              flush=True)
+    result.update(cpu=usage.ru_utime + usage.ru_stime, rss=usage.ru_maxrss / MIB,
+                  out=b"".join(chunks).decode(errors="replace"))
+    return result
+
+
+def drag_script(seconds):
+    lines = ["wait-until-active %s/AnimalCard[3] 30" % CARDS]
+    for i in range(int(seconds) + 1):  # one drag a second, each 0.9 s long: no pause between
+        lines.append("drag %s/AnimalCard[%d] by -320 %d 0.9" % (CARDS, 1 + i % 3, (i % 5) * 40 - 80))
+        lines.append("wait 0.1")
+    return "\n".join(lines) + "\n"
+
+
+def presented(out):
+    for line in out.splitlines():
+        if "window: presented" in line:
+            words = line.split()
+            return int(words[words.index("presented") + 1])
+    return None
 
 
 def median(rows, key):
-    values = [r[key] for r in rows if r[key] is not None]
+    values = [r[key] for r in rows if r.get(key) is not None]
     return statistics.median(values) if values else None
+
+
+def cell(v, fmt="%9.3f"):
+    return fmt % v if v is not None else "%9s" % "-"
 
 
 def main():
@@ -106,9 +200,8 @@ def main():
     ap.add_argument("--build", default=os.path.join(REPO, "build"),
                     help="build folder with the game and the engine libraries (default build/)")
     ap.add_argument("--peers", default=os.path.join(os.path.dirname(REPO), "shared", "peers"))
-    ap.add_argument("--runs", type=int, default=5, help="launches for the first-frame time")
-    ap.add_argument("--seconds", type=float, default=10.0, help="length of the steady run")
-    ap.add_argument("--scene", default="", help="first scene of the game (default: its own)")
+    ap.add_argument("--runs", type=int, default=10, help="launches for the first-frame times")
+    ap.add_argument("--seconds", type=float, default=10.0, help="length of each steady run")
     args = ap.parse_args()
     game_binary = os.path.join(args.build, "apps", "puzzlezoo", "puzzlezoo")
     if not os.access(game_binary, os.X_OK):
@@ -119,74 +212,115 @@ def main():
     try:
         floor = build_floor(os.path.abspath(args.peers), work)
         anchor = build_anchor(os.path.abspath(args.build), work)
-        xvfb, display = start_xvfb()
+        xvfb, name = start_xvfb()
+        screen = ScreenWatch(name)
         base = dict(os.environ)
-        base.update(DISPLAY=display, SDL_FRAMEBUFFER_ACCELERATION="0",
+        base.update(DISPLAY=name, SDL_FRAMEBUFFER_ACCELERATION="0", SDL_AUDIODRIVER="dummy",
                     XDG_RUNTIME_DIR=work, LANG="C.UTF-8")
         base.pop("WAYLAND_DISPLAY", None)
         floor_env = dict(base, ANCHOR_RENDERER="software", ANCHOR_FPS="60",
                          ANCHOR_ASSETS=os.path.join(work, "assets"))
-        data = os.path.join(work, "data")
-        os.makedirs(data)
-        game = [game_binary, "--renderer", "software", "--data-dir", data]
-        if args.scene:
-            game += ["--scene", args.scene]
+        drags = os.path.join(work, "drags.txt")
+        with open(drags, "w") as f:
+            f.write(drag_script(args.seconds))
+        farm = os.path.join(REPO, "tests", "scripts", "mode0_farm.txt")
+        s = args.seconds
 
-        def floor_run(seconds):
-            return run([floor], dict(floor_env, ANCHOR_SECONDS=str(seconds)), "FIRST_FRAME",
-                       seconds + 30)
+        def game(seconds, *extra, window="1280x720", watch=None):
+            data = tempfile.mkdtemp(dir=work)
+            argv = [game_binary, "--renderer", "software", "--data-dir", data, "--window", window,
+                    "--seconds", str(seconds)] + list(extra)
+            return run(argv, base, seconds + 60, watch)
 
-        def anchor_run(seconds):
+        def floor_run(seconds, watch=None):
+            return run([floor], dict(floor_env, ANCHOR_SECONDS=str(seconds)), seconds + 60,
+                                watch)
+
+        def anchor_run(seconds, watch=None):
             return run([anchor, os.path.join(work, "assets"), str(seconds)], base,
-                       "window: first frame shown", seconds + 30)
+                                seconds + 60, watch)
 
-        def game_run(seconds):
-            # A short run still has to reach its first frame; 0.3 s is plenty.
-            return run(game + ["--seconds", str(max(seconds, 0.3))], base,
-                       "window: first frame shown", max(seconds, 0.3) + 30)
+        print("display %s (%dx%d), %d launches for the first frame, %.0f s steady runs" %
+              (name, SCREEN[0], SCREEN[1], args.runs, s), flush=True)
+        # A launch lives 1 s, long enough to be seen whatever its start costs.
+        launches = {"floor": lambda: floor_run(1, screen), "anchor": lambda: anchor_run(1, screen),
+                    "game": lambda: game(1, watch=screen)}
+        for f in launches.values():
+            f()  # warm the file cache
+        starts = {k: [] for k in launches}
+        for _ in range(args.runs):
+            for k, f in launches.items():
+                starts[k].append(f())
 
-        print("display %s, %d launches for the first frame, %.0f s steady runs" %
-              (display, args.runs, args.seconds), flush=True)
-        programs = {"floor": floor_run, "anchor": anchor_run, "game": game_run}
-        for f in programs.values():
-            f(0)  # warm the file cache
-        starts = {k: [] for k in programs}
-        for _ in range(args.runs):  # interleaved, so drift on the machine hits all alike
-            for k, f in programs.items():
-                starts[k].append(f(0))
-        steady = {k: [] for k in programs}
-        for _ in range(max(1, args.runs // 2)):
-            for k, f in programs.items():
-                steady[k].append(f(args.seconds))
+        steady = {"floor": [], "anchor": [], "idle": [], "drag": [], "play": [], "still": []}
+        memory = {(sc, w): [] for sc in SCENES for w in ("1280x720", "1920x1080")}
+        for _ in range(max(1, args.runs // 5)):
+            steady["floor"].append(floor_run(s))
+            steady["anchor"].append(anchor_run(s))
+            steady["idle"].append(game(s, "--scene", "Game_Mode_0"))
+            steady["drag"].append(game(s, "--scene", "Game_Mode_0", "--script", drags))
+            steady["play"].append(game(s, "--scene", "Game_Mode_0", "--script", farm))
+            steady["still"].append(game(s, "--scene", "World_Map"))
+            for sc, w in memory:
+                memory[(sc, w)].append(game(min(s, 5.0), "--scene", sc, window=w))
 
-        ff = {k: median(v, "first") for k, v in starts.items()}
-        cpu = {k: median(v, "cpu") for k, v in steady.items()}
-        rss = {k: max(r["rss"] for r in v) for k, v in steady.items()}
-        scale = 10.0 / args.seconds
+        scale = 10.0 / s
+        floor_cpu = median(steady["floor"], "cpu") * scale
+        floor_rss = max(r["rss"] for r in steady["floor"])
+        shown = {k: median(v, "shown") for k, v in starts.items()}
+        content = {k: median(v, "content") for k, v in starts.items()}
 
         def ratio(a, b):
-            return a / b if a is not None and b else float("nan")
+            return "%7.2f" % (a / b) if a is not None and b else "%7s" % "-"
+
+        def met(ok):
+            return "%4s" % ("yes" if ok else "NO")
 
         print()
-        print("%-26s %9s | %9s %7s %4s | %9s %7s %4s" % (
-            "figure (goal)", "floor", "anchor", "ratio", "met", "game", "ratio", "met"))
-        figures = [
-            ("first frame s (<=1.5x)", ff, 1.5, False),
-            ("peak RSS MiB (<=60)", rss, 60.0, True),
-            ("CPU s/10 s 60fps (<=1.2x)", {k: v * scale for k, v in cpu.items()}, 1.2, False),
-        ]
-        for name, values, goal, absolute in figures:
-            cells = []
-            for k in ("anchor", "game"):
-                r = ratio(values[k], values["floor"])
-                met = values[k] <= goal if absolute else r <= goal
-                cells += [values[k], r, "yes" if met else "NO"]
-            print("%-26s %9.3f | %9.3f %7.2f %4s | %9.3f %7.2f %4s" % ((name, values["floor"]) +
-                                                                     tuple(cells)))
+        print("%-34s %9s | %9s %7s | %9s %7s %4s" % ("figure (goal)", "floor", "anchor", "ratio",
+                                                    "game", "ratio", "met"))
+        print("%-34s %9s | %9s %7s | %9s %7s %4s" % (
+            "window shown s", cell(shown["floor"]), cell(shown["anchor"]),
+            ratio(shown["anchor"], shown["floor"]), cell(shown["game"]),
+            ratio(shown["game"], shown["floor"]), ""))
+        ok = content["game"] is not None and content["game"] <= 1.5 * content["floor"]
+        print("%-34s %9s | %9s %7s | %9s %7s %s" % (
+            "first content s (<=1.5x)", cell(content["floor"]), cell(content["anchor"]),
+            ratio(content["anchor"], content["floor"]), cell(content["game"]),
+            ratio(content["game"], content["floor"]), met(ok)))
+        anchor_rss = max(r["rss"] for r in steady["anchor"])
+        for w in ("1280x720", "1920x1080"):
+            worst = max(max(r["rss"] for r in memory[(sc, w)]) for sc in SCENES)
+            print("%-34s %9s | %9s %7s | %9.1f %7s %s" % (
+                "peak RSS MiB %s, worst scene%s" % (w, " (<=60)" if w == "1920x1080" else ""),
+                cell(floor_rss, "%9.1f") if w == "1280x720" else "%9s" % "-",
+                cell(anchor_rss, "%9.1f") if w == "1280x720" else "%9s" % "-", "",
+                worst, ratio(worst, floor_rss) if w == "1280x720" else "%7s" % "",
+                met(worst <= 60.0) if w == "1920x1080" else ""))
+        anchor_cpu = median(steady["anchor"], "cpu") * scale
+        for key, label, goal in (("idle", "CPU s/10 s idle on the board", None),
+                                 ("drag", "CPU s/10 s dragging", None),
+                                 ("play", "CPU s/10 s playing levels (<=1.2x)", 1.2)):
+            v = median(steady[key], "cpu") * scale
+            print("%-34s %9.3f | %9.3f %7s | %9.3f %7s %s" % (
+                label, floor_cpu, anchor_cpu, ratio(anchor_cpu, floor_cpu), v,
+                ratio(v, floor_cpu), met(v <= goal * floor_cpu) if goal else ""))
+        frames_floor = None
+        for line in steady["floor"][0]["out"].splitlines():
+            if line.startswith("FRAMES"):
+                frames_floor = int(line.split()[1])
+        still = statistics.median(presented(r["out"]) or 0 for r in steady["still"]) / s
+        print("%-34s %9s | %9s %7s | %9.2f %7s %s" % (
+            "presents/s on a still screen (0)",
+            cell(frames_floor / s if frames_floor else None, "%9.1f"), "-", "", still, "",
+            met(still < 0.5)))
         print()
-        for k in programs:
-            print("first frame per launch, %s: %s" % (k, " ".join(
-                "%.3f" % r["first"] for r in starts[k] if r["first"] is not None)))
+        print("peak RSS MiB per scene: " + "; ".join(
+            "%s %s" % (sc, " / ".join("%.1f" % max(r["rss"] for r in memory[(sc, w)])
+                                      for w in ("1280x720", "1920x1080"))) for sc in SCENES))
+        for k in launches:
+            print("first content per launch, %s: %s" % (k, " ".join(
+                "%.3f" % r["content"] for r in starts[k] if r["content"] is not None)))
     finally:
         if xvfb:
             xvfb.terminate()

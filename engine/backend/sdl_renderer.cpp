@@ -3,13 +3,44 @@
 #include "engine/core/log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
 
 namespace engine {
 namespace {
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
+
+// The first frame needs every picture of the scene at once: they are decoded side by side on a
+// few threads before drawing (which then uploads and drops them one by one), so the first picture
+// waits for the slowest decode rather than for all of them in turn.
+void DecodeFirstPicturesSideBySide(const DrawList& list) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  (void)list;  // no threads: each picture decodes as it is drawn
+#else
+  std::vector<const Texture*> pending;
+  std::unordered_set<const Texture*> seen;
+  for (const DrawQuad& q : list.quads)
+    if (q.texture && !q.texture->HasPixels() && seen.insert(q.texture).second)
+      pending.push_back(q.texture);
+  const unsigned workers =
+      std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8u);
+  if (pending.size() < 2 || workers < 2) return;
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < pending.size(); i = next++) pending[i]->Pixels();
+  };
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < std::min<std::size_t>(workers, pending.size()); ++t)
+    threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+#endif
+}
 
 }  // namespace
 
@@ -43,7 +74,7 @@ void SdlRenderer::SetClip(bool clipped, const SDL_Rect& rect) {
 }
 
 bool SdlRenderer::Draw(const DrawList& list) {
-  ++frame_;
+  if (++frame_ == 1) DecodeFirstPicturesSideBySide(list);
   int outW = 0, outH = 0;
   if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0)
     return false;
