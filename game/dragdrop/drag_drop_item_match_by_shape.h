@@ -29,7 +29,7 @@ class DragDropItemMatchByShape : public DragDropItemMatch {
   bool Over(const engine::Image& target, engine::Vec2 world);
 
   engine::SpritePtr _shapeOf;
-  OpaqueShape _shape;
+  std::shared_ptr<const OpaqueShape> _shape;
 };
 
 }  // namespace game

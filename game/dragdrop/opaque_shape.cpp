@@ -32,6 +32,21 @@ OpaqueShape::OpaqueShape(const engine::Sprite& sprite) {
   if (!held) texture.DropPixels();
 }
 
+std::shared_ptr<const OpaqueShape> OpaqueShape::Of(const engine::SpritePtr& sprite) {
+  if (!sprite) return nullptr;
+  struct Known {
+    std::weak_ptr<const engine::Sprite> sprite;
+    std::shared_ptr<const OpaqueShape> shape;
+  };
+  static std::vector<Known> known;
+  std::erase_if(known, [](const Known& k) { return k.sprite.expired(); });
+  for (const Known& k : known)
+    if (k.sprite.lock() == sprite) return k.shape;
+  auto shape = std::make_shared<const OpaqueShape>(*sprite);
+  known.push_back({sprite, shape});
+  return shape;
+}
+
 bool OpaqueShape::Near(engine::Vec2 texel, float margin) const {
   if (Empty()) return false;
   margin = std::max(0.f, margin);

@@ -6,6 +6,7 @@
 #include "engine/core/sprite.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace game {
@@ -21,6 +22,11 @@ class OpaqueShape {
   /// The shape of `sprite`'s region. The pixels are decoded for this if they are not at hand and
   /// let go again afterwards. An empty shape for a null sprite or a picture without pixels.
   explicit OpaqueShape(const engine::Sprite& sprite);
+
+  /// The shape of `sprite`, made once and shared while the sprite lives: every card of a board
+  /// asks for its target's, and decoding the picture again for each would cost more than all
+  /// the rest of a headless level. Main thread only. Null for a null sprite.
+  static std::shared_ptr<const OpaqueShape> Of(const engine::SpritePtr& sprite);
 
   bool Empty() const { return columns_ == 0 || rows_ == 0; }
   /// Size of the picture in texels.

@@ -135,3 +135,29 @@ TEST_F(ShapeTarget, TheFingerCountsAsWellAsThePiece) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OpaqueShapeOf, EveryCardOfABoardSharesItsTargetsShapeDecodedOnce) {
+  int decodes = 0;
+  auto texture = engine::Texture::CreateLazy(
+      8, 8,
+      [&decodes](std::vector<std::uint8_t>& rgba, std::string&) {
+        ++decodes;
+        rgba.assign(8 * 8 * 4, 255);
+        return true;
+      },
+      "target");
+  auto target = engine::Sprite::FromTexture(texture);
+  auto first = game::OpaqueShape::Of(target);
+  auto second = game::OpaqueShape::Of(target);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(decodes, 1);
+  EXPECT_FALSE(texture->HasPixels()) << "the shape keeps no picture memory";
+  // Another sprite of the same picture (a new level) is a shape of its own.
+  auto again = game::OpaqueShape::Of(engine::Sprite::FromTexture(texture));
+  EXPECT_NE(again, first);
+  EXPECT_EQ(game::OpaqueShape::Of(nullptr), nullptr);
+}
+
+}  // namespace
