@@ -67,11 +67,13 @@ test("mode 0 shows its board", async () => {
   await assertShowsGame(game);
 });
 
-test("a wrong card flies back and the right card is accepted", async () => {
+test("a touch unlocks sound; a wrong card flies back and the right card is accepted", async () => {
   await game.page.waitForTimeout(1600); // the cards settle into their slots
   const wrong = await game.object(CARD(1));
   const target = await game.object(TARGET);
+  const touched = game.lines.length;
   await game.touchDrag(wrong, target);
+  await game.waitForLog("web: sound on", { from: touched, timeout: 2000 }); // the first touch unlocks sound
   const dropped = await game.object(CARD(1));
   assert.ok(Math.hypot(dropped.x - wrong.x, dropped.y - wrong.y) > 50, "the finger moved the card");
   await game.page.waitForTimeout(1500);
