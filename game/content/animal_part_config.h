@@ -16,6 +16,10 @@ class AnimalPartConfig {
   /// The picture of the piece, cut from the full picture at the same pixel scale.
   const engine::SpritePtr& Sprite() const { return _sprite; }
   void SetSprite(engine::SpritePtr sprite) { _sprite = std::move(sprite); }
+  /// The piece for colouring: the same shape in grey levels, light areas white and dark details
+  /// dark, so that a tint paints it; null when the content has none.
+  const engine::SpritePtr& PaintSprite() const { return _paintSprite; }
+  void SetPaintSprite(engine::SpritePtr sprite) { _paintSprite = std::move(sprite); }
   /// The piece's pivot measured from the full picture's lower-left corner, in the full picture's
   /// native pixels, x right and y up.
   engine::Vec2 Position() const { return _position; }
@@ -23,6 +27,7 @@ class AnimalPartConfig {
 
  private:
   engine::SpritePtr _sprite;
+  engine::SpritePtr _paintSprite;
   engine::Vec2 _position;
 };
 

@@ -1,6 +1,5 @@
 // "Game_Mode_1", assemble the animal: the animal on the drop board at the left falls apart into
 // the slots of the drag board at the right; every piece goes back onto its white place.
-#include "game/framework/task_queue_game_controller.h"
 #include "game/modes/mode1/drag_animal_part_task_controller.h"
 #include "game/modes/mode1/drag_animal_part_task_queue_loader.h"
 #include "game/scenes/part_board_scene.h"
@@ -13,8 +12,8 @@ void BuildGameMode1(engine::Scene& scene) {
   DragAnimalPartTaskController::Def def;
   static_cast<PartBoardController::Def&>(def) =
       MakePartBoard(scene, "Sounds/Cat/intro_mode1.ogg");
-  def.animalPartDragTargetTemplate = PlaceTemplate<AnimalPartDragTarget>("AnimalPartPlace");
-  def.animalPartDragDropItemTemplate = PieceTemplate<AnimalPartDragDropItem>("AnimalPart");
+  def.targetTemplate = PlaceTemplate<AnimalPartDragTarget>("AnimalPartPlace");
+  def.pieceTemplate = PieceTemplate<AnimalPartDragDropItem>("AnimalPart");
   scene.CreateObject("DragAnimalPartTaskController")
       .Add<DragAnimalPartTaskController>()
       .Configure(def);

@@ -153,6 +153,41 @@ TEST_P(AnimalContent, LoadsWithPictureSoundsAndFigure) {
   EXPECT_TRUE(log.Lines(engine::LogLevel::Warning).empty());
 }
 
+// The paint variant of every piece: the same shape in grey levels, the near-black of the piece
+// (outlines, eyes, spots) still dark.
+TEST_P(AnimalContent, EveryPartHasAPaintVariantOfTheSameShapeInGreyLevels) {
+  auto animal = Load();
+  ASSERT_NE(animal, nullptr);
+  for (std::size_t n = 0; n < animal->PartConfigs().size(); ++n) {
+    const auto& part = animal->PartConfigs()[n];
+    ASSERT_NE(part.PaintSprite(), nullptr) << "part " << n;
+    const engine::Sprite& piece = *part.Sprite();
+    const engine::Sprite& paint = *part.PaintSprite();
+    ASSERT_EQ(paint.PictureSize().x, piece.PictureSize().x) << "part " << n;
+    ASSERT_EQ(paint.PictureSize().y, piece.PictureSize().y) << "part " << n;
+    long visible = 0;
+    for (int y = 0; y < static_cast<int>(piece.PictureSize().y); ++y) {
+      for (int x = 0; x < static_cast<int>(piece.PictureSize().x); ++x) {
+        ASSERT_EQ(AlphaAt(paint, x, y), AlphaAt(piece, x, y)) << "part " << n;
+        if (AlphaAt(paint, x, y) < 128) continue;
+        const auto* p = &paint.texture->Pixels()[(static_cast<std::size_t>(paint.region.y + y) *
+                                                       paint.texture->width +
+                                                   paint.region.x + x) * 4];
+        ASSERT_TRUE(p[0] == p[1] && p[1] == p[2]) << "part " << n << " is not grey";
+        const auto* o = &piece.texture->Pixels()[(static_cast<std::size_t>(piece.region.y + y) *
+                                                       piece.texture->width +
+                                                   piece.region.x + x) * 4];
+        const float lightness = (0.299f * o[0] + 0.587f * o[1] + 0.114f * o[2]) / 255.f;
+        if (lightness < 0.15f) {
+          EXPECT_LT(p[0], 40) << "part " << n << ": dark details stay dark";
+        }
+        ++visible;
+      }
+    }
+    EXPECT_GT(visible, 0) << "part " << n;
+  }
+}
+
 TEST_P(AnimalContent, PartsPutBackTogetherGiveTheFullPicture) {
   auto animal = Load();
   ASSERT_NE(animal, nullptr);

@@ -25,4 +25,15 @@ void EngineTest::StepSeconds(double seconds) {
   Step(frames);
 }
 
+void EngineTest::DragTouch(engine::Vec2 from, engine::Vec2 to) {
+  auto push = [&](engine::PointerEvent::Phase phase, engine::Vec2 at) {
+    engine_.Input().Push({0, phase, engine::PointerEvent::Device::Touch, at});
+    Step();
+  };
+  push(engine::PointerEvent::Phase::Down, from);
+  for (int i = 1; i <= 20; ++i)
+    push(engine::PointerEvent::Phase::Move, engine::Vec2::Lerp(from, to, i / 20.f));
+  push(engine::PointerEvent::Phase::Up, to);
+}
+
 }  // namespace testing_support

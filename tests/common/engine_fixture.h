@@ -27,6 +27,8 @@ class EngineTest : public ::testing::Test {
   void Step(int frames = 1);
   /// Runs frames until `seconds` of unscaled time have passed.
   void StepSeconds(double seconds);
+  /// A finger's drag: presses at `from`, moves to `to` over 20 frames and releases, a frame each.
+  void DragTouch(engine::Vec2 from, engine::Vec2 to);
 
   engine::Engine engine_;
   LogCapture log_;

@@ -77,7 +77,9 @@ TEST_P(PartModePlay, TheWholeFarmWithOneWrongDropAndEveryRightDropPerLevel) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, PartModePlay,
     testing::Values(PartMode{"Game_Mode_1", "DragAnimalPartTask", "DragAnimalPartTaskController",
-                             "mode1_farm.txt", "Game_Mode_2"}),
+                             "mode1_farm.txt", "Game_Mode_2"},
+                    PartMode{"Game_Mode_2", "DragAnimalPartColorTask",
+                             "DragAnimalPartColorTaskController", "mode2_farm.txt", "Game_Mode_1"}),
     [](const testing::TestParamInfo<PartMode>& p) { return p.param.scene; });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/async/async_op.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
 #include "engine/reactive/observable_value.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -88,6 +90,14 @@ class BoardController : public engine::Component {
   /// Hides the player, the next button and the light effect; removes both pictures and disables
   /// the background image (and the full image when `disableFullImage`).
   void ClearPictures(bool disableFullImage);
+
+  /// Destroys the scene object of every live entry and empties the list.
+  template <class T>
+  static void DestroyAll(std::vector<engine::Ref<T>>& list) {
+    for (auto& entry : list)
+      if (entry) engine::SceneObject::Destroy(&entry->Object());
+    list.clear();
+  }
 
   engine::Image* AnimalBackgroundImage() const { return _animalBackgroundImage.Get(); }
   engine::Image* AnimalFullImage() const { return _animalFullImage.Get(); }

@@ -20,6 +20,15 @@ void BoardPiece::ShowPicture(const engine::SpritePtr& sprite) {
   scale->SetupScale(1.f, k / _sizeDeltaScaleUp);
 }
 
+void BoardPiece::Rebind(float sizeDeltaScaleUp) {
+  _sizeDeltaScaleUp = sizeDeltaScaleUp;
+  _disposables.Dispose();
+}
+
+void BoardPiece::FollowUnlocked(engine::ObservableValue<bool>& unlocked) {
+  unlocked.Subscribe([this](const bool& u) { HandleUnlocked(u); }).AddTo(_disposables);
+}
+
 void BoardPiece::HandleUnlocked(bool unlocked) {
   if (unlocked) Object().SetActive(false);
 }

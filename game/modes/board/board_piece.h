@@ -49,6 +49,11 @@ class BoardPiece : public DragDropItem {
   /// the drag and drop scales: 1 while dragged, the largest fit into the piece's rectangle on the
   /// board.
   void ShowPicture(const engine::SpritePtr& sprite);
+  /// Starts binding the piece to a target: keeps `sizeDeltaScaleUp` and drops every
+  /// subscription to the earlier one.
+  void Rebind(float sizeDeltaScaleUp);
+  /// Hides the piece for good once `unlocked` is true (at once when it already is).
+  void FollowUnlocked(engine::ObservableValue<bool>& unlocked);
 
   engine::SubscriptionBag _disposables;
   float _sizeDeltaScaleUp = 1.f;

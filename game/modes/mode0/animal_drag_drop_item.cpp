@@ -7,14 +7,13 @@
 namespace game {
 
 void AnimalDragDropItem::Setup(AnimalDragTarget* data, float sizeDeltaScaleUp) {
-  _sizeDeltaScaleUp = sizeDeltaScaleUp;
-  _disposables.Dispose();
+  Rebind(sizeDeltaScaleUp);
   _target = data;
   if (data) {
     data->AnimalData()
         .Subscribe([this](const AnimalConfigPtr& a) { HandleUpdate(a); })
         .AddTo(_disposables);
-    data->Unlocked().Subscribe([this](const bool& u) { HandleUnlocked(u); }).AddTo(_disposables);
+    FollowUnlocked(data->Unlocked());
   }
   // The card counts anywhere over the silhouette's own shape.
   if (auto* matcher = Get<DragDropItemMatchByShape>()) {

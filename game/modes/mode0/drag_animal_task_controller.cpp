@@ -22,12 +22,8 @@ void DragAnimalTaskController::LoadLevel(DragAnimalTaskData data) {
 
 void DragAnimalTaskController::Clear() {
   ClearPictures(false);
-  for (auto& t : _dragTargets)
-    if (t) engine::SceneObject::Destroy(&t->Object());
-  _dragTargets.clear();
-  for (auto& p : _dragItems)
-    if (p) engine::SceneObject::Destroy(&p->Object());
-  _dragItems.clear();
+  DestroyAll(_dragTargets);
+  DestroyAll(_dragItems);
 }
 
 engine::AsyncOp<> DragAnimalTaskController::BuildBoard() {

@@ -1,14 +1,10 @@
-// AnimalPartDragDropItem: a mode 1 piece; reports its drops to the scene's mode 1 board.
+// AnimalPartDragDropItem: a mode 1 piece, the part in its own colours.
 #pragma once
 
 #include "game/modes/mode1/part_piece.h"
 
 namespace game {
 
-class AnimalPartDragDropItem : public PartPiece {
- protected:
-  void ReportMatch() override;
-  void ReportMiss() override;
-};
+class AnimalPartDragDropItem : public PartPiece {};
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include "game/content/world_map_config.h"
 #include "game/content/world_map_controller.h"
 #include "game/modes/board/level_queue.h"
-#include "game/modes/mode1/drag_animal_part_task.h"
 
 namespace game {
 
@@ -30,13 +29,6 @@ std::vector<DragAnimalPartTaskData> LoadSelectedPartLevels() {
   const auto location = LoadSelectedLocation();
   if (!location) return {};
   return BuildPartLevels(*location, WorldMapController::SelectedStartAnimal());
-}
-
-void DragAnimalPartTaskQueueLoader::OnCreated() {
-  _preloadTasks = std::make_shared<GameTaskQueue>();
-  for (auto& level : LoadSelectedPartLevels()) {
-    _preloadTasks->push_back(std::make_shared<DragAnimalPartTask>(std::move(level)));
-  }
 }
 
 }  // namespace game

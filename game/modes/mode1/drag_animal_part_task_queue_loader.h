@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/framework/task_queue_loader.h"
+#include "game/modes/mode1/drag_animal_part_task.h"
 #include "game/modes/mode1/drag_animal_part_task_data.h"
 
 #include <memory>
@@ -24,15 +25,24 @@ std::vector<DragAnimalPartTaskData> BuildPartLevels(const WorldMapConfig& locati
 /// empty when the location does not exist.
 std::vector<DragAnimalPartTaskData> LoadSelectedPartLevels();
 
-class DragAnimalPartTaskQueueLoader : public TaskQueueLoader {
+/// The queue of one assembly mode: a `Task` per level of LoadSelectedPartLevels, built when the
+/// component is created.
+template <class Task>
+class PartTaskQueueLoader : public TaskQueueLoader {
  public:
   std::shared_ptr<GameTaskQueue> LoadTasks() override { return _preloadTasks; }
 
  protected:
-  void OnCreated() override;
+  void OnCreated() override {
+    _preloadTasks = std::make_shared<GameTaskQueue>();
+    for (auto& level : LoadSelectedPartLevels())
+      _preloadTasks->push_back(std::make_shared<Task>(std::move(level)));
+  }
 
  private:
   std::shared_ptr<GameTaskQueue> _preloadTasks = std::make_shared<GameTaskQueue>();
 };
+
+class DragAnimalPartTaskQueueLoader : public PartTaskQueueLoader<DragAnimalPartTask> {};
 
 }  // namespace game

@@ -34,12 +34,8 @@ void PartBoardController::LoadLevel(DragAnimalPartTaskData data) {
 void PartBoardController::Clear() {
   _delayedDragItems.clear();
   ClearPictures(_disableFullImageOnClear);
-  for (auto& t : _dragTargets)
-    if (t) engine::SceneObject::Destroy(&t->Object());
-  _dragTargets.clear();
-  for (auto& p : _dragItems)
-    if (p) engine::SceneObject::Destroy(&p->Object());
-  _dragItems.clear();
+  DestroyAll(_dragTargets);
+  DestroyAll(_dragItems);
 }
 
 void PartBoardController::PlayRootState(const char* state) {

@@ -6,6 +6,8 @@
 // (CreateTarget, CreatePiece) and in what a new place gets (OnTargetCreated).
 #pragma once
 
+#include "engine/core/template.h"
+
 #include "game/modes/board/board_controller.h"
 #include "game/modes/mode1/drag_animal_part_task_data.h"
 #include "game/modes/mode1/part_piece.h"
@@ -42,6 +44,8 @@ class PartBoardController : public BoardController {
   int GetOnPlayCount() const;
   /// True when no piece waits and every place is unlocked.
   bool CheckUnlockedAll() const;
+  /// A right drop on `dragTarget` (null: only the refill and the completion check).
+  void UnlockPart(PartTarget* dragTarget);
 
   const std::vector<engine::Ref<PartTarget>>& DragTargets() const { return _dragTargets; }
   const std::vector<engine::Ref<PartPiece>>& DragItems() const { return _dragItems; }
@@ -52,9 +56,6 @@ class PartBoardController : public BoardController {
   PartBoardController(std::string className, bool disableFullImageOnClear)
       : BoardController(std::move(className)), _disableFullImageOnClear(disableFullImageOnClear) {}
   void ConfigureBoard(const Def& def);
-
-  /// A right drop on `dragTarget` (null: only the refill and the completion check).
-  void UnlockPart(PartTarget* dragTarget);
 
   virtual PartTarget* CreateTarget(engine::SceneObject& parent) = 0;
   virtual PartPiece* CreatePiece(engine::SceneObject& parent) = 0;
@@ -80,6 +81,37 @@ class PartBoardController : public BoardController {
   engine::Ref<engine::SceneObject> _dragTargetContainerOverlay;
   engine::Ref<engine::SceneObject> _dragItemContainer;
   std::vector<engine::Ref<engine::SceneObject>> _anchorSlots;
+};
+
+/// The board of one assembly mode with its place and piece templates.
+template <class Target, class Piece>
+class PartBoardOf : public PartBoardController {
+ public:
+  struct Def : PartBoardController::Def {
+    engine::Template<Target> targetTemplate;
+    engine::Template<Piece> pieceTemplate;
+  };
+
+  void Configure(const Def& def) {
+    ConfigureBoard(def);
+    _targetTemplate = def.targetTemplate;
+    _pieceTemplate = def.pieceTemplate;
+  }
+  /// A piece was dropped on its own place.
+  void Unlock(Target* dragTarget) { UnlockPart(dragTarget); }
+
+ protected:
+  using PartBoardController::PartBoardController;
+  PartTarget* CreateTarget(engine::SceneObject& parent) override {
+    return _targetTemplate.Instantiate(parent);
+  }
+  PartPiece* CreatePiece(engine::SceneObject& parent) override {
+    return _pieceTemplate.Instantiate(parent);
+  }
+
+ private:
+  engine::Template<Target> _targetTemplate;
+  engine::Template<Piece> _pieceTemplate;
 };
 
 }  // namespace game

@@ -1,18 +1,18 @@
 #include "game/modes/mode1/part_piece.h"
 
 #include "game/dragdrop/drag_drop_item_match_by_distance_to_target.h"
+#include "game/modes/mode1/part_board_controller.h"
 
 namespace game {
 
 void PartPiece::Setup(PartTarget* data, float sizeDeltaScaleUp) {
-  _sizeDeltaScaleUp = sizeDeltaScaleUp;
-  _disposables.Dispose();
+  Rebind(sizeDeltaScaleUp);
   _target = data;
   if (data) {
     data->AnimalPartData()
         .Subscribe([this](const AnimalPartConfig* const& p) { HandleUpdate(p); })
         .AddTo(_disposables);
-    data->Unlocked().Subscribe([this](const bool& u) { HandleUnlocked(u); }).AddTo(_disposables);
+    FollowUnlocked(data->Unlocked());
     BindTarget(*data);
   }
   if (auto* matcher = Get<DragDropItemMatchByDistanceToTarget>()) {
@@ -20,8 +20,16 @@ void PartPiece::Setup(PartTarget* data, float sizeDeltaScaleUp) {
   }
 }
 
+void PartPiece::ReportMatch() {
+  if (auto* board = SceneBoard<PartBoardController>()) board->UnlockPart(Target());
+}
+
+void PartPiece::ReportMiss() {
+  if (auto* board = SceneBoard<PartBoardController>()) board->UnlockFail();
+}
+
 void PartPiece::UpdateView(const AnimalPartConfig* animalPartData) {
-  ShowPicture(animalPartData ? animalPartData->Sprite() : nullptr);
+  ShowPicture(animalPartData && Target() ? Target()->Picture(*animalPartData) : nullptr);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // PartPiece: the draggable piece of one part, bound to its own place. While the level starts it
 // lies on the animal over its place at the place's size; on the drag board it is fitted into its
-// slot. The modes add what else a piece takes from its place (BindTarget).
+// slot. Its drops go to its scene's assembly board (mode 1's or mode 2's, whichever the scene
+// holds). The modes add what else a piece takes from its place (BindTarget).
 #pragma once
 
 #include "game/modes/board/board_piece.h"
@@ -21,6 +22,8 @@ class PartPiece : public BoardPiece {
  protected:
   /// Further subscriptions to the new place, into `_disposables`.
   virtual void BindTarget(PartTarget&) {}
+  void ReportMatch() override;
+  void ReportMiss() override;
 
  private:
   engine::Ref<PartTarget> _target;

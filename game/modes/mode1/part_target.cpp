@@ -20,7 +20,7 @@ void PartTarget::Setup(const AnimalPartConfig* input, engine::SceneObject* backg
 void PartTarget::UpdateView(const AnimalPartConfig* animalPartData,
                             engine::SceneObject* backgroundRectTransform, float s) {
   if (_mainImage) {
-    _mainImage->SetSprite(animalPartData ? animalPartData->Sprite() : nullptr);
+    _mainImage->SetSprite(animalPartData ? Picture(*animalPartData) : nullptr);
     _mainImage->SizeToPicture();
     auto& t = _mainImage->GetTransform();
     t.SetSize(t.Size() * s);

@@ -30,6 +30,9 @@ class PartTarget : public engine::Component {
   void UpdateView(const AnimalPartConfig* animalPartData,
                   engine::SceneObject* backgroundRectTransform, float sizeDeltaScaleUp = 1.f);
 
+  /// The picture this place and its piece show for `part`.
+  virtual engine::SpritePtr Picture(const AnimalPartConfig& part) const { return part.Sprite(); }
+
   /// Template value: the place's picture.
   void SetMainImage(engine::Image* image) { _mainImage = image; }
   engine::Image* MainImage() const { return _mainImage.Get(); }

@@ -170,9 +170,45 @@ def cut(full, seed):
     return [remap[lab] if lab >= 0 else -1 for lab in labels], len(order)
 
 
+# The paint variant: grey levels from the picture's lightness, the animal's own body tone lifted
+# to white and near-black kept black, so that a tint multiplies into the light areas (colour)
+# while outlines, eyes, spots and hooves stay dark.
+PAINT_DARK = 0.15        # lightness at or below which a pixel stays black
+PAINT_BODY_SHARE = 0.70  # the lightness this share of the opaque pixels reaches becomes white...
+PAINT_WHITE_MIN = 0.42   # ...but never below this (a cow's black spots stay spots)
+PAINT_WHITE_MAX = 0.85   # ...nor above this (a pale animal still paints evenly)
+
+
+def _lightness(px, i):
+    return (0.299 * px[i] + 0.587 * px[i + 1] + 0.114 * px[i + 2]) / 255.0
+
+
+def paint_white_point(full):
+    """The lightness mapped to white: what PAINT_BODY_SHARE of the animal's pixels reach."""
+    levels = sorted(_lightness(full.px, i * 4) for i in range(full.w * full.h)
+                    if full.px[i * 4 + 3] > 128)
+    if not levels:
+        return 1.0
+    level = levels[int(len(levels) * (1.0 - PAINT_BODY_SHARE))]
+    return min(PAINT_WHITE_MAX, max(PAINT_WHITE_MIN, level))
+
+
+def paint_variant(piece, white):
+    """`piece` in grey levels, lightness `white` and above white, alpha kept."""
+    out = pngio.Image(piece.w, piece.h)
+    px, op = piece.px, out.px
+    for i in range(0, len(px), 4):
+        v = (_lightness(px, i) - PAINT_DARK) / (white - PAINT_DARK)
+        g = int(round(255 * min(1.0, max(0.0, v))))
+        op[i:i + 4] = bytes((g, g, g, px[i + 3]))
+    return out
+
+
 def write_parts(full, labels, count, folder, res_folder):
-    """Writes part<i>.png for every piece; returns the animal file's `parts` list."""
+    """Writes part<i>.png and its paint variant part<i>_paint.png for every piece; returns the
+    animal file's `parts` list."""
     w, h = full.w, full.h
+    white = paint_white_point(full)
     parts = []
     for n in range(count):
         idx = [i for i in range(w * h) if labels[i] == n]
@@ -186,8 +222,10 @@ def write_parts(full, labels, count, folder, res_folder):
             piece.px[(y * pw + x) * 4:(y * pw + x) * 4 + 4] = full.px[i * 4:i * 4 + 4]
         # Trim once more to pixels that are visible at all (alpha > 0 everywhere by construction).
         pngio.write_png(os.path.join(folder, f"part{n}.png"), piece)
+        pngio.write_png(os.path.join(folder, f"part{n}_paint.png"), paint_variant(piece, white))
         parts.append({
             "sprite": f"{res_folder}/part{n}.png",
+            "paint": f"{res_folder}/part{n}_paint.png",
             "position": [round(x0 + pw / 2.0, 2), round(h - (y0 + ph / 2.0), 2)],
         })
     return parts

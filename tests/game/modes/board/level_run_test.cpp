@@ -13,6 +13,7 @@
 #include "game/modes/board/board_controller.h"
 #include "game/modes/mode0/drag_animal_task_queue_loader.h"
 #include "game/modes/mode1/drag_animal_part_task_queue_loader.h"
+#include "game/modes/mode2/drag_animal_part_color_task_queue_loader.h"
 #include "game/scenes/scenes.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Mode{"Game_Mode_0", "DragAnimalTask", game::scenes::BuildGameMode0,
                          QueueOnly<game::DragAnimalTaskQueueLoader>()},
                     Mode{"Game_Mode_1", "DragAnimalPartTask", game::scenes::BuildGameMode1,
-                         QueueOnly<game::DragAnimalPartTaskQueueLoader>()}),
+                         QueueOnly<game::DragAnimalPartTaskQueueLoader>()},
+                    Mode{"Game_Mode_2", "DragAnimalPartColorTask", game::scenes::BuildGameMode2,
+                         QueueOnly<game::DragAnimalPartColorTaskQueueLoader>()}),
     [](const testing::TestParamInfo<Mode>& p) { return p.param.scene; });
 
 }  // namespace

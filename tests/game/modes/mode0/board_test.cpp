@@ -60,17 +60,7 @@ class Mode0Board : public testing_support::EngineTest {
     return waited;
   }
   /// Presses on `from`, moves to `to` over 20 frames and releases, as a finger would.
-  void Drag(SceneObject& from, Vec2 to) {
-    const Vec2 start = from.GetTransform().Position();
-    auto push = [&](engine::PointerEvent::Phase phase, Vec2 at) {
-      engine_.Input().Push({0, phase, engine::PointerEvent::Device::Touch, at});
-      Step();
-    };
-    push(engine::PointerEvent::Phase::Down, start);
-    for (int i = 1; i <= 20; ++i)
-      push(engine::PointerEvent::Phase::Move, Vec2::Lerp(start, to, i / 20.f));
-    push(engine::PointerEvent::Phase::Up, to);
-  }
+  void Drag(SceneObject& from, Vec2 to) { DragTouch(from.GetTransform().Position(), to); }
   std::string DogTrack(int track) {
     SceneObject* view = Find("Canvas/PlayArea/Dog/PlayView");
     auto* v = view ? view->Get<engine::SkeletonView>() : nullptr;

@@ -1,0 +1,14 @@
+// AnimalPartColorDragDropItem: a mode 2 piece, drawn in its place's colour from the moment it is
+// bound.
+#pragma once
+
+#include "game/modes/mode1/part_piece.h"
+
+namespace game {
+
+class AnimalPartColorDragDropItem : public PartPiece {
+ protected:
+  void BindTarget(PartTarget& target) override;
+};
+
+}  // namespace game

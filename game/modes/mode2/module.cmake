@@ -1,0 +1,1 @@
+target_link_libraries(${PZ_MODULE} ${PZ_SCOPE} engine_core game_board game_mode1)

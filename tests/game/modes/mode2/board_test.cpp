@@ -1,0 +1,97 @@
+// The mode 2 board as the "Game_Mode_2" scene lays it out: the colours the places get, the
+// pieces drawn in them, a place painted on its drop, the flags it stores.
+#include "tests/game/modes/part_board_fixture.h"
+
+#include "engine/ui/image.h"
+
+#include "game/modes/mode2/drag_animal_part_color_task_controller.h"
+#include "game/scenes/scenes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using engine::Color;
+using game::AnimalPartColorDragTarget;
+using game::DragAnimalPartColorTaskController;
+
+engine::Image& Picture(engine::SceneObject& o) { return *o.Find("Picture")->Get<engine::Image>(); }
+
+class Mode2Board : public part_board::PartBoardTest<DragAnimalPartColorTaskController> {
+ protected:
+  Mode2Board() : PartBoardTest("Game_Mode_2", game::scenes::BuildGameMode2, "") {}
+  std::vector<Color> PlaceColors() {
+    std::vector<Color> colors;
+    for (int i = 0; Place(i); ++i) colors.push_back(Place(i)->Get<AnimalPartColorDragTarget>()->Color().Value());
+    return colors;
+  }
+  /// Plays the level to its end and presses next; returns when the next level's board opened.
+  void FinishLevel() {
+    UntilOnBoard();
+    for (int i = 0; Piece(i); ++i) DropOnItsPlace(i);
+    board->HandleNextLevelButtonClicked();
+    Until([&] { return !board->LevelCompleted().Value(); }, 5);
+    Until([&] { return board->GameStarted().Value(); }, 5);
+  }
+};
+
+TEST_F(Mode2Board, EveryPlaceGetsABrightOpaqueColourItsPieceShowsFromTheStart) {
+  Until([&] { return board->GameStarted().Value(); }, 10);
+  ASSERT_NE(Place(4), nullptr);
+  for (int i = 0; Place(i); ++i) {
+    const Color c = Place(i)->Get<AnimalPartColorDragTarget>()->Color().Value();
+    const float max = std::max({c.r, c.g, c.b}), min = std::min({c.r, c.g, c.b});
+    EXPECT_GE(max, 0.5f - 1e-5f) << "value, place " << i;
+    EXPECT_GE(max > 0.f ? (max - min) / max : 0.f, 0.5f - 1e-5f) << "saturation, place " << i;
+    EXPECT_EQ(c.a, 1.f);
+    EXPECT_EQ(Picture(*Place(i)).GetColor(), Color::White()) << "waiting untinted";
+    EXPECT_EQ(Picture(*Place(i)).GetMaterial(), engine::Material::Default);
+  }
+  // The pieces still lie on the animal, already in their colours.
+  auto* overlay = Find(std::string(part_board::kRoot) + "/Overlay");
+  ASSERT_EQ(overlay->ChildCount(), 5u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Picture(*overlay->Child(i)).GetColor(), PlaceColors()[i]);
+}
+
+TEST_F(Mode2Board, ADropPaintsThePlaceInItsPiecesColourWithinTheDrop) {
+  UntilOnBoard();
+  const Color pieceColor = Picture(*Piece(2)).GetColor();
+  DropOnItsPlace(2);
+  EXPECT_FALSE(Piece(2)->ActiveSelf());
+  EXPECT_EQ(Picture(*Place(2)).GetColor(), pieceColor);
+  EXPECT_EQ(Picture(*Place(1)).GetColor(), Color::White()) << "the others still wait";
+}
+
+TEST_F(Mode2Board, TheSameAnimalPlayedAgainGetsOtherColoursAndOnlyModeTwoIsRecorded) {
+  Until([&] { return board->GameStarted().Value(); }, 10);
+  const std::vector<Color> first = PlaceColors();
+  FinishLevel();
+  EXPECT_EQ(engine::Prefs().GetInt("animal_unlocked:Game_Mode_2_Map_Home_Cow"), 1);
+  EXPECT_EQ(engine::Prefs().GetInt("animal_unlocked:Game_Mode_1_Map_Home_Cow", -1), -1);
+  // The same animal again, as a second visit would play it.
+  board->LoadLevel({engine::Resources().Load<game::AnimalConfig>("Animals/Cow")});
+  Until([&] { return board->GameStarted().Value(); }, 5);
+  const std::vector<Color> second = PlaceColors();
+  ASSERT_EQ(second.size(), first.size());
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_NE(first[i], second[i]) << i;
+  board->Clear();
+  auto* full = Find("Canvas/PlayArea/BoardBackgrounds/DropBoard/AnimalPlayer/AnimalFull");
+  EXPECT_EQ(full->Get<engine::Image>()->GetSprite(), nullptr);
+  EXPECT_TRUE(full->Get<engine::Image>()->Enabled()) << "mode 2 leaves the full picture enabled";
+}
+
+TEST_F(Mode2Board, ItsOwnIntroductionIsKeptApartFromModeOnes) {
+  engine::Prefs().SetInt("DragAnimalPartColorTaskController-Map_Home", 0);
+  engine::Prefs().SetInt("DragAnimalPartTaskController-Map_Home", 1);
+  LoadScene("Game_Mode_2", game::scenes::BuildGameMode2);
+  board = engine_.Scenes().FindComponent<DragAnimalPartColorTaskController>();
+  ASSERT_TRUE(board->IsFirstTimePlayThisMode());
+  // 2.0 s start delay, the cat's 11.29 s, the dog's 1.5 s.
+  EXPECT_NEAR(Until([&] { return board->GameStarted().Value(); }, 20), 2.0 + 11.29 + 1.5, 3 * kStep);
+  EXPECT_EQ(engine::Prefs().GetInt("DragAnimalPartColorTaskController-Map_Home"), 1);
+}
+
+}  // namespace

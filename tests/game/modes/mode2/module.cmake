@@ -1,0 +1,1 @@
+target_link_libraries(${PZ_TEST} PRIVATE game_scenes)
