@@ -4,6 +4,7 @@
 
 #include "engine/analytics/analytics.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/wav_writer.h"
 #include "engine/automation/screenshot.h"
 #include "engine/automation/script_runner.h"
 #include "engine/backend/headless_backend.h"
@@ -20,6 +21,8 @@
 #include "game/content/world_map_controller.h"
 #include "game/scenes/scenes.h"
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,10 +33,22 @@
 
 namespace {
 
-/// Writes every log line to stdout and, when asked, to a TSV file.
+/// A seed that differs from start to start: the wall clock's nanoseconds, mixed.
+std::uint64_t SeedFromClock() {
+  auto x = static_cast<std::uint64_t>(
+      std::chrono::system_clock::now().time_since_epoch().count());
+  // splitmix64's finaliser, so that starts a moment apart get unrelated seeds.
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
+}
+
+/// Writes warnings and errors (with `verbose`, every log line) to stdout and, when asked, every
+/// line to a TSV file.
 class LogOutput {
  public:
-  LogOutput(engine::Engine& engine, const std::string& tsvPath) : engine_(engine) {
+  LogOutput(engine::Engine& engine, const std::string& tsvPath, bool verbose)
+      : engine_(engine), verbose_(verbose) {
     if (!tsvPath.empty()) {
       tsv_.open(tsvPath, std::ios::trunc);
       if (!tsv_)
@@ -45,12 +60,13 @@ class LogOutput {
 
  private:
   void Write(const engine::LogRecord& r) {
-    if (r.level == engine::LogLevel::Info) {
-      std::printf("%s\n", r.text.c_str());
-    } else {
+    if (r.level != engine::LogLevel::Info) {
       std::printf("[%s] %s\n", std::string(engine::LogLevelName(r.level)).c_str(), r.text.c_str());
+      std::fflush(stdout);
+    } else if (verbose_) {
+      std::printf("%s\n", r.text.c_str());
+      std::fflush(stdout);
     }
-    std::fflush(stdout);
     if (tsv_) {
       std::string text = r.text;
       for (char& c : text)
@@ -62,6 +78,7 @@ class LogOutput {
   }
 
   engine::Engine& engine_;
+  bool verbose_;
   std::ofstream tsv_;
   engine::Log::SinkId id_ = 0;
 };
@@ -81,8 +98,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  engine::Engine engine({.seed = options->seedGiven ? options->seed : 1});
-  LogOutput logOutput(engine, options->logFile);
+  // Every start plays different boards unless a seed is given to repeat a game.
+  const std::uint64_t seed = options->seedGiven ? options->seed : SeedFromClock();
+  engine::Engine engine({.seed = seed});
+  LogOutput logOutput(engine, options->logFile, options->verbose);
+  engine::Log::Info("puzzlezoo: random seed " + std::to_string(seed) +
+                    " (--seed " + std::to_string(seed) + " plays the same game again)");
 
   // Settings and saves: the given folder, else the user's data folder (the window's per-user
   // preference folder when there is a window).
@@ -131,6 +152,10 @@ int main(int argc, char** argv) {
     backendConfig.headlessWidth = options->windowWidth;
     backendConfig.headlessHeight = options->windowHeight;
   }
+  if (!options->headless && !engine::DisplayAvailable(error)) {
+    std::fprintf(stderr, "puzzlezoo: %s\n", error.c_str());
+    return 2;
+  }
   std::unique_ptr<engine::Backend> backend =
       options->headless ? std::make_unique<engine::HeadlessBackend>(backendConfig)
                         : engine::CreateSdlBackend(backendConfig);
@@ -140,7 +165,20 @@ int main(int argc, char** argv) {
   }
   // A window backend installs the mixer it feeds its device from; headless sound advances with
   // the clock.
-  if (backend->Headless()) engine::AudioMixer::Install(engine, false);
+  std::unique_ptr<engine::WavWriter> soundFile;
+  if (backend->Headless()) {
+    auto mixer = engine::AudioMixer::Install(engine, false);
+    if (!options->audioOut.empty()) {
+      soundFile = engine::WavWriter::Create(options->audioOut, error);
+      if (!soundFile) {
+        std::fprintf(stderr, "puzzlezoo: %s\n", error.c_str());
+        return 1;
+      }
+      mixer->SetHeadlessOutput([file = soundFile.get()](const float* mix,
+                                                         const engine::AudioMixer::KindOutputs&,
+                                                         int frames) { file->Write(mix, frames); });
+    }
+  }
 
   // Script errors are reported before anything runs.
   std::unique_ptr<engine::ScriptRunner> script;
@@ -164,6 +202,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "puzzlezoo: could not write the screenshot '%s'\n",
                  options->screenshot.c_str());
     status = 1;
+  }
+  if (soundFile) {
+    engine::AudioMixer::Of(engine).SetHeadlessOutput({});
+    if (!soundFile->Close(error)) {
+      std::fprintf(stderr, "puzzlezoo: %s\n", error.c_str());
+      status = 1;
+    }
   }
   if (script && script->ExitCode() != 0) status = script->ExitCode();
   engine.Shutdown();

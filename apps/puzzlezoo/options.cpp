@@ -29,12 +29,14 @@ std::string Usage() {
          "  --fps N               frames per second of the fixed step (default 60)\n"
          "  --seconds S           quit after S seconds of unscaled time\n"
          "  --scene NAME          first scene (default: the game's first scene)\n"
-         "  --seed N              seed of the random generator\n"
+         "  --seed N              seed of the random generator (default: from the clock)\n"
          "  --data-dir DIR        settings, progress and analytics (default: the user data dir)\n"
          "  --assets DIR          content root (default: found beside the executable)\n"
          "  --log FILE            also write the log as TSV: frame, seconds, level, text\n"
+         "  --verbose             every log line on the console (default: warnings, errors)\n"
          "  --script FILE         run an automation script (see docs/automation.md)\n"
          "  --screenshot FILE     save a PNG of the last frame before exit\n"
+         "  --audio-out FILE      with --headless: write the sound to a WAV file\n"
          "  --window WxH          window size (default 1280x720); headless: the screen size "
          "(default 1920x1080)\n"
          "  --fullscreen          fullscreen window\n"
@@ -57,6 +59,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--help" || a == "-h") {
@@ -110,10 +114,16 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.script)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--audio-out") {
+      if (!value(o.audioOut)) return std::nullopt;
     } else {
       error = "unknown option '" + a + "'";
       return std::nullopt;
     }
+  }
+  if (!o.audioOut.empty() && !o.headless) {
+    error = "--audio-out needs --headless (a window plays its sound on the device)";
+    return std::nullopt;
   }
   return o;
 }

@@ -22,6 +22,8 @@ struct Options {
   std::string logFile;
   std::string script;
   std::string screenshot;
+  std::string audioOut;  ///< headless: write the sound to this WAV file
+  bool verbose = false;  ///< every log line on the console, not only warnings and errors
   int windowWidth = 1280;
   int windowHeight = 720;
   bool windowGiven = false;  ///< --window was given (headless runs then use that screen size)

@@ -9,5 +9,5 @@ else()
     message(FATAL_ERROR "SDL2 is missing: run scripts/install-deps.sh (Debian package libsdl2-dev)")
   endif()
   target_link_libraries(${PZ_MODULE} ${PZ_SCOPE} engine_core engine_ui engine_render engine_audio
-                        PkgConfig::SDL2)
+                        PkgConfig::SDL2 ${CMAKE_DL_LIBS})
 endif()

@@ -6,23 +6,50 @@
 #include <cstring>
 #include <string>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 namespace engine {
+namespace {
+
+#if defined(__linux__)
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// The ALSA library prints its own errors on the console while the sound system looks for a
+// device (a machine without a sound card gets eight lines of them). SDL reports the outcome, so
+// the library's messages are switched off, if it is there at all.
+void QuietAlsa() {
+#if defined(__linux__)
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(&IgnoreAlsaMessage);
+  // Kept loaded: the handler must stay in place while SDL uses the library.
+#endif
+}
+
+}  // namespace
 
 SdlAudio::SdlAudio(Engine& engine) : engine_(engine) {}
 
 SdlAudio::~SdlAudio() { Close(); }
 
 void SdlAudio::Open() {
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     mixer_ = AudioMixer::Install(engine_, false);
-    Log::Info(std::string("audio: no sound device (") + SDL_GetError() +
-              "); the game goes on without sound");
+    Log::Warning(std::string("audio: no sound device (") + SDL_GetError() +
+                 "); the game goes on without sound");
     return;
   }
   subsystem_ = true;
   if (!OpenDevice()) {
-    Log::Info(std::string("audio: no sound device (") + SDL_GetError() +
-              "); the game goes on without sound");
+    Log::Warning(std::string("audio: no sound device (") + SDL_GetError() +
+                 "); the game goes on without sound");
     // A device plugged in later is picked up by the device-added event; no polling meanwhile,
     // since probing for devices is not free and a machine without sound stays so.
     lost_ = true;

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -333,6 +334,23 @@ void SdlBackend::Close() {
 
 std::unique_ptr<Backend> CreateSdlBackend(const BackendConfig& config) {
   return std::make_unique<SdlBackend>(config);
+}
+
+bool DisplayAvailable(std::string& why) {
+#if defined(__linux__) || defined(__FreeBSD__)
+  // A video driver asked for by name (tests draw off screen on purpose) is taken as it is.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && *driver) return true;
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((x11 && *x11) || (wayland && *wayland)) return true;
+  why = "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+        "run it on a desktop, or with --headless";
+  return false;
+#else
+  (void)why;
+  return true;
+#endif
 }
 
 std::string SdlPrefPath() {

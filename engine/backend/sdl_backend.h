@@ -101,6 +101,10 @@ class SdlBackend : public Backend {
 /// The window backend for `config`.
 std::unique_ptr<Backend> CreateSdlBackend(const BackendConfig& config);
 
+/// False, with the reason in `why`, when there is no display to open a window on. Without one
+/// the window system would quietly draw off screen, so nobody would see the game.
+bool DisplayAvailable(std::string& why);
+
 /// The per-user folder for settings and saves (created if missing, no trailing slash), or an
 /// empty string when the system has none.
 std::string SdlPrefPath();

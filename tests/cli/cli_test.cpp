@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <iterator>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,10 +28,77 @@ class Cli : public testing::Test {
   std::string DataDir() { return "--data-dir " + dir_.Path().string(); }
 };
 
-TEST_F(Cli, HeadlessSecondRunsSixtyFramesAndExitsZero) {
-  const GameRun r = RunGame("--headless --seconds 1 " + DataDir());
+TEST_F(Cli, HeadlessSecondRunsSixtyFramesQuietlyAndExitsZero) {
+  GameRun r = RunGame("--headless --seconds 1 " + DataDir());
   EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output, "") << "the console shows warnings and errors only";
+  r = RunGame("--headless --seconds 1 --verbose " + DataDir());
   EXPECT_NE(r.output.find("ran 60 frames"), std::string::npos) << r.output;
+}
+
+// Without a display a window would be drawn off screen, where nobody sees it.
+TEST_F(Cli, NoDisplayIsOneErrorLineAndStatusTwo) {
+  std::map<std::string, std::string> saved;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    if (const char* v = std::getenv(name)) saved[name] = v;
+    ::unsetenv(name);
+  }
+  const GameRun r = RunGame("--seconds 1 " + DataDir());
+  for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+}
+
+TEST_F(Cli, EachStartPlaysItsOwnGameUnlessSeeded) {
+  auto seedOf = [&](const std::string& extra) {
+    const auto log = dir_ / "seed.tsv";
+    const GameRun r = RunGame("--headless --seconds 0 --log " + log.string() + " " + extra + " " +
+                              DataDir());
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::ifstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+      const auto at = line.find("random seed ");
+      if (at != std::string::npos) return line.substr(at + 12, line.find(' ', at + 12) - at - 12);
+    }
+    return std::string("none");
+  };
+  const std::string first = seedOf(""), second = seedOf("");
+  EXPECT_NE(first, "none");
+  EXPECT_NE(first, second);
+  EXPECT_EQ(seedOf("--seed 42"), "42");
+}
+
+// The recorded sound of a headless run: a 16-bit stereo 48 kHz file as long as the run, with the
+// menu's music in it and no sample at full scale.
+TEST_F(Cli, AudioOutWritesTheHeadlessRunsSound) {
+  const auto wav = dir_ / "run.wav";
+  const GameRun r = RunGame("--headless --seconds 2 --scene Main_Menu --audio-out " +
+                            wav.string() + " " + DataDir());
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(wav, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(bytes.size(), 44u);
+  auto u32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+  };
+  EXPECT_EQ(std::string(bytes.data(), 4), "RIFF");
+  EXPECT_EQ(std::string(bytes.data() + 8, 8), "WAVEfmt ");
+  EXPECT_EQ(u32(24), 48000u);
+  EXPECT_EQ(u32(40), bytes.size() - 44);
+  const std::size_t frames = (bytes.size() - 44) / 4;
+  EXPECT_EQ(frames, 2u * 48000u);
+  int peak = 0;
+  for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) {
+    std::int16_t s;
+    std::memcpy(&s, bytes.data() + i, 2);
+    peak = std::max(peak, std::abs(static_cast<int>(s)));
+  }
+  EXPECT_GT(peak, 1000) << "the music is in it";
+  EXPECT_LT(peak, 32767) << "nothing at full scale";
 }
 
 struct BadArgs {
@@ -62,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArgs{"--headless --script /dev/zero", "not a regular file"},
                     BadArgs{"--headless --script /nonexistent/s.txt", "cannot open the script"},
                     BadArgs{"--window 12by9", "--window needs"}, BadArgs{"--seed", "needs a value"},
-                    BadArgs{"--renderer magic", "--renderer must be"}),
+                    BadArgs{"--renderer magic", "--renderer must be"},
+                    BadArgs{"--audio-out x.wav", "--audio-out needs --headless"}),
     [](const testing::TestParamInfo<BadArgs>& i) {
       return testing_support::CaseName(i.param.args);
     });
