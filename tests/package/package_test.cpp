@@ -121,7 +121,8 @@ TEST_F(PackageTest, PlaysTheWholeFarmFromTheInstalledRoot) {
   const std::string script = testing_support::Script("mode0_farm.txt");
   const GameRun r = RunCommand(
       "cd " + Quoted(dir_.Path()) + " && " + Quoted(kRoot / "usr/bin/puzzlezoo") +
-      " --headless --scene Game_Mode_0 --seed 7 --data-dir data --script " + Quoted(script));
+      " --headless --verbose --scene Game_Mode_0 --seed 7 --data-dir data --script " +
+      Quoted(script));
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("TaskQueueGameController Completed"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
