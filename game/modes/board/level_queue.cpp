@@ -10,7 +10,10 @@ namespace game {
 std::shared_ptr<const WorldMapConfig> LoadSelectedLocation() {
   const std::string id = WorldMapController::SelectedWorldMap();
   engine::Log::Info("Load world map asset from path WorldMap/" + id);
-  return WorldMapConfig::Load(id);
+  auto location = WorldMapConfig::Load(id);
+  // A location that is not there (an edited or outdated settings file) leaves nothing to play.
+  if (!location) engine::Log::Warning("No location '" + engine::Printable(id) + "' to play");
+  return location;
 }
 
 std::size_t StartIndex(const std::vector<AnimalConfigPtr>& animals, const std::string& animalId) {

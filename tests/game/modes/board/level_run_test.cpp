@@ -69,6 +69,8 @@ TEST_P(LevelRun, AMissingLocationPlaysNothingAndCompletesTheGame) {
   EXPECT_EQ(Count(GetParam().task + " OnStart"), 0);
   EXPECT_EQ(Count("TaskQueueGameController Completed"), 1);
   EXPECT_EQ(Errors(), 0);
+  EXPECT_EQ(log_.Lines(engine::LogLevel::Warning),
+            std::vector<std::string>{"No location 'Map_Nowhere' to play"});
 }
 
 TEST_P(LevelRun, ASceneWithoutItsBoardLogsOneErrorAndEndsTheRun) {
