@@ -170,6 +170,13 @@ std::optional<std::string> ResourceStore::LoadText(const std::string& path, Load
     error = {LoadStatus::Missing, "No asset at " + Quote(path) + "."};
     return std::nullopt;
   }
+  // The largest shipped file is well under a megabyte; a far larger one is a mistake or an attack,
+  // and is not read into memory.
+  if (const auto size = fs::file_size(file, ec); !ec && size > kMaxFileBytes) {
+    error = {LoadStatus::Malformed, "Content error in " + path + ": the file is larger than " +
+                                        std::to_string(kMaxFileBytes >> 20) + " MB."};
+    return std::nullopt;
+  }
   std::ifstream in(file, std::ios::binary);
   std::ostringstream buffer;
   buffer << in.rdbuf();

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -51,6 +52,9 @@ std::filesystem::path DefaultAssetsDir();
 /// LoadError log nothing and fill it, for loaders that report with more context.
 class ResourceStore {
  public:
+  /// A larger content file is not read (Malformed).
+  static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
   explicit ResourceStore(std::filesystem::path root);
   ~ResourceStore();
   ResourceStore(const ResourceStore&) = delete;

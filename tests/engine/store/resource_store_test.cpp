@@ -166,6 +166,17 @@ TEST_F(ResourceStoreTest, GarbledImageDataHoldsNothingAndLogsOneErrorWhenDrawn) 
   EXPECT_NE(errors[0].find("garbled.png"), std::string::npos) << errors[0];
 }
 
+TEST_F(ResourceStoreTest, AFileLargerThanTheLimitIsNotRead) {
+  TempDir dir;
+  dir.Write("Animals/Huge.json", "{}");
+  fs::resize_file(dir / "Animals/Huge.json", ResourceStore::kMaxFileBytes + 1);  // sparse
+  ResourceStore store(dir.Path());
+  LoadError error;
+  EXPECT_FALSE(store.LoadJson("Animals/Huge", error));
+  EXPECT_EQ(error.status, LoadStatus::Malformed);
+  EXPECT_NE(error.message.find("Animals/Huge.json"), std::string::npos) << error.message;
+}
+
 TEST_F(ResourceStoreTest, SamePathGivesTheSameObjects) {
   EXPECT_EQ(store_.LoadSprite("Animals/Cow/full.png"), store_.LoadSprite("Animals/Cow/full.png"));
   EXPECT_EQ(store_.LoadClip("Sounds/tone_1s_44k.ogg"), store_.LoadClip("Sounds/tone_1s_44k.ogg"));
