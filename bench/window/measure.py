@@ -10,8 +10,10 @@ rasteriser that adds about 90 MiB to any process). Figures come from outside the
                  from this script over its own X connection (rows across the whole screen, a
                  poll every millisecond or two), so a black or empty first frame does not count
   peak RSS       wait4's peak resident memory of a steady run, 1280x720 and 1920x1080
-  CPU            wait4's user + system CPU seconds per 10 s at 60 frames per second:
-                 idle      the game on the mode 0 board, nobody touching it
+  CPU            user + system CPU seconds per 10 s at 60 frames per second, counted from a line
+                 the program prints once it is going (/proc at that line, wait4 at the end):
+                 the floor's first frame; for the game the mode 0 board being dealt, and then
+                 idle      nobody touching it
                  dragging  cards dragged without a pause
                  playing   the levels of the farm played through by the automation script
                  (the floor always runs its own screen: a bob and a drag every 3 s)
@@ -134,20 +136,39 @@ class ScreenWatch:
                 return
 
 
-def run(argv, env, timeout, watch=None):
-    """Runs one process to its end. Returns wait4's CPU seconds and peak MiB, its output and, with
-    a ScreenWatch, the seconds from launch to its window shown and to its first content."""
+def cpu_now(pid):
+    """User + system CPU seconds of a running process, from /proc."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def run(argv, env, timeout, watch=None, marker=None):
+    """Runs one process to its end. Returns wait4's CPU seconds and peak MiB, its output, with a
+    ScreenWatch the seconds from launch to its window shown and to its first content, and with a
+    marker the CPU seconds per 10 s from the marker line to the end ("cpu10")."""
     result = {"shown": None, "content": None}
     done = threading.Event()
     t0 = time.monotonic()
     p = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                         stdin=subprocess.DEVNULL)
+                         stdin=subprocess.DEVNULL, text=True, errors="replace")
     watcher = None
     if watch:
         watcher = threading.Thread(target=watch.watch, args=(t0, done, result, 10.0))
         watcher.start()
-    chunks = []
-    reader = threading.Thread(target=lambda: chunks.append(p.stdout.read()))
+    lines = []
+    mark = {}
+
+    def read():
+        for line in p.stdout:
+            if marker and not mark and marker in line:
+                try:
+                    mark.update(cpu=cpu_now(p.pid), at=time.monotonic())
+                except OSError:
+                    pass
+            lines.append(line)
+
+    reader = threading.Thread(target=read)
     reader.start()
     deadline = t0 + timeout
     while True:
@@ -157,6 +178,7 @@ def run(argv, env, timeout, watch=None):
         if time.monotonic() > deadline:
             p.kill()
         time.sleep(0.002)
+    end = time.monotonic()
     p.returncode = os.waitstatus_to_exitcode(status)
     done.set()
     reader.join()
@@ -165,8 +187,10 @@ def run(argv, env, timeout, watch=None):
     if p.returncode:
         print("  (%s exited with status %d)" % (os.path.basename(argv[0]), p.returncode),
               flush=True)
-    result.update(cpu=usage.ru_utime + usage.ru_stime, rss=usage.ru_maxrss / MIB,
-                  out=b"".join(chunks).decode(errors="replace"))
+    cpu = usage.ru_utime + usage.ru_stime
+    result.update(cpu=cpu, rss=usage.ru_maxrss / MIB, out="".join(lines))
+    if mark and end - mark["at"] > 1.0:
+        result["cpu10"] = (cpu - mark["cpu"]) / (end - mark["at"]) * 10.0
     return result
 
 
@@ -222,23 +246,28 @@ def main():
                          ANCHOR_ASSETS=os.path.join(work, "assets"))
         drags = os.path.join(work, "drags.txt")
         with open(drags, "w") as f:
-            f.write(drag_script(args.seconds))
+            f.write(drag_script(args.seconds + 15))
         farm = os.path.join(REPO, "tests", "scripts", "mode0_farm.txt")
         s = args.seconds
 
-        def game(seconds, *extra, window="1280x720", watch=None):
+        def game(seconds, *extra, window="1280x720", watch=None, marker=None):
             data = tempfile.mkdtemp(dir=work)
             argv = [game_binary, "--renderer", "software", "--data-dir", data, "--window", window,
                     "--seconds", str(seconds)] + list(extra)
-            return run(argv, base, seconds + 60, watch)
+            return run(argv, base, seconds + 60, watch, marker)
 
         def floor_run(seconds, watch=None):
             return run([floor], dict(floor_env, ANCHOR_SECONDS=str(seconds)), seconds + 60,
-                                watch)
+                       watch, "FIRST_FRAME")
 
         def anchor_run(seconds, watch=None):
             return run([anchor, os.path.join(work, "assets"), str(seconds)], base,
-                                seconds + 60, watch)
+                       seconds + 60, watch, "window: first frame shown")
+
+        # The board is up (the cat's introduction over, the cards dealt) at about 12 s: the game's
+        # CPU is counted from that line for `s` seconds.
+        board = "DragAnimalTask Logic"
+        lead = 15.0
 
         print("display %s (%dx%d), %d launches for the first frame, %.0f s steady runs" %
               (name, SCREEN[0], SCREEN[1], args.runs, s), flush=True)
@@ -257,15 +286,16 @@ def main():
         for _ in range(max(1, args.runs // 5)):
             steady["floor"].append(floor_run(s))
             steady["anchor"].append(anchor_run(s))
-            steady["idle"].append(game(s, "--scene", "Game_Mode_0"))
-            steady["drag"].append(game(s, "--scene", "Game_Mode_0", "--script", drags))
-            steady["play"].append(game(s, "--scene", "Game_Mode_0", "--script", farm))
+            steady["idle"].append(game(lead + s, "--scene", "Game_Mode_0", marker=board))
+            steady["drag"].append(game(lead + s, "--scene", "Game_Mode_0", "--script", drags,
+                                       marker=board))
+            steady["play"].append(game(lead + s, "--scene", "Game_Mode_0", "--script", farm,
+                                       marker=board))
             steady["still"].append(game(s, "--scene", "World_Map"))
             for sc, w in memory:
                 memory[(sc, w)].append(game(min(s, 5.0), "--scene", sc, window=w))
 
-        scale = 10.0 / s
-        floor_cpu = median(steady["floor"], "cpu") * scale
+        floor_cpu = median(steady["floor"], "cpu10")
         floor_rss = max(r["rss"] for r in steady["floor"])
         shown = {k: median(v, "shown") for k, v in starts.items()}
         content = {k: median(v, "content") for k, v in starts.items()}
@@ -297,11 +327,11 @@ def main():
                 cell(anchor_rss, "%9.1f") if w == "1280x720" else "%9s" % "-", "",
                 worst, ratio(worst, floor_rss) if w == "1280x720" else "%7s" % "",
                 met(worst <= 60.0) if w == "1920x1080" else ""))
-        anchor_cpu = median(steady["anchor"], "cpu") * scale
+        anchor_cpu = median(steady["anchor"], "cpu10")
         for key, label, goal in (("idle", "CPU s/10 s idle on the board", None),
                                  ("drag", "CPU s/10 s dragging", None),
                                  ("play", "CPU s/10 s playing levels (<=1.2x)", 1.2)):
-            v = median(steady[key], "cpu") * scale
+            v = median(steady[key], "cpu10")
             print("%-34s %9.3f | %9.3f %7s | %9.3f %7s %s" % (
                 label, floor_cpu, anchor_cpu, ratio(anchor_cpu, floor_cpu), v,
                 ratio(v, floor_cpu), met(v <= goal * floor_cpu) if goal else ""))
@@ -309,11 +339,12 @@ def main():
         for line in steady["floor"][0]["out"].splitlines():
             if line.startswith("FRAMES"):
                 frames_floor = int(line.split()[1])
-        still = statistics.median(presented(r["out"]) or 0 for r in steady["still"]) / s
-        print("%-34s %9s | %9s %7s | %9.2f %7s %s" % (
+        counts = [presented(r["out"]) for r in steady["still"]]
+        still = statistics.median(counts) / s if None not in counts else None
+        print("%-34s %9s | %9s %7s | %9s %7s %s" % (
             "presents/s on a still screen (0)",
-            cell(frames_floor / s if frames_floor else None, "%9.1f"), "-", "", still, "",
-            met(still < 0.5)))
+            cell(frames_floor / s if frames_floor else None, "%9.1f"), "-", "",
+            cell(still, "%9.2f"), "", met(still is not None and still < 0.5)))
         print()
         print("peak RSS MiB per scene: " + "; ".join(
             "%s %s" % (sc, " / ".join("%.1f" % max(r["rss"] for r in memory[(sc, w)])
