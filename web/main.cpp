@@ -15,12 +15,14 @@
 #include "engine/ui/ui_tree.h"
 
 #include "game/app/before_first_scene_load.h"
+#include "game/content/world_map_controller.h"
 #include "game/scenes/scenes.h"
 
 #include <emscripten.h>
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -32,6 +34,9 @@ struct Game {
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<engine::WebBackend> backend;
   engine::Log::SinkId sink = 0;
+  std::set<std::string> contentReady;  // content packages written under /assets
+  bool allContent = false;             // every package is in
+  std::string waitingFor;              // what a held scene load waits for
 };
 
 Game* running = nullptr;
@@ -40,6 +45,35 @@ Game* running = nullptr;
 EM_JS(void, PersistDataFolder, (), {
   if (Module.pzPersist) Module.pzPersist();
 });
+
+// Asks the page to fetch this content package before the others it still has to fetch.
+EM_JS(void, AskForContent, (const char* name), {
+  if (Module.pzWant) Module.pzWant(UTF8ToString(name));
+});
+
+// Runs after the frame's updates, before a requested scene load happens. A scene that needs
+// content which has not arrived yet waits for it, the old scene running on (behind the curtain
+// for a game scene): the main menu needs only the shared package, a game scene its location's,
+// and the world map every location's (it loads them all, animals included).
+void HoldLoadsForContent(Game& g) {
+  engine::SceneManager& scenes = g.engine->Scenes();
+  const std::string pending = scenes.PendingSceneName();
+  std::string missing;
+  if (pending.empty() || pending == "Main_Menu" || g.allContent) {
+    missing.clear();
+  } else if (pending.rfind("Game_Mode_", 0) == 0) {
+    const std::string location = game::WorldMapController::SelectedWorldMap();
+    if (g.contentReady.count(location) == 0) missing = location;
+  } else {
+    missing = "every location";
+  }
+  scenes.SetLoadsHeld(!missing.empty());
+  if (!missing.empty() && g.waitingFor != missing) {
+    engine::Log::Info("web: " + pending + " waits for the content of " + missing);
+    if (missing != "every location") AskForContent(missing.c_str());
+  }
+  g.waitingFor = missing;
+}
 
 void PrintLog(const engine::LogRecord& r) {
   if (r.level == engine::LogLevel::Info) {
@@ -86,6 +120,7 @@ EMSCRIPTEN_KEEPALIVE int pz_start(int width, int height, int forceSoftware, unsi
     first.clear();
   }
   if (first.empty()) first = game::scenes::kFirstScene;
+  engine.AddFrameHook(engine::FramePhase::Late, [] { HoldLoadsForContent(*running); });
   game::BeforeFirstSceneLoad::Install(engine);
   auto firstLoad = engine.Scenes().LoadSceneAsync(first);
   (void)firstLoad;
@@ -95,6 +130,14 @@ EMSCRIPTEN_KEEPALIVE int pz_start(int width, int height, int forceSoftware, unsi
 /// Runs one frame that lasted `seconds`.
 EMSCRIPTEN_KEEPALIVE void pz_frame(double seconds) {
   if (running) running->backend->RunFrame(*running->engine, seconds);
+}
+
+/// The page has written the content package `name` (a location id, or "shared") under /assets;
+/// `last` is set with the last of them.
+EMSCRIPTEN_KEEPALIVE void pz_content_ready(const char* name, int last) {
+  if (!running || !name) return;
+  running->contentReady.insert(name);
+  if (last) running->allContent = true;
 }
 
 EMSCRIPTEN_KEEPALIVE void pz_resize(int width, int height) {

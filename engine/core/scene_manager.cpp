@@ -47,7 +47,7 @@ SceneObject* SceneManager::Find(std::string_view path) const {
 }
 
 bool SceneManager::ProcessPendingLoad() {
-  if (pending_.empty()) return false;
+  if (pending_.empty() || loadsHeld_) return false;
   // Single mode: only the newest request wins; earlier ones complete with it.
   std::vector<std::shared_ptr<SceneLoadOperation>> requests;
   requests.swap(pending_);

@@ -60,6 +60,15 @@ class SceneManager {
   /// Object at a path in the active scene, then in the persistent scene.
   SceneObject* Find(std::string_view path) const;
 
+  /// While held, requested loads wait (the old scene runs on) and happen at the end of the first
+  /// frame after the hold is released. The browser build holds a game scene's load until its
+  /// content has arrived.
+  void SetLoadsHeld(bool held) { loadsHeld_ = held; }
+  /// The scene the newest pending load will build; empty when none is pending.
+  std::string PendingSceneName() const {
+    return pending_.empty() ? std::string() : pending_.back()->sceneName;
+  }
+
   // Engine side.
   bool HasPendingLoad() const { return !pending_.empty(); }
   /// Performs the newest pending load; returns true when a scene was loaded.
@@ -75,6 +84,7 @@ class SceneManager {
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   std::vector<std::shared_ptr<SceneLoadOperation>> pending_;
+  bool loadsHeld_ = false;
   std::vector<std::unique_ptr<Scene>> retired_[2];
 };
 

@@ -78,6 +78,10 @@
     console.log("web: content " + pack.name + " ready");
   }
 
+  function announce(name, last) {
+    game.ccall("pz_content_ready", null, ["string", "number"], [name, last ? 1 : 0]);
+  }
+
   // The location the child plays first: the saved selection, else the first of the chain.
   function firstLocation(index) {
     try {
@@ -231,14 +235,23 @@
       params.get("scene") || "",
     ]);
     window.pzRunning = true; // tests may call into the game from now on
+    announce("shared", false);
+    announce(first, index.locations.length === 1);
     await new Promise((resolve) => {
       firstFrameDone = resolve;
       frameRequest = requestAnimationFrame(frame);
     });
-    // The other locations arrive while the child plays the first one.
-    for (const name of index.locations) {
-      if (name === first) continue;
-      installPackage(index, await fetchPackage(index, name));
+    // The other locations arrive while the child plays the first one, in the order of the
+    // locations' chain; a scene that waits for one (pzWant) moves it to the front.
+    const queue = index.locations.filter((name) => name !== first);
+    game.pzWant = (name) => {
+      const at = queue.indexOf(name);
+      if (at > 0) queue.unshift(queue.splice(at, 1)[0]);
+    };
+    while (queue.length) {
+      const pack = await fetchPackage(index, queue.shift());
+      installPackage(index, pack);
+      announce(pack.name, queue.length === 0);
     }
     console.log("web: all content ready");
   }

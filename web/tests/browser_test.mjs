@@ -111,6 +111,29 @@ test("no request leaves the page's own origin", async () => {
   assert.deepEqual(foreign, []);
 });
 
+test("the world map waits for the content of every location", async () => {
+  const fresh = await launch({ webgl: true });
+  try {
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await fresh.context.route(/\/content\/Map_Garden\.[0-9a-f]+\.pack$/, async (route) => {
+      await held;
+      await route.continue();
+    });
+    const g = await GamePage.open(fresh.context, server.url + "?nosw");
+    await g.page.waitForTimeout(500);
+    await g.touchTap(await g.waitForActive("Canvas/Area/Mode0Button", 10000));
+    const waited = await g.waitForLog("web: World_Map waits for the content of every location", { timeout: 5000 });
+    await g.page.waitForTimeout(500);
+    assert.equal(await g.object("MapCanvas/Map/Locations/Map_Garden"), null, "the map did not load early");
+    release();
+    await g.waitForActive("MapCanvas/Map/Locations/Map_Garden", 10000);
+    assert.deepEqual(g.lines.slice(waited).filter((l) => l.includes("Content error")), []);
+  } finally {
+    await fresh.close();
+  }
+});
+
 test("without WebGL the page draws in software", async () => {
   const plain = await launch({ webgl: false });
   try {

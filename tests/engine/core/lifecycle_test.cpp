@@ -168,6 +168,22 @@ TEST_F(Lifecycle, BoundSubscriptionsEndWithTheirComponent) {
   EXPECT_EQ(frames, 3);
 }
 
+TEST_F(Lifecycle, AHeldLoadWaitsWithTheOldSceneRunningAndHappensOnceReleased) {
+  Recorder& old = CurrentScene().CreateObject("old").Add<Recorder>("old");
+  engine_.Scenes().Register("Held", [](engine::Scene& s) { s.CreateObject("fresh"); });
+  engine_.Scenes().SetLoadsHeld(true);
+  auto load = engine_.Scenes().LoadSceneAsync("Held");
+  Step(3);
+  EXPECT_EQ(engine_.Scenes().PendingSceneName(), "Held");
+  EXPECT_FALSE(load->isDone);
+  EXPECT_GE(old.updates, 3) << "the old scene runs on meanwhile";
+  engine_.Scenes().SetLoadsHeld(false);
+  Step(1);
+  EXPECT_TRUE(load->isDone);
+  EXPECT_EQ(engine_.Scenes().ActiveSceneName(), "Held");
+  EXPECT_EQ(engine_.Scenes().PendingSceneName(), "");
+}
+
 TEST_F(Lifecycle, UnknownSceneNameIsRejected) {
   EXPECT_THROW(engine_.Scenes().LoadSceneAsync("Nope"), std::invalid_argument);
 }
