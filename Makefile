@@ -11,7 +11,7 @@ ARGS ?=
 
 RELEASE = cmake --preset release -B $(BUILD) > /dev/null
 
-.PHONY: deps configure build play test test-sanitize fuzz bench package content clean lint web web-deps serve-web bench-web
+.PHONY: deps configure build play test test-sanitize fuzz bench package content clean lint lint-quick format web web-deps serve-web bench-web
 
 deps:
 	@scripts/install-deps.sh test
@@ -54,10 +54,25 @@ bench:
 	@cmake --build $(BUILD) -j $(JOBS) --target bench
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 
-# Checks that need no build: every module.cmake links exactly what its module includes and the
-# module graph in docs/architecture.md agrees.
+# Checks without running the game: every module.cmake links exactly what its module includes (and
+# docs/architecture.md's module graph agrees), every file follows .clang-format, and clang-tidy
+# (.clang-tidy) finds nothing. lint-quick runs clang-tidy only on what changed in the last
+# TIDY_SINCE commits (CI).
+TIDY_SINCE ?= HEAD~20
 lint:
+	@scripts/install-deps.sh test
 	@python3 scripts/check-modules.py
+	@scripts/check-format.sh
+	@scripts/tidy.sh
+
+lint-quick:
+	@scripts/install-deps.sh test
+	@python3 scripts/check-modules.py
+	@scripts/check-format.sh
+	@scripts/tidy.sh --since $$(git rev-parse --verify -q $(TIDY_SINCE) || git rev-list --max-parents=0 HEAD)
+
+format:
+	@scripts/check-format.sh --fix
 
 # The browser build: the whole site in $(WEB_BUILD)/site (docs/web.md).
 web: web-deps

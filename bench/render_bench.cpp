@@ -47,7 +47,8 @@ void BM_Render1080p30Sprites(benchmark::State& state) {
   bg.corners[3] = {1920, 0};
   list.quads.push_back(bg);
   for (int i = 0; i < 30; ++i) {
-    engine::DrawQuad q = Quad(sprite.get(), {200.f + 300.f * (i % 6), 150.f + 200.f * (i / 6)},
+    const int column = i % 6, row = i / 6;
+    engine::DrawQuad q = Quad(sprite.get(), {200.f + 300.f * column, 150.f + 200.f * row},
                               i % 3 == 0 ? 512.f : 480.f, i % 4 == 0 ? 0.f : 15.f * i);
     q.material = static_cast<engine::Material>(i % 3);
     q.tint = {1, 1, 1, i % 5 == 0 ? 0.6f : 1.f};

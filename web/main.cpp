@@ -18,9 +18,8 @@
 #include "game/content/world_map_controller.h"
 #include "game/scenes/scenes.h"
 
-#include <emscripten.h>
-
 #include <cstdio>
+#include <emscripten.h>
 #include <memory>
 #include <set>
 #include <string>
@@ -116,7 +115,8 @@ EMSCRIPTEN_KEEPALIVE int pz_start(int width, int height, int forceSoftware, unsi
   running->backend->Open(engine, error);
   std::string first = scene ? scene : "";
   if (!first.empty() && !engine.Scenes().IsRegistered(first)) {
-    engine::Log::Warning("web: no scene '" + first + "'; starting with " + game::scenes::kFirstScene);
+    engine::Log::Warning("web: no scene '" + first + "'; starting with " +
+                         game::scenes::kFirstScene);
     first.clear();
   }
   if (first.empty()) first = game::scenes::kFirstScene;
@@ -147,7 +147,8 @@ EMSCRIPTEN_KEEPALIVE void pz_resize(int width, int height) {
 /// One pointer event: phase 0 down, 1 move, 2 up, 3 cancel; canvas pixels from the top-left.
 EMSCRIPTEN_KEEPALIVE void pz_pointer(int browserId, int touch, int phase, float x, float y) {
   if (!running || phase < 0 || phase > 3) return;
-  running->backend->Pointer(browserId, touch != 0, static_cast<engine::WebInput::Phase>(phase), x, y);
+  running->backend->Pointer(browserId, touch != 0, static_cast<engine::WebInput::Phase>(phase), x,
+                            y);
 }
 
 EMSCRIPTEN_KEEPALIVE void pz_hidden(int hidden) {

@@ -3,6 +3,7 @@
 #include "engine/async/detail/promise_base.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -98,7 +99,7 @@ void Scheduler::DestroyAll() {
 void Scheduler::RemoveDetached(detail::PromiseBase* p) { std::erase(detached_, p); }
 
 void Scheduler::Report(std::exception_ptr e) {
-  if (unhandled_) unhandled_(e);
+  if (unhandled_) unhandled_(std::move(e));
 }
 
 }  // namespace engine

@@ -42,7 +42,7 @@ struct WorkerTaskState {
       if (done) return;
       done = true;
       value = std::move(v);
-      error = e;
+      error = std::move(e);
       toResume.swap(waiters);
     }
     for (auto& w : toResume) dispatcher->Post([w] { w->Resume(); });

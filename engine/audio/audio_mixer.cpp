@@ -62,8 +62,8 @@ void AudioMixer::PcmFor(const AudioClip& clip, long position, const std::int16_t
   data = nullptr;
   stream.reset();
   if (clip.Streamed()) {
-    stream = std::make_shared<ClipStream>(clip.OpenStream(), clip.Channels(), clip.Frames(),
-                                          position);
+    stream =
+        std::make_shared<ClipStream>(clip.OpenStream(), clip.Channels(), clip.Frames(), position);
   } else {
     data = clip.Samples().data();
   }
@@ -314,11 +314,13 @@ void AudioMixer::AdvanceHeadless(double seconds) {
 
 namespace {
 
-// Adds `span` frames of `src` (mono or stereo) to the stereo `dst`, gains gliding by a step a frame.
+// Adds `span` frames of `src` (mono or stereo) to the stereo `dst`, gains gliding by a step a
+// frame.
 void MixSpan(const std::int16_t* src, int channels, int span, float* dst, float& gl, float& gr,
              float stepL, float stepR) {
+  const auto frames = static_cast<std::size_t>(span);
   if (channels == 1) {
-    for (int i = 0; i < span; ++i) {
+    for (std::size_t i = 0; i < frames; ++i) {
       const float s = static_cast<float>(src[i]);
       dst[2 * i] += s * gl;
       dst[2 * i + 1] += s * gr;
@@ -326,7 +328,7 @@ void MixSpan(const std::int16_t* src, int channels, int span, float* dst, float&
       gr += stepR;
     }
   } else {
-    for (int i = 0; i < span; ++i) {
+    for (std::size_t i = 0; i < frames; ++i) {
       dst[2 * i] += static_cast<float>(src[2 * i]) * gl;
       dst[2 * i + 1] += static_cast<float>(src[2 * i + 1]) * gr;
       gl += stepL;

@@ -94,8 +94,7 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
   /// null or empty clip. A voice line (kind Voice) may wait for its turn: it counts as playing
   /// meanwhile and starts from its beginning when the lines before it have ended.
   VoiceHandle Play(AudioClipPtr clip, float gainLeft, float gainRight, bool loop,
-                   SoundKind kind = SoundKind::Effect,
-                   LineStart start = LineStart::AfterCurrent);
+                   SoundKind kind = SoundKind::Effect, LineStart start = LineStart::AfterCurrent);
   /// Stops the voice now; a stale handle is ignored.
   void Stop(VoiceHandle voice);
   void StopAll();
@@ -122,8 +121,7 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
   /// No device: from now on sounds are decoded and mixed as on a device, and every mixed block
   /// goes to `sink`: `count` interleaved stereo frames of the output and of each kind's share. An
   /// empty function stops it. Used to record and measure what a headless run sounds like.
-  using HeadlessOutput =
-      std::function<void(const float* mix, const KindOutputs& kinds, int count)>;
+  using HeadlessOutput = std::function<void(const float* mix, const KindOutputs& kinds, int count)>;
   void SetHeadlessOutput(HeadlessOutput sink);
   /// Main thread, with a device: decodes ahead for the voices that stream (once per frame).
   void FeedStreams();
@@ -131,8 +129,8 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
  private:
   struct Voice {
     AudioClipPtr clip;  // owned by the main thread; Mix reads only the raw fields below
-    const std::int16_t* data = nullptr;    // a decoded clip's samples
-    std::shared_ptr<ClipStream> stream;    // or a long clip's stream; neither: headless, silent
+    const std::int16_t* data = nullptr;  // a decoded clip's samples
+    std::shared_ptr<ClipStream> stream;  // or a long clip's stream; neither: headless, silent
     long frames = 0;
     int channels = 2;  // of the clip
     long position = 0;

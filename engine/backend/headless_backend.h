@@ -4,11 +4,13 @@
 
 #include "engine/backend/backend.h"
 
+#include <utility>
+
 namespace engine {
 
 class HeadlessBackend : public Backend {
  public:
-  explicit HeadlessBackend(BackendConfig config = {}) : config_(config) {}
+  explicit HeadlessBackend(BackendConfig config = {}) : config_(std::move(config)) {}
 
   bool Open(Engine& engine, std::string& error) override;
   bool PumpEvents(Engine&) override { return true; }

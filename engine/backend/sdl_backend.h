@@ -86,7 +86,7 @@ class SdlBackend : public Backend {
   bool background_ = false;
   bool shown_ = false;      // the window has been shown with its first frame
   bool soundHeld_ = false;  // the sound is paused because the window cannot be seen
-  bool redraw_ = true;  // the next frame must be drawn even if its list is unchanged
+  bool redraw_ = true;      // the next frame must be drawn even if its list is unchanged
   bool vsync_ = false;
   bool presentedThisFrame_ = false;
   std::uint64_t lastHash_ = 0;

@@ -70,8 +70,7 @@ class BackgroundDecoder {
 
 long FramesAtMixerRate(long sourceFrames, int sourceRate) {
   if (sourceRate == AudioClip::kSampleRate) return sourceFrames;
-  return static_cast<long>(static_cast<double>(sourceFrames) * AudioClip::kSampleRate / sourceRate +
-                           0.5);
+  return std::lround(static_cast<double>(sourceFrames) * AudioClip::kSampleRate / sourceRate);
 }
 
 // Reads up to `frames` frames; the rest (a stream shorter than its header said, or broken) stays

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -15,7 +16,7 @@ Engine* g_engine = nullptr;
 
 std::string DescribeError(std::exception_ptr e) {
   try {
-    std::rethrow_exception(e);
+    std::rethrow_exception(std::move(e));
   } catch (const std::exception& ex) {
     return ex.what();
   } catch (...) {
@@ -27,7 +28,7 @@ std::string DescribeError(std::exception_ptr e) {
 Engine::Engine(EngineConfig config) : random_(config.seed), previous_(g_engine) {
   g_engine = this;
   scheduler_.SetUnhandledErrorHandler([](std::exception_ptr e) {
-    Log::Error("Unhandled error in an asynchronous operation: " + DescribeError(e));
+    Log::Error("Unhandled error in an asynchronous operation: " + DescribeError(std::move(e)));
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -20,7 +21,7 @@ std::shared_ptr<MainThreadDispatcher> MainDispatcher(Engine& engine) {
   auto dispatcher = std::make_shared<MainThreadDispatcher>();
   dispatcher->SetErrorHandler([](std::exception_ptr e) {
     try {
-      std::rethrow_exception(e);
+      std::rethrow_exception(std::move(e));
     } catch (const std::exception& ex) {
       Log::Error(std::string("Unhandled error in work handed to the main thread: ") + ex.what());
     } catch (...) {

@@ -76,10 +76,10 @@ std::size_t Texture::PixelBytes() const {
 }
 
 std::shared_ptr<const Sprite> Sprite::FromTexture(std::shared_ptr<const Texture> texture,
-                                                  std::string name) {
+                                                  const std::string& name) {
   auto s = std::make_shared<Sprite>();
   s->region = {0.f, 0.f, static_cast<float>(texture->width), static_cast<float>(texture->height)};
-  s->name = name.empty() ? texture->name : std::move(name);
+  s->name = name.empty() ? texture->name : name;
   s->texture = std::move(texture);
   return s;
 }

@@ -64,7 +64,7 @@ struct Sprite {
   Vec2 PictureSize() const { return region.Size(); }
   /// Whole-texture sprite.
   static std::shared_ptr<const Sprite> FromTexture(std::shared_ptr<const Texture> texture,
-                                                   std::string name = {});
+                                                   const std::string& name = {});
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;

@@ -133,8 +133,8 @@ requires std::same_as < detail::StreamValueT<A>,
 bool >
     &&std::same_as<detail::StreamValueT<B>, bool> [[nodiscard]] auto And(const A& a, const B& b) {
   auto subscribe = [sa = a.AsObservable(),
-                    sb = b.AsObservable()](std::function<void(const bool&)> cb) {
-    return detail::SubscribeAnd(sa, sb, std::move(cb));
+                    sb = b.AsObservable()](const std::function<void(const bool&)>& cb) {
+    return detail::SubscribeAnd(sa, sb, cb);
   };
   if constexpr (detail::ValueLike<A> && detail::ValueLike<B>) {
     return ReadOnlyObservableValue<bool>::Create(

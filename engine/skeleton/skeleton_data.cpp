@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -212,7 +213,7 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text,
 std::shared_ptr<SkeletonData> SkeletonData::Parse(const json& doc, const SpriteLoader& sprites,
                                                   std::string name) {
   auto data = std::make_shared<SkeletonData>();
-  data->name = name;
+  data->name = std::move(name);
   const std::string& where = data->name;
   Object(doc, where);
 

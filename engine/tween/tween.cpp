@@ -213,7 +213,7 @@ Sequence Sequence::Create() {
   return seq;
 }
 
-Sequence& Sequence::Then(Tween tween) {
+Sequence& Sequence::Then(const Tween& tween) {
   if (!tween.state_) return *this;
   tween.state_->owned = true;
   state_->lastStart = state_->sequenceEnd;
@@ -222,7 +222,7 @@ Sequence& Sequence::Then(Tween tween) {
   return *this;
 }
 
-Sequence& Sequence::AlongWith(Tween tween) {
+Sequence& Sequence::AlongWith(const Tween& tween) {
   if (!tween.state_) return *this;
   tween.state_->owned = true;
   state_->steps.push_back({state_->lastStart, tween.state_, nullptr, false});

@@ -87,9 +87,9 @@ class Sequence {
   /// A new, empty, running sequence.
   static Sequence Create();
 
-  Sequence& Then(Tween tween);
+  Sequence& Then(const Tween& tween);
   /// Runs `tween` alongside the step appended last.
-  Sequence& AlongWith(Tween tween);
+  Sequence& AlongWith(const Tween& tween);
   Sequence& ThenWait(float seconds);
   Sequence& ThenCall(std::function<void()> callback);
   Sequence& OnFinished(std::function<void()> callback);

@@ -132,10 +132,10 @@ DrawList BuildDrawList(Engine& engine) {
         q.clipped = true;
       }
     }
-    list.quads.erase(std::remove_if(list.quads.begin() + static_cast<std::ptrdiff_t>(first),
-                                    list.quads.end(),
-                                    [&screen](const DrawQuad& q) { return Unseen(q, screen); }),
-                     list.quads.end());
+    list.quads.erase(
+        std::remove_if(list.quads.begin() + static_cast<std::ptrdiff_t>(first), list.quads.end(),
+                       [&screen](const DrawQuad& q) { return Unseen(q, screen); }),
+        list.quads.end());
   }
   return list;
 }

@@ -25,7 +25,7 @@ class LoadingCanvas : public engine::Component {
   };
 
   LoadingCanvas() = default;
-  explicit LoadingCanvas(Def def) { Configure(std::move(def)); }
+  explicit LoadingCanvas(const Def& def) { Configure(def); }
   void Configure(Def def);
 
   /// The one live curtain (null before the first is created, or once it is destroyed).

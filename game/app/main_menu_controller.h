@@ -20,7 +20,7 @@ class MainMenuController : public engine::Component {
   };
 
   MainMenuController() = default;
-  explicit MainMenuController(Def def) { Configure(def); }
+  explicit MainMenuController(const Def& def) { Configure(def); }
   void Configure(const Def& def) {
     _playMode0 = def.playMode0;
     _playMode1 = def.playMode1;

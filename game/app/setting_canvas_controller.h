@@ -25,7 +25,7 @@ class SettingCanvasController : public engine::Component {
   };
 
   SettingCanvasController() = default;
-  explicit SettingCanvasController(Def def) { Configure(def); }
+  explicit SettingCanvasController(const Def& def) { Configure(def); }
   void Configure(const Def& def) {
     _settingButton = def.settingButton;
     _settingPanel = def.settingPanel;

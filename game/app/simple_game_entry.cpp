@@ -1,7 +1,7 @@
 #include "game/app/simple_game_entry.h"
 
-#include "game/constants/app_constants.h"
 #include "game/app/scene_loader.h"
+#include "game/constants/app_constants.h"
 
 #include <memory>
 

@@ -19,7 +19,7 @@ constexpr const char* kPrefix = "AnimalSoundAndAnimationPlayer: ";
 
 }  // namespace
 
-void AnimalSoundAndAnimationPlayer::Configure(Def def) {
+void AnimalSoundAndAnimationPlayer::Configure(const Def& def) {
   _mainImage = def.mainImage;
   _playSoundButton = def.playSoundButton;
   _playAnimationButton = def.playAnimationButton;

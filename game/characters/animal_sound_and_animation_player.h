@@ -42,8 +42,8 @@ class AnimalSoundAndAnimationPlayer : public engine::Component {
   static constexpr float kButtonAnimationTime = 5.f;
 
   AnimalSoundAndAnimationPlayer() = default;
-  explicit AnimalSoundAndAnimationPlayer(Def def) { Configure(std::move(def)); }
-  void Configure(Def def);
+  explicit AnimalSoundAndAnimationPlayer(const Def& def) { Configure(def); }
+  void Configure(const Def& def);
 
   /// Shows `animalConfig` (its still picture at `referenceSizeDeltaScaleUp`) and builds its
   /// figure under the still picture, hidden until an animation plays.

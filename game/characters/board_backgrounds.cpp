@@ -21,7 +21,7 @@ void Slide(const engine::Ref<engine::SceneObject>& board,
 
 engine::Ref<BoardBackgrounds> BoardBackgrounds::instance_;
 
-void BoardBackgrounds::Configure(Def def) {
+void BoardBackgrounds::Configure(const Def& def) {
   _dropBoard = def.dropBoard;
   _dropBoardStartAnchor = def.dropBoardStartAnchor;
   _dropBoardPlayAnchor = def.dropBoardPlayAnchor;

@@ -29,8 +29,8 @@ class BoardBackgrounds : public engine::Component {
   static engine::Ref<BoardBackgrounds> Instance() { return instance_; }
 
   BoardBackgrounds() = default;
-  explicit BoardBackgrounds(Def def) { Configure(std::move(def)); }
-  void Configure(Def def);
+  explicit BoardBackgrounds(const Def& def) { Configure(def); }
+  void Configure(const Def& def);
 
   /// Set to true by a board controller to let the boards slide in (from the next frame).
   bool ManualActive() const { return _manualActive; }

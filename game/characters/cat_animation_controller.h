@@ -35,7 +35,7 @@ class CatAnimationController : public engine::Component {
   static constexpr float kRandomSoundInterval = 30.f;
 
   CatAnimationController() = default;
-  explicit CatAnimationController(Def def) { Configure(std::move(def)); }
+  explicit CatAnimationController(const Def& def) { Configure(def); }
   void Configure(Def def);
 
   /// Enables the view, loops the idle animation on track 0, then PlayRandomSound.

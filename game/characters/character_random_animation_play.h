@@ -20,7 +20,7 @@ class CharacterRandomAnimationPlay : public engine::Component {
   };
 
   CharacterRandomAnimationPlay() = default;
-  explicit CharacterRandomAnimationPlay(Def def) { Configure(std::move(def)); }
+  explicit CharacterRandomAnimationPlay(const Def& def) { Configure(def); }
   void Configure(Def def) {
     _playSkeletonView = def.playSkeletonView;
     _animations = std::move(def.animations);

@@ -47,7 +47,7 @@ class DogAnimationController : public engine::Component {
   };
 
   DogAnimationController() = default;
-  explicit DogAnimationController(Def def) { Configure(std::move(def)); }
+  explicit DogAnimationController(const Def& def) { Configure(def); }
   /// Sets the editor data (scene builders call it once, before the first frame).
   void Configure(Def def);
 

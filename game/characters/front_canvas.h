@@ -25,8 +25,8 @@ class FrontCanvas : public engine::Component {
   static engine::Ref<FrontCanvas> Instance() { return instance_; }
 
   FrontCanvas() = default;
-  explicit FrontCanvas(Def def) { Configure(std::move(def)); }
-  void Configure(Def def) { _imagePanel = def.imagePanel; }
+  explicit FrontCanvas(const Def& def) { Configure(def); }
+  void Configure(const Def& def) { _imagePanel = def.imagePanel; }
 
   /// Cuts off a running flash and starts a new one; returns at once.
   void FlashEffect();

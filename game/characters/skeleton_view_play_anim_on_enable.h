@@ -19,7 +19,7 @@ class SkeletonViewPlayAnimOnEnable : public engine::Component {
   };
 
   SkeletonViewPlayAnimOnEnable() = default;
-  explicit SkeletonViewPlayAnimOnEnable(Def def) { Configure(std::move(def)); }
+  explicit SkeletonViewPlayAnimOnEnable(const Def& def) { Configure(def); }
   void Configure(Def def) {
     _playSkeletonView = def.playSkeletonView;
     _animations = std::move(def.animations);

@@ -20,7 +20,7 @@ class TitleAnimationPlay : public engine::Component {
   };
 
   TitleAnimationPlay() = default;
-  explicit TitleAnimationPlay(Def def) { Configure(std::move(def)); }
+  explicit TitleAnimationPlay(const Def& def) { Configure(def); }
   void Configure(Def def) {
     _playSkeletonView = def.playSkeletonView;
     _startAnimation = std::move(def.startAnimation);

@@ -9,7 +9,9 @@ bool DragDropItemMatchByDistanceToTarget::MatchingCondition() {
   if (!target || !_transform) return false;
   // Through the target's full local-to-world transform: position, rotation, scale and parents.
   const engine::Transform& t = target->GetTransform();
-  auto within = [&](engine::Vec2 world) { return t.ToLocalPoint(world).Length() <= matchingDistance; };
+  auto within = [&](engine::Vec2 world) {
+    return t.ToLocalPoint(world).Length() <= matchingDistance;
+  };
   // A child's finger often rests on the place while the piece it holds sits beside it.
   return within(_transform->Position()) || (Finger() && within(*Finger()));
 }

@@ -9,9 +9,9 @@
 #include "engine/store/prefs_store.h"
 #include "engine/ui/button.h"
 
-#include "game/constants/app_constants.h"
 #include "game/app/loading_canvas.h"
 #include "game/app/scene_loader.h"
+#include "game/constants/app_constants.h"
 #include "game/constants/drag_animal_part_game_constants.h"
 #include "game/content/asset_unlocker.h"
 #include "game/worldmap/location_on_map.h"

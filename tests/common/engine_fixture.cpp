@@ -8,7 +8,8 @@ EngineTest::EngineTest() { LoadScene("Test"); }
 
 EngineTest::~EngineTest() { engine_.Shutdown(); }
 
-void EngineTest::LoadScene(const std::string& name, std::function<void(engine::Scene&)> builder) {
+void EngineTest::LoadScene(const std::string& name,
+                           const std::function<void(engine::Scene&)>& builder) {
   engine_.Scenes().Register(name, [builder](engine::Scene& s) {
     if (builder) builder(s);
   });

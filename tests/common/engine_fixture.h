@@ -21,7 +21,7 @@ class EngineTest : public ::testing::Test {
   ~EngineTest() override;
 
   /// Registers `name` with `builder` and loads it (one frame runs).
-  void LoadScene(const std::string& name, std::function<void(engine::Scene&)> builder = {});
+  void LoadScene(const std::string& name, const std::function<void(engine::Scene&)>& builder = {});
   engine::Scene& CurrentScene() { return *engine_.Scenes().ActiveScene(); }
   /// Runs `frames` frames of kStep each.
   void Step(int frames = 1);

@@ -49,8 +49,8 @@ class StbOggReader : public PcmReader {
     long done = 0;
     while (done < frames) {
       const long want = std::min(frames - done, 4096L);
-      const int got = stb_vorbis_get_samples_short_interleaved(
-          stream_, kept_, out + done * kept_, static_cast<int>(want * kept_));
+      const int got = stb_vorbis_get_samples_short_interleaved(stream_, kept_, out + done * kept_,
+                                                               static_cast<int>(want * kept_));
       if (got <= 0) break;
       done += got;
     }

@@ -10,7 +10,9 @@
 namespace engine::detail {
 
 namespace {
-const stbi_uc* Data(std::string_view bytes) { return reinterpret_cast<const stbi_uc*>(bytes.data()); }
+const stbi_uc* Data(std::string_view bytes) {
+  return reinterpret_cast<const stbi_uc*>(bytes.data());
+}
 int Length(std::string_view bytes) {
   return bytes.size() > 0x7fffffff ? 0x7fffffff : static_cast<int>(bytes.size());
 }

@@ -7,12 +7,11 @@
 #include "engine/ui/ui_tree.h"
 
 #include <GLES2/gl2.h>
-#include <emscripten.h>
-#include <emscripten/html5.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <emscripten.h>
+#include <emscripten/html5.h>
 
 namespace engine {
 
@@ -44,7 +43,8 @@ bool WebBackend::Open(Engine& engine, std::string& error) {
     attributes.premultipliedAlpha = true;
     attributes.majorVersion = 1;
     context_ = static_cast<int>(emscripten_webgl_create_context(config_.canvas, &attributes));
-    if (context_ > 0 && emscripten_webgl_make_context_current(context_) == EMSCRIPTEN_RESULT_SUCCESS) {
+    if (context_ > 0 &&
+        emscripten_webgl_make_context_current(context_) == EMSCRIPTEN_RESULT_SUCCESS) {
       gl_ = std::make_unique<WebGlRenderer>();
       std::string glError;
       if (!gl_->Init(glError)) {

@@ -1,7 +1,6 @@
 #include "engine/backend/web/webgl_renderer.h"
 
 #include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -251,13 +250,20 @@ void WebGlRenderer::Draw(const DrawList& list) {
                            std::clamp(q.tint.b, 0.f, 1.f) * a, a};
     const float material = static_cast<float>(q.material);
     for (int c = 0; c < 4; ++c) {
-      const float v[kFloatsPerVertex] = {q.corners[c].x, q.corners[c].y,
-                                         texels[c][0],   texels[c][1],
-                                         tint[0],        tint[1],
-                                         tint[2],        tint[3],
-                                         material,       rx0 + 0.5f,
-                                         ry0 + 0.5f,     rx1 - 0.5f,
-                                         ry1 - 0.5f,     static_cast<float>(t.width),
+      const float v[kFloatsPerVertex] = {q.corners[c].x,
+                                         q.corners[c].y,
+                                         texels[c][0],
+                                         texels[c][1],
+                                         tint[0],
+                                         tint[1],
+                                         tint[2],
+                                         tint[3],
+                                         material,
+                                         rx0 + 0.5f,
+                                         ry0 + 0.5f,
+                                         rx1 - 0.5f,
+                                         ry1 - 0.5f,
+                                         static_cast<float>(t.width),
                                          static_cast<float>(t.height)};
       vertices_.insert(vertices_.end(), v, v + kFloatsPerVertex);
     }

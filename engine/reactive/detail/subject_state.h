@@ -22,7 +22,8 @@ class SubjectState final : public SubscriberList<Args...>, public StreamSource<A
   /// Notifies every current subscriber in order; pins the state so a callback may destroy
   /// the owner.
   static void Publish(const std::shared_ptr<SubjectState>& state, const Args&... args) {
-    auto pinned = state;
+    // A copy, not a reference: it keeps the state alive if a callback drops the owner's.
+    auto pinned = state;  // NOLINT(performance-unnecessary-copy-initialization)
     pinned->Emit([] { return true; }, args...);
   }
 };

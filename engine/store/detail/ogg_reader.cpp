@@ -1,11 +1,10 @@
 // OGG Vorbis through the system's libvorbisfile, reading the file's bytes in memory.
 #include "engine/store/detail/ogg_reader.h"
 
-#include <vorbis/vorbisfile.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <vorbis/vorbisfile.h>
 
 namespace engine::detail {
 namespace {

@@ -1,9 +1,8 @@
 // PNG pictures through the system's libpng.
 #include "engine/store/detail/png_pixels.h"
 
-#include <png.h>
-
 #include <cstring>
+#include <png.h>
 
 namespace engine::detail {
 namespace {

@@ -2,7 +2,6 @@
 // are read later by a PcmReader over the file's bytes (OGG Vorbis through ogg_reader.h, WAV here).
 
 #include "engine/store/detail/decoders.h"
-
 #include "engine/store/detail/ogg_reader.h"
 
 #include <algorithm>
@@ -34,8 +33,8 @@ bool CheckShape(int channels, long rate, long frames, std::string& error) {
     return false;
   }
   if (frames < 0 || static_cast<double>(frames) > kMaxSoundSeconds * static_cast<double>(rate)) {
-    error = "a length of " + std::to_string(static_cast<double>(frames) / rate) +
-            " s (at most " + std::to_string(static_cast<int>(kMaxSoundSeconds)) + " s)";
+    error = "a length of " + std::to_string(static_cast<double>(frames) / rate) + " s (at most " +
+            std::to_string(static_cast<int>(kMaxSoundSeconds)) + " s)";
     return false;
   }
   return true;
@@ -68,7 +67,8 @@ bool ParseWav(std::string_view bytes, WavShape& shape, std::string& error) {
       shape.channels = U16(body + 2);
       shape.rate = static_cast<long>(U32(body + 4));
       shape.bits = U16(body + 14);
-      if (shape.format == 0xFFFE && chunkSize >= 40 && available >= 40) shape.format = U16(body + 24);
+      if (shape.format == 0xFFFE && chunkSize >= 40 && available >= 40)
+        shape.format = U16(body + 24);
       haveFormat = true;
     } else if (std::memcmp(data + pos, "data", 4) == 0) {
       shape.dataOffset = pos + 8;
@@ -82,8 +82,8 @@ bool ParseWav(std::string_view bytes, WavShape& shape, std::string& error) {
     error = "WAV file without a format or data chunk";
     return false;
   }
-  const bool integer = shape.format == 1 &&
-                       (shape.bits == 8 || shape.bits == 16 || shape.bits == 24 || shape.bits == 32);
+  const bool integer = shape.format == 1 && (shape.bits == 8 || shape.bits == 16 ||
+                                             shape.bits == 24 || shape.bits == 32);
   const bool floating = shape.format == 3 && (shape.bits == 32 || shape.bits == 64);
   if (!integer && !floating) {
     error = "WAV encoding " + std::to_string(shape.format) + " with " + std::to_string(shape.bits) +
@@ -117,9 +117,10 @@ float WavSample(const unsigned char* s, const WavShape& shape) {
     case 8:
       return (static_cast<int>(s[0]) - 128) / 128.f;
     case 24:
-      return static_cast<float>(static_cast<std::int32_t>((s[0] << 8) | (s[1] << 16) |
-                                                          (static_cast<std::uint32_t>(s[2]) << 24)) /
-                                256) /
+      return static_cast<float>(
+                 static_cast<std::int32_t>((s[0] << 8) | (s[1] << 16) |
+                                           (static_cast<std::uint32_t>(s[2]) << 24)) /
+                 256) /
              8388608.f;
     default:
       return static_cast<float>(static_cast<std::int32_t>(U32(s)) / 2147483648.0);

@@ -53,7 +53,7 @@ TEST(MainThreadDispatcherTest, AThrowingFunctionDoesNotStopTheOthers) {
   MainThreadDispatcher d;
   int errors = 0;
   bool after = false;
-  d.SetErrorHandler([&](std::exception_ptr) { ++errors; });
+  d.SetErrorHandler([&](const std::exception_ptr&) { ++errors; });
   d.Post([] { throw std::runtime_error("boom"); });
   d.Post([&] { after = true; });
   d.Drain();

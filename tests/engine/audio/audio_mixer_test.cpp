@@ -98,7 +98,7 @@ TEST_F(AudioMixerTest, TheLimiterLetsGoSoonAfterAPeak) {
   mixer_.Play(ConstantClip(48000, 0.5f, 0.5f), 1.f, 1.f, false);
   auto out = MixFrames(2400);
   EXPECT_LE(out[2398], AudioMixer::kCeiling);
-  out = MixFrames(24000);  // half a second of the quiet one alone
+  out = MixFrames(24000);                // half a second of the quiet one alone
   EXPECT_LT(out[0], 0.5f);               // still held down just after the peak
   EXPECT_NEAR(out[47998], 0.5f, 1e-3f);  // and back to its own level
 }

@@ -1,12 +1,12 @@
-#include "engine/audio/audio_mixer.h"
 #include "engine/audio/clip_stream.h"
 
 #include "tests/common/engine_fixture.h"
 
+#include "engine/audio/audio_mixer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <memory>
 #include <vector>
 
@@ -153,7 +153,8 @@ TEST_F(StreamedVoiceOnAnEngine, AVoiceStartedWithoutADeviceGoesOnWhereItIsWhenOn
   EXPECT_EQ(at, 24000);
   std::vector<float> out(2 * 16);
   mixer->Mix(out.data(), 16);
-  for (int i = 0; i < 16; ++i) ASSERT_FLOAT_EQ(out[2 * i], RampSound::At(at + i) * AudioClip::kPcmStep);
+  for (int i = 0; i < 16; ++i)
+    ASSERT_FLOAT_EQ(out[2 * i], RampSound::At(at + i) * AudioClip::kPcmStep);
 }
 
 }  // namespace

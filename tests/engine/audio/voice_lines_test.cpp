@@ -12,10 +12,10 @@ namespace engine {
 namespace {
 
 AudioClipPtr Constant(double seconds, float value) {
-  return AudioClip::FromPcm(std::vector<std::int16_t>(
-                               static_cast<std::size_t>(seconds * AudioMixer::kSampleRate),
-                               AudioClip::ToPcm(value)),
-                           1);
+  return AudioClip::FromPcm(
+      std::vector<std::int16_t>(static_cast<std::size_t>(seconds * AudioMixer::kSampleRate),
+                                AudioClip::ToPcm(value)),
+      1);
 }
 
 class VoiceLines : public ::testing::Test {

@@ -19,12 +19,12 @@ std::string U16(std::uint16_t v) { return {static_cast<char>(v), static_cast<cha
 // A WAV file as its header declares it, with `dataBytes` of silence.
 std::string Wav(int format, int channels, std::uint32_t rate, int bits, std::size_t dataBytes) {
   const auto blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
-  const std::string fmt = U16(static_cast<std::uint16_t>(format)) +
-                          U16(static_cast<std::uint16_t>(channels)) + U32(rate) +
-                          U32(rate * blockAlign) + U16(blockAlign) +
-                          U16(static_cast<std::uint16_t>(bits));
+  const std::string fmt =
+      U16(static_cast<std::uint16_t>(format)) + U16(static_cast<std::uint16_t>(channels)) +
+      U32(rate) + U32(rate * blockAlign) + U16(blockAlign) + U16(static_cast<std::uint16_t>(bits));
   const std::string body = "WAVEfmt " + U32(16) + fmt + "data" +
-                           U32(static_cast<std::uint32_t>(dataBytes)) + std::string(dataBytes, '\0');
+                           U32(static_cast<std::uint32_t>(dataBytes)) +
+                           std::string(dataBytes, '\0');
   return "RIFF" + U32(static_cast<std::uint32_t>(body.size())) + body;
 }
 

@@ -23,7 +23,7 @@ class BackgroundSoundTest : public testing_support::EngineTest {
   }
   ~BackgroundSoundTest() override { SoundConfig::SetSound(true); }
 
-  void LoadWithTune(const std::string& name, engine::AudioClipPtr clip, float volume) {
+  void LoadWithTune(const std::string& name, const engine::AudioClipPtr& clip, float volume) {
     LoadScene(name, [clip, volume](engine::Scene& s) {
       s.CreateObject("Music").Add<BackgroundSoundPlayTrigger>().Configure(clip, volume);
     });

@@ -12,8 +12,8 @@ namespace {
 
 using engine::Vec2;
 
-constexpr int kSide = 400;           // picture texels
-constexpr float kOuter = 200.f;      // a ring: opaque from kInner to kOuter around the centre
+constexpr int kSide = 400;       // picture texels
+constexpr float kOuter = 200.f;  // a ring: opaque from kInner to kOuter around the centre
 constexpr float kInner = 130.f;
 
 engine::SpritePtr Ring() {
@@ -23,15 +23,16 @@ engine::SpritePtr Ring() {
       const float r = std::hypot(x + 0.5f - kSide / 2.f, y + 0.5f - kSide / 2.f);
       if (r >= kInner && r <= kOuter) rgba[(static_cast<std::size_t>(y) * kSide + x) * 4 + 3] = 255;
     }
-  return engine::Sprite::FromTexture(engine::Texture::Create(kSide, kSide, std::move(rgba), "ring"));
+  return engine::Sprite::FromTexture(
+      engine::Texture::Create(kSide, kSide, std::move(rgba), "ring"));
 }
 
 struct ShapeCase {
   const char* name;
-  Vec2 pieceOffset;    // piece pivot minus the ring's centre, reference pixels
-  float targetScale;   // uniform scale of the target's parent
-  Vec2 screen;         // screen size (the canvas keeps 1920x1080 reference pixels on it)
-  bool keepAspectWide; // the picture keeps its aspect inside a rectangle twice as wide
+  Vec2 pieceOffset;     // piece pivot minus the ring's centre, reference pixels
+  float targetScale;    // uniform scale of the target's parent
+  Vec2 screen;          // screen size (the canvas keeps 1920x1080 reference pixels on it)
+  bool keepAspectWide;  // the picture keeps its aspect inside a rectangle twice as wide
   bool matches;
 };
 
@@ -125,7 +126,7 @@ TEST_F(ShapeTarget, TheFingerCountsAsWellAsThePiece) {
   int matched = 0, missed = 0;
   auto s1 = match.onDropMatch().Subscribe([&] { ++matched; });
   auto s2 = match.onDropNotMatch().Subscribe([&] { ++missed; });
-  const Vec2 grab = kStart + Vec2{-95, 95};        // near the card's corner
+  const Vec2 grab = kStart + Vec2{-95, 95};          // near the card's corner
   const Vec2 release = kTargetAt + Vec2{170, -100};  // on the ring's band
   DragPointer(grab, release);
   EXPECT_EQ(matched, 1);

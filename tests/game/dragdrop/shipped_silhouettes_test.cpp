@@ -39,7 +39,8 @@ struct DistanceMap {
     d.assign(static_cast<std::size_t>(width) * height, kFar);
     for (int y = 0; y < t.height; ++y)
       for (int x = 0; x < t.width; ++x)
-        if (t.Pixels()[(static_cast<std::size_t>(y) * t.width + x) * 4 + 3] >= 128) At(x + pad, y + pad) = 0;
+        if (t.Pixels()[(static_cast<std::size_t>(y) * t.width + x) * 4 + 3] >= 128)
+          At(x + pad, y + pad) = 0;
     auto relax = [&](int x, int y, int dx, int dy, float w) {
       const int nx = x + dx, ny = y + dy;
       if (nx < 0 || ny < 0 || nx >= width || ny >= height) return;

@@ -127,7 +127,7 @@ class TaskQueue : public testing_support::EngineTest {
 };
 
 TEST_F(TaskQueue, EmptyOrNullQueueCompletesAfterTheStartDelay) {
-  for (auto queue :
+  for (const auto& queue :
        {std::make_shared<game::GameTaskQueue>(), std::shared_ptr<game::GameTaskQueue>()}) {
     log_.Clear();
     completedEvents = 0;
