@@ -27,7 +27,7 @@ class EventFileWriter {
  public:
   static constexpr const char* kFileName = "events.jsonl";
   static constexpr const char* kRotatedFileName = "events.1.jsonl";
-  static constexpr std::size_t kDefaultRotateBytes = std::size_t{1024} * 1024;
+  static constexpr std::size_t kDefaultRotateBytes = 1024 * 1024;
 
   /// `onError` runs on the writer thread with a description, once per run of failures (the
   /// service turns it into one warning).

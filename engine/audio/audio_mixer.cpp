@@ -318,9 +318,8 @@ namespace {
 // frame.
 void MixSpan(const std::int16_t* src, int channels, int span, float* dst, float& gl, float& gr,
              float stepL, float stepR) {
-  const auto frames = static_cast<std::size_t>(span);
   if (channels == 1) {
-    for (std::size_t i = 0; i < frames; ++i) {
+    for (int i = 0; i < span; ++i) {
       const float s = static_cast<float>(src[i]);
       dst[2 * i] += s * gl;
       dst[2 * i + 1] += s * gr;
@@ -328,7 +327,7 @@ void MixSpan(const std::int16_t* src, int channels, int span, float* dst, float&
       gr += stepR;
     }
   } else {
-    for (std::size_t i = 0; i < frames; ++i) {
+    for (int i = 0; i < span; ++i) {
       dst[2 * i] += static_cast<float>(src[2 * i]) * gl;
       dst[2 * i + 1] += static_cast<float>(src[2 * i + 1]) * gr;
       gl += stepL;

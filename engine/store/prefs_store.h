@@ -23,7 +23,7 @@ class PrefsStore {
   /// File name inside the data directory.
   static constexpr const char* kFileName = "prefs.json";
   /// A larger settings file is not read (the game's own files stay far below it).
-  static constexpr long kMaxFileBytes = 256L * 1024;
+  static constexpr long kMaxFileBytes = 256 * 1024;
 
   /// An in-memory store: nothing is read, Save() keeps the values and reports false.
   PrefsStore() = default;

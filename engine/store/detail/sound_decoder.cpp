@@ -117,10 +117,11 @@ float WavSample(const unsigned char* s, const WavShape& shape) {
     case 8:
       return (static_cast<int>(s[0]) - 128) / 128.f;
     case 24:
+      // The three bytes at the top of 32 bits, shifted down with their sign.
       return static_cast<float>(
                  static_cast<std::int32_t>((s[0] << 8) | (s[1] << 16) |
-                                           (static_cast<std::uint32_t>(s[2]) << 24)) /
-                 256) /
+                                           (static_cast<std::uint32_t>(s[2]) << 24)) >>
+                 8) /
              8388608.f;
     default:
       return static_cast<float>(static_cast<std::int32_t>(U32(s)) / 2147483648.0);
