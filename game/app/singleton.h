@@ -66,6 +66,9 @@ class Singleton : public engine::Component {
 
  protected:
   Singleton() {
+    // The records belong to the run this T lives in, so that its end is not forgotten when the
+    // run's first Instance() comes later.
+    if (engine::Engine::Exists()) SyncWithEngine(engine::Engine::Current());
     // Any T destroyed, found, created or stray, ends the type's service for good.
     destroyed_ = DestroyToken().Register([] { m_ShuttingDown = true; });
   }

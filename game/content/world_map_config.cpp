@@ -2,6 +2,7 @@
 
 #include "engine/store/resource_store.h"
 
+#include "game/content/content_id.h"
 #include "game/content/detail/content_error.h"
 
 #include <nlohmann/json.hpp>
@@ -23,11 +24,13 @@ WorldMapConfig::WorldMapConfig(WorldMapConfigDef def)
       _nextLevelMapId(std::move(def.nextLevelMapId)) {}
 
 std::shared_ptr<const WorldMapConfig> WorldMapConfig::Load(const std::string& id) {
-  // The asset's file name is its id, so an id with a folder in it names no location; refusing it
-  // keeps an edited settings file from steering loads into other folders.
-  if (id.find('/') != std::string::npos) {
+  // The asset's file name is its id. Refusing anything but a plain name keeps an edited settings
+  // file from steering loads into other folders or loading a second copy of a location.
+  if (id.empty()) return nullptr;  // no location (the last one has no next)
+  if (!IsPlainId(id)) {
     engine::Log::Warning("Refused location id \"" + id +
-                         "\": a location id is a file name without folders; nothing was loaded.");
+                         "\": a location id is a plain name (letters, digits, _ and -); nothing "
+                         "was loaded.");
     return nullptr;
   }
   return engine::Resources().Load<WorldMapConfig>("WorldMap/" + id);
@@ -79,11 +82,9 @@ std::shared_ptr<WorldMapConfig> WorldMapConfig::LoadAsset(engine::ResourceStore&
     const std::string& id = animalIds[i];
     const std::string field = "animals[" + std::to_string(i) + "]";
     const std::string animalPath = "Animals/" + id;
-    std::string why;
-    if (id.empty() || id.find('/') != std::string::npos ||
-        !engine::ResourceStore::IsSafePath(animalPath, &why)) {
-      detail::LogContentError(
-          file, field, "\"" + id + "\" is not an animal id" + (why.empty() ? "" : ": " + why));
+    if (!IsPlainId(id)) {
+      detail::LogContentError(file, field,
+                              "\"" + id + "\" is not an animal id (letters, digits, _ and -)");
       continue;
     }
     if (!store.Exists(engine::ResourceStore::JsonPath(animalPath))) {

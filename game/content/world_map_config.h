@@ -31,8 +31,9 @@ class WorldMapConfig {
   explicit WorldMapConfig(WorldMapConfigDef def);
 
   /// The location with id `id`, i.e. the asset at "WorldMap/" + id, through the engine's resource
-  /// store (cached). Null when there is none (also for an empty id). An id with a '/' names no
-  /// location: it loads nothing and logs a warning.
+  /// store (cached). Null when there is none (also for an empty id). An id that is not a plain
+  /// name (IsPlainId: no folder, no extension) names no location: it loads nothing and logs a
+  /// warning.
   static std::shared_ptr<const WorldMapConfig> Load(const std::string& id);
 
   /// Builds the location at resource path `path`. Null without a line when the file does not

@@ -88,6 +88,14 @@ TEST_F(SingletonTest, DestroyingAnyComponentOfTheTypeEndsTheService) {
   EXPECT_EQ(log_.Count(kWarning), 1);
 }
 
+TEST_F(SingletonTest, AComponentDestroyedBeforeTheFirstInstanceCallStillEndsTheService) {
+  auto& early = CurrentScene().CreateObject("Early").Add<CountingService>();
+  engine::SceneObject::Destroy(&early.Object());
+  EXPECT_EQ(CountingService::Instance(), nullptr);
+  EXPECT_EQ(log_.Count(kWarning), 1);
+  EXPECT_EQ(CountObjectsNamed("CountingService (Singleton)"), 0);
+}
+
 TEST_F(SingletonTest, AfterQuitBeganInstanceIsNullWithTheWarning) {
   ASSERT_NE(CountingService::Instance(), nullptr);
   CountingService* during = reinterpret_cast<CountingService*>(1);

@@ -122,6 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Cow", "Pig"},
                       kLoc,
                       "animals[1]"},
+        // The same animal's file named a second way would load a second copy of it.
+        MalformedCase{"AnimalIdWithAnExtension",
+                      {{kLoc, "{\"animals\": [\"Cow\", \"Pig.json\", \"Pig\"]}"}},
+                      true,
+                      {"Cow", "Pig"},
+                      kLoc,
+                      "animals[1]"},
         MalformedCase{"AnimalBadJson",
                       {{kLoc, kGood}, {kBroken, "{fullSprite: 1}"}},
                       true,

@@ -102,7 +102,8 @@ struct UnsafeId {
 class UnsafeLocationId : public testing_support::ContentTest,
                          public ::testing::WithParamInterface<UnsafeId> {};
 
-// The selected location id comes from the settings file, which anyone can edit.
+// The selected location id comes from the settings file, which anyone can edit; an id is a
+// plain name, so that one location cannot be loaded a second time under another name.
 TEST_P(UnsafeLocationId, LoadsNothingAndWarns) {
   EXPECT_FALSE(WorldMapConfig::Load(GetParam().id));
   EXPECT_EQ(log_.Lines(LogLevel::Warning).size(), 1u);
@@ -117,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnsafeLocationId,
                                            UnsafeId{"Backslashes", "Map_Home\\..\\x"},
                                            UnsafeId{"Nul", std::string("Map_Home\0", 9)},
                                            UnsafeId{"SubFolder", "sub/Map_Home"},
-                                           UnsafeId{"Dot", "./Map_Home"}),
+                                           UnsafeId{"Dot", "./Map_Home"},
+                                           UnsafeId{"WithExtension", "Map_Home.json"}),
                          testing_support::NameMember());
 
 }  // namespace
