@@ -35,8 +35,7 @@ namespace {
 
 /// A seed that differs from start to start: the wall clock's nanoseconds, mixed.
 std::uint64_t SeedFromClock() {
-  auto x = static_cast<std::uint64_t>(
-      std::chrono::system_clock::now().time_since_epoch().count());
+  auto x = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   // splitmix64's finaliser, so that starts a moment apart get unrelated seeds.
   x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
   x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
@@ -102,8 +101,8 @@ int main(int argc, char** argv) {
   const std::uint64_t seed = options->seedGiven ? options->seed : SeedFromClock();
   engine::Engine engine({.seed = seed});
   LogOutput logOutput(engine, options->logFile, options->verbose);
-  engine::Log::Info("puzzlezoo: random seed " + std::to_string(seed) +
-                    " (--seed " + std::to_string(seed) + " plays the same game again)");
+  engine::Log::Info("puzzlezoo: random seed " + std::to_string(seed) + " (--seed " +
+                    std::to_string(seed) + " plays the same game again)");
 
   // Settings and saves: the given folder, else the user's data folder (the window's per-user
   // preference folder when there is a window).
@@ -141,7 +140,8 @@ int main(int argc, char** argv) {
 
   // A game-mode scene opened straight from the command line plays as if picked in the menu, so
   // what is completed there is recorded for that mode.
-  if (firstScene.rfind("Game_Mode_", 0) == 0) game::WorldMapController::SetDesiredGameScene(firstScene);
+  if (firstScene.rfind("Game_Mode_", 0) == 0)
+    game::WorldMapController::SetDesiredGameScene(firstScene);
 
   engine::BackendConfig backendConfig{.windowWidth = options->windowWidth,
                                       .windowHeight = options->windowHeight,
@@ -175,8 +175,8 @@ int main(int argc, char** argv) {
         return 1;
       }
       mixer->SetHeadlessOutput([file = soundFile.get()](const float* mix,
-                                                         const engine::AudioMixer::KindOutputs&,
-                                                         int frames) { file->Write(mix, frames); });
+                                                        const engine::AudioMixer::KindOutputs&,
+                                                        int frames) { file->Write(mix, frames); });
     }
   }
 

@@ -14,9 +14,9 @@
 namespace engine {
 
 struct PoseKey {
-  float time = 0.f;        ///< seconds from the state's start, increasing from key to key
-  Vec2 scale{1.f, 1.f};    ///< local scale
-  float rotation = 0.f;    ///< local rotation in degrees
+  float time = 0.f;      ///< seconds from the state's start, increasing from key to key
+  Vec2 scale{1.f, 1.f};  ///< local scale
+  float rotation = 0.f;  ///< local rotation in degrees
 };
 
 struct KeyframeState {

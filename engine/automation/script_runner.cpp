@@ -8,7 +8,6 @@
 
 namespace engine {
 
-
 ScriptRunner::ScriptRunner(const std::string& name)
     : context_(name, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }) {}
 

@@ -5,9 +5,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_tree.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sstream>
@@ -130,10 +130,10 @@ bool ParseSteps(const std::string& text, const std::string& name, const std::str
     const std::string line = Trim(raw);
     if (line.empty() || line[0] == '#') continue;
     const std::size_t keywordEnd = line.find_first_of(" \t");
-    StepParser parser(line.substr(0, keywordEnd),
-                      keywordEnd == std::string::npos ? std::string()
-                                                      : Trim(line.substr(keywordEnd)),
-                      folder, depth);
+    StepParser parser(
+        line.substr(0, keywordEnd),
+        keywordEnd == std::string::npos ? std::string() : Trim(line.substr(keywordEnd)), folder,
+        depth);
     ScriptStep step;
     step.kind = FindStepKind(parser.Keyword());
     step.line = lineNo;

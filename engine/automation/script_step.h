@@ -28,11 +28,11 @@ struct ScriptStep {
   int line = 0;
   std::string source;  ///< the step as written, for messages
   ObjectPath path, path2;
-  double number = 0.0;      ///< seconds, frames, time scale
-  Vec2 delta;               ///< drag by
-  double seconds = 0.4;     ///< drag length
-  double timeout = 10.0;    ///< waits, unscaled seconds
-  std::string text, text2;  ///< log text, file, pref key and value
+  double number = 0.0;            ///< seconds, frames, time scale
+  Vec2 delta;                     ///< drag by
+  double seconds = 0.4;           ///< drag length
+  double timeout = 10.0;          ///< waits, unscaled seconds
+  std::string text, text2;        ///< log text, file, pref key and value
   std::vector<ScriptStep> steps;  ///< include: the included file's steps
 };
 
@@ -83,9 +83,9 @@ inline constexpr long kMaxScriptBytes = 1024 * 1024;
 /// with `error` ("FILE: reason").
 bool ReadScriptFile(const std::string& file, std::string& text, std::string& error);
 
-/// Parses script text (a leading byte-order mark skipped), one step a line (blank lines and `#` comments skipped), into `out`; on
-/// the first bad line false with `error` ("NAME:LINE: reason"). `folder` and `depth` as in
-/// StepParser.
+/// Parses script text (a leading byte-order mark skipped), one step a line (blank lines and `#`
+/// comments skipped), into `out`; on the first bad line false with `error` ("NAME:LINE: reason").
+/// `folder` and `depth` as in StepParser.
 bool ParseSteps(const std::string& text, const std::string& name, const std::string& folder,
                 int depth, std::vector<ScriptStep>& out, std::string& error);
 

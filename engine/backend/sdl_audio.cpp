@@ -28,7 +28,7 @@ void QuietAlsa() {
   using SetHandler = int (*)(Handler);
   if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
     set(&IgnoreAlsaMessage);
-  // Kept loaded: the handler must stay in place while SDL uses the library.
+    // Kept loaded: the handler must stay in place while SDL uses the library.
 #endif
 }
 

@@ -344,8 +344,9 @@ bool DisplayAvailable(std::string& why) {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((x11 && *x11) || (wayland && *wayland)) return true;
-  why = "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
-        "run it on a desktop, or with --headless";
+  why =
+      "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+      "run it on a desktop, or with --headless";
   return false;
 #else
   (void)why;

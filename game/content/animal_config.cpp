@@ -64,9 +64,9 @@ std::shared_ptr<AnimalConfig> AnimalConfig::LoadAsset(engine::ResourceStore& sto
         if (sprite == part.end()) throw Malformed{field + ".sprite", "is required"};
         const auto position = part.find("position");
         if (position == part.end()) throw Malformed{field + ".position", "is required"};
-        AnimalPartConfig& config = animal->_partConfigs.emplace_back(
-            ReadSprite(store, *sprite, field + ".sprite"),
-            ReadPosition(*position, field + ".position"));
+        AnimalPartConfig& config =
+            animal->_partConfigs.emplace_back(ReadSprite(store, *sprite, field + ".sprite"),
+                                              ReadPosition(*position, field + ".position"));
         if (const auto paint = part.find("paint"); paint != part.end() && !paint->is_null())
           config.SetPaintSprite(ReadSprite(store, *paint, field + ".paint"));
       }

@@ -58,11 +58,11 @@ BoardScene MakeBoards(engine::Scene& scene) {
   MakeRect(*b.boards, "DropBoardPlay", kDropBoardPlay, {});
   MakeRect(*b.boards, "DragBoardStart", kDragBoardStart, {});
   MakeRect(*b.boards, "DragBoardPlay", kDragBoardPlay, {});
-  b.dropBoard = &MakeImage(*b.boards, "DropBoard", "UI/board_drop.png", kDropBoardStart,
-                           kDropBoardSize);
+  b.dropBoard =
+      &MakeImage(*b.boards, "DropBoard", "UI/board_drop.png", kDropBoardStart, kDropBoardSize);
   b.dropBoard->SetHitTestable(false);
-  b.dragBoard = &MakeImage(*b.boards, "DragBoard", "UI/board_drag.png", kDragBoardStart,
-                           kDragBoardSize);
+  b.dragBoard =
+      &MakeImage(*b.boards, "DragBoard", "UI/board_drag.png", kDragBoardStart, kDragBoardSize);
   b.dragBoard->SetHitTestable(false);
 
   b.light = &MakeImage(b.dropBoard->Object(), "LightEffect", "UI/light_effect.png", kAnimalPlace,

@@ -24,7 +24,7 @@ inline constexpr engine::Vec2 kDragBoardSize{600.f, 700.f};
 inline constexpr engine::Vec2 kAnimalPlace{410.f, 390.f};
 
 struct BoardScene {
-  engine::SceneObject* area = nullptr;   ///< the 1920x1080 design, centred on the screen
+  engine::SceneObject* area = nullptr;  ///< the 1920x1080 design, centred on the screen
   engine::SceneObject* boards = nullptr;
   engine::Image* dropBoard = nullptr;
   engine::Image* dragBoard = nullptr;

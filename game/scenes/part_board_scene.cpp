@@ -33,8 +33,7 @@ void AddShakeStates(engine::KeyframePlayer& player) {
     t += 0.28f - 0.1f * grow;
     const float side = (swing++ % 2 == 0) ? 1.f : -1.f;
     const float squash = 0.02f + 0.04f * grow;
-    shake.keys.push_back(
-        {t, {1.f + squash, 1.f - squash}, side * (2.5f + 7.5f * grow)});
+    shake.keys.push_back({t, {1.f + squash, 1.f - squash}, side * (2.5f + 7.5f * grow)});
   }
   shake.keys.push_back({2.8f, {1.08f, 1.08f}, 0.f});
   shake.keys.push_back({3.0f, {1.f, 1.f}, 0.f});

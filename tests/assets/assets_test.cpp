@@ -170,13 +170,17 @@ TEST_P(AnimalContent, EveryPartHasAPaintVariantOfTheSameShapeInGreyLevels) {
       for (int x = 0; x < static_cast<int>(piece.PictureSize().x); ++x) {
         ASSERT_EQ(AlphaAt(paint, x, y), AlphaAt(piece, x, y)) << "part " << n;
         if (AlphaAt(paint, x, y) < 128) continue;
-        const auto* p = &paint.texture->Pixels()[(static_cast<std::size_t>(paint.region.y + y) *
-                                                       paint.texture->width +
-                                                   paint.region.x + x) * 4];
+        const auto* p =
+            &paint.texture
+                 ->Pixels()[(static_cast<std::size_t>(paint.region.y + y) * paint.texture->width +
+                             paint.region.x + x) *
+                            4];
         ASSERT_TRUE(p[0] == p[1] && p[1] == p[2]) << "part " << n << " is not grey";
-        const auto* o = &piece.texture->Pixels()[(static_cast<std::size_t>(piece.region.y + y) *
-                                                       piece.texture->width +
-                                                   piece.region.x + x) * 4];
+        const auto* o =
+            &piece.texture
+                 ->Pixels()[(static_cast<std::size_t>(piece.region.y + y) * piece.texture->width +
+                             piece.region.x + x) *
+                            4];
         const float lightness = (0.299f * o[0] + 0.587f * o[1] + 0.114f * o[2]) / 255.f;
         if (lightness < 0.15f) {
           EXPECT_LT(p[0], 40) << "part " << n << ": dark details stay dark";

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,8 +53,8 @@ TEST_F(Cli, NoDisplayIsOneErrorLineAndStatusTwo) {
 TEST_F(Cli, EachStartPlaysItsOwnGameUnlessSeeded) {
   auto seedOf = [&](const std::string& extra) {
     const auto log = dir_ / "seed.tsv";
-    const GameRun r = RunGame("--headless --seconds 0 --log " + log.string() + " " + extra + " " +
-                              DataDir());
+    const GameRun r =
+        RunGame("--headless --seconds 0 --log " + log.string() + " " + extra + " " + DataDir());
     EXPECT_EQ(r.status, 0) << r.output;
     std::ifstream in(log);
     std::string line;
@@ -74,8 +74,8 @@ TEST_F(Cli, EachStartPlaysItsOwnGameUnlessSeeded) {
 // menu's music in it and no sample at full scale.
 TEST_F(Cli, AudioOutWritesTheHeadlessRunsSound) {
   const auto wav = dir_ / "run.wav";
-  const GameRun r = RunGame("--headless --seconds 2 --scene Main_Menu --audio-out " +
-                            wav.string() + " " + DataDir());
+  const GameRun r = RunGame("--headless --seconds 2 --scene Main_Menu --audio-out " + wav.string() +
+                            " " + DataDir());
   ASSERT_EQ(r.status, 0) << r.output;
   std::ifstream in(wav, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -119,10 +119,10 @@ TEST_F(PackageTest, PlaysTheWholeFarmFromTheInstalledRoot) {
   // From an empty folder, through the link on the PATH, so only the executable's own place can
   // lead it to its content.
   const std::string script = testing_support::Script("mode0_farm.txt");
-  const GameRun r = RunCommand(
-      "cd " + Quoted(dir_.Path()) + " && " + Quoted(kRoot / "usr/bin/puzzlezoo") +
-      " --headless --verbose --scene Game_Mode_0 --seed 7 --data-dir data --script " +
-      Quoted(script));
+  const GameRun r =
+      RunCommand("cd " + Quoted(dir_.Path()) + " && " + Quoted(kRoot / "usr/bin/puzzlezoo") +
+                 " --headless --verbose --scene Game_Mode_0 --seed 7 --data-dir data --script " +
+                 Quoted(script));
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("TaskQueueGameController Completed"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;

@@ -51,7 +51,8 @@ TEST_P(PartModePlay, TheWholeFarmWithOneWrongDropAndEveryRightDropPerLevel) {
                                        "TaskQueueGameController Load",
                                        "TaskQueueGameController Logic"};
   for (std::size_t i = 0; i < animals.size(); ++i) {
-    expected.insert(expected.end(), {m.task + " OnStart", m.task + " Logic", m.task + " OnCompleted"});
+    expected.insert(expected.end(),
+                    {m.task + " OnStart", m.task + " Logic", m.task + " OnCompleted"});
   }
   expected.push_back("TaskQueueGameController Completed");
   std::vector<std::string> seen;

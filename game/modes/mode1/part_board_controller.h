@@ -31,9 +31,9 @@ class PartBoardController : public BoardController {
     /// Root of the animal's display; its KeyframePlayer shakes it; hidden when completed.
     engine::SceneObject* dragTargetContainerRoot = nullptr;
     engine::SceneObject* dragTargetContainerBackground = nullptr;  ///< parent of the places
-    engine::SceneObject* dragTargetContainerOverlay = nullptr;  ///< the pieces on the animal
-    engine::SceneObject* dragItemContainer = nullptr;           ///< the pieces on the drag board
-    std::vector<engine::SceneObject*> anchorSlots;              ///< where the pieces fly to
+    engine::SceneObject* dragTargetContainerOverlay = nullptr;     ///< the pieces on the animal
+    engine::SceneObject* dragItemContainer = nullptr;              ///< the pieces on the drag board
+    std::vector<engine::SceneObject*> anchorSlots;                 ///< where the pieces fly to
   };
 
   void LoadLevel(DragAnimalPartTaskData data);

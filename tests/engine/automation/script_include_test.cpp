@@ -25,7 +25,9 @@ class ScriptInclude : public testing_support::EngineTest {
     Write("parts/self.txt", "include self.txt\n");
   }
   ~ScriptInclude() override { fs::remove_all(dir_); }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+  }
   std::unique_ptr<engine::ScriptRunner> Load(const std::string& text, std::string& error) {
     Write("main.txt", text);
     return engine::ScriptRunner::Load((dir_ / "main.txt").string(), error);
@@ -58,9 +60,9 @@ TEST_F(ScriptInclude, PlaysTheIncludedStepsInPlaceWithTheirValues) {
   EXPECT_LE(frames, 7);
   ASSERT_EQ(runner->Failures().size(), 1u);
   // The include's line, then the line in the included file (two files deep).
-  EXPECT_NE(runner->Failures()[0].find(
-                "main.txt:2: parts/twice.txt:1: level.txt:2: expect-log zebra"),
-            std::string::npos)
+  EXPECT_NE(
+      runner->Failures()[0].find("main.txt:2: parts/twice.txt:1: level.txt:2: expect-log zebra"),
+      std::string::npos)
       << runner->Failures()[0];
   EXPECT_EQ(runner->ExitCode(), 1);
 }
@@ -70,12 +72,13 @@ TEST_F(ScriptInclude, BadIncludesAreFoundWhenTheScriptLoads) {
     const char* text;
     const char* expected;
   };
-  for (const Case& c : {Case{"wait 1\ninclude parts/none.txt\n", "none.txt: cannot open the script"},
-                        Case{"include parts/level.txt FRAMES=2\n", "no value for ${WORD}"},
-                        Case{"include parts/level.txt FRAMES\n", "'FRAMES' is not NAME=VALUE"},
-                        Case{"include parts/level.txt FRAMES=x WORD=a\n", "level.txt:1: wait-frames"},
-                        Case{"include parts/self.txt\n", "nested deeper than 8"},
-                        Case{"include\n", "usage: include FILE"}}) {
+  for (const Case& c :
+       {Case{"wait 1\ninclude parts/none.txt\n", "none.txt: cannot open the script"},
+        Case{"include parts/level.txt FRAMES=2\n", "no value for ${WORD}"},
+        Case{"include parts/level.txt FRAMES\n", "'FRAMES' is not NAME=VALUE"},
+        Case{"include parts/level.txt FRAMES=x WORD=a\n", "level.txt:1: wait-frames"},
+        Case{"include parts/self.txt\n", "nested deeper than 8"},
+        Case{"include\n", "usage: include FILE"}}) {
     std::string error;
     EXPECT_EQ(Load(c.text, error), nullptr) << c.text;
     EXPECT_NE(error.find(c.expected), std::string::npos) << c.text << " gave " << error;

@@ -45,7 +45,8 @@ TEST_P(WebInputCases, TranslatesThePagesPointerEvents) {
   WebInput input;
   input.SetHeight(kHeight);
   std::vector<PointerEvent> out;
-  for (const PageEvent& e : GetParam().page) input.Translate(e.browserId, e.touch, e.phase, e.x, e.y, out);
+  for (const PageEvent& e : GetParam().page)
+    input.Translate(e.browserId, e.touch, e.phase, e.x, e.y, out);
   const std::vector<Record>& want = GetParam().engine;
   ASSERT_EQ(out.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) {
@@ -62,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
     Pointers, WebInputCases,
     ::testing::Values(
         Case{"MouseIsPointerZeroWithYFlipped",
-             {{1, false, In::Down, 10, 0}, {1, false, In::Move, 20, 80}, {1, false, In::Up, 30, 1080}},
+             {{1, false, In::Down, 10, 0},
+              {1, false, In::Move, 20, 80},
+              {1, false, In::Up, 30, 1080}},
              {{0, Out::Down, Device::Mouse, 10, 1080},
               {0, Out::Move, Device::Mouse, 20, 1000},
               {0, Out::Up, Device::Mouse, 30, 0}}},

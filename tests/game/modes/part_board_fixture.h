@@ -58,7 +58,9 @@ class PartBoardTest : public testing_support::EngineTest {
     }
     return waited;
   }
-  double UntilOnBoard() { return Until([&] { return Piece(0) && Piece(0)->ActiveSelf(); }, 20); }
+  double UntilOnBoard() {
+    return Until([&] { return Piece(0) && Piece(0)->ActiveSelf(); }, 20);
+  }
   /// Presses on `from`, moves to `to` over 20 frames and releases, as a finger would.
   void Drag(SceneObject& from, Vec2 to) { DragTouch(from.GetTransform().Position(), to); }
   void DropOnItsPlace(int i) { Drag(*Piece(i), Place(i)->GetTransform().Position()); }

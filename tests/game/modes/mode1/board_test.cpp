@@ -97,7 +97,8 @@ TEST_F(Mode1SixParts, TheCatCheersAfterEveryThirdRightDropAndTheSixthCompletes) 
     EXPECT_LE(ActivePieces(), 4);
     DropOnItsPlace(i);
     const bool cheers = i == 2 || i == 5;
-    EXPECT_EQ(CatTrack().rfind("Cheer", 0) == 0, cheers) << "after drop " << i + 1 << ": " << CatTrack();
+    EXPECT_EQ(CatTrack().rfind("Cheer", 0) == 0, cheers)
+        << "after drop " << i + 1 << ": " << CatTrack();
     EXPECT_EQ(board->LevelCompleted().Value(), i == 5);
     StepSeconds(3);  // the cheer is over
   }

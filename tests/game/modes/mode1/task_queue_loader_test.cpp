@@ -44,11 +44,10 @@ TEST_F(PartLevels, RunFromThePickedAnimalToTheEnd) {
     std::string start;
     std::vector<std::string> expected;
   };
-  for (const Case& c : {Case{{"A", "B", "C", "D", "E"}, "C", {"C", "D", "E"}},
-                        Case{{"A", "B", "C"}, "C", {"C"}},
-                        Case{{"A", "B", "C"}, "Stale", {"A", "B", "C"}},
-                        Case{{"A", "", "B", "C"}, "B", {"B", "C"}},
-                        Case{{}, "A", {}}}) {
+  for (const Case& c :
+       {Case{{"A", "B", "C", "D", "E"}, "C", {"C", "D", "E"}}, Case{{"A", "B", "C"}, "C", {"C"}},
+        Case{{"A", "B", "C"}, "Stale", {"A", "B", "C"}}, Case{{"A", "", "B", "C"}, "B", {"B", "C"}},
+        Case{{}, "A", {}}}) {
     EXPECT_EQ(Ids(game::BuildPartLevels(Location(c.animals), c.start)), c.expected) << c.start;
   }
 }

@@ -25,7 +25,8 @@ class Mode2Board : public part_board::PartBoardTest<DragAnimalPartColorTaskContr
   Mode2Board() : PartBoardTest("Game_Mode_2", game::scenes::BuildGameMode2, "") {}
   std::vector<Color> PlaceColors() {
     std::vector<Color> colors;
-    for (int i = 0; Place(i); ++i) colors.push_back(Place(i)->Get<AnimalPartColorDragTarget>()->Color().Value());
+    for (int i = 0; Place(i); ++i)
+      colors.push_back(Place(i)->Get<AnimalPartColorDragTarget>()->Color().Value());
     return colors;
   }
   /// Plays the level to its end and presses next; returns when the next level's board opened.
@@ -90,7 +91,8 @@ TEST_F(Mode2Board, ItsOwnIntroductionIsKeptApartFromModeOnes) {
   board = engine_.Scenes().FindComponent<DragAnimalPartColorTaskController>();
   ASSERT_TRUE(board->IsFirstTimePlayThisMode());
   // 2.0 s start delay, the cat's 11.29 s, the dog's 1.5 s.
-  EXPECT_NEAR(Until([&] { return board->GameStarted().Value(); }, 20), 2.0 + 11.29 + 1.5, 3 * kStep);
+  EXPECT_NEAR(Until([&] { return board->GameStarted().Value(); }, 20), 2.0 + 11.29 + 1.5,
+              3 * kStep);
   EXPECT_EQ(engine::Prefs().GetInt("DragAnimalPartColorTaskController-Map_Home"), 1);
 }
 
