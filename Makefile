@@ -74,11 +74,12 @@ lint-quick:
 format:
 	@scripts/check-format.sh --fix
 
-# The browser build: the whole site in $(WEB_BUILD)/site (docs/web.md).
+# The browser build: the whole site in $(WEB_BUILD)/site and the engine's unit tests for node
+# (docs/web.md).
 web: web-deps
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
 	  -DCMAKE_BUILD_TYPE=Release > /dev/null
-	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS) --target site
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # playwright-core for the browser tests and the browser benchmark, from the lock file.
 web-deps:
