@@ -124,7 +124,10 @@ int main(int argc, char** argv) {
   }
   engine.Provide(std::make_shared<engine::ResourceStore>(assetsDir));
   engine::Analytics::Options analytics;
-  analytics.dataDir = dataDir;
+  // A data folder that cannot be used was reported once by the settings store; the diary then
+  // stays in memory instead of reporting the same folder again.
+  std::error_code folderError;
+  if (std::filesystem::is_directory(dataDir, folderError)) analytics.dataDir = dataDir;
   engine::Analytics::Install(engine, analytics);
   engine::EventSystem::Ensure(engine);
   engine::TweenRunner::Of(engine);

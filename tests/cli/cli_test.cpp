@@ -158,6 +158,18 @@ TEST_F(Cli, ScriptWithAByteOrderMarkRunsAndBadBytesAreNotEchoed) {
   EXPECT_NE(r.output.find("unknown step 'jump'"), std::string::npos) << r.output;
 }
 
+// A data folder that cannot be made (a plain file in its path): one error line, and play goes on.
+TEST_F(Cli, AnUnusableDataFolderIsOneErrorLine) {
+  std::ofstream(dir_ / "file") << "not a folder";
+  const GameRun r = RunGame("--headless --seconds 3 --scene Game_Mode_0 --data-dir " +
+                            (dir_ / "file/puzzlezoo").string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  std::istringstream lines(r.output);
+  int errors = 0;
+  for (std::string line; std::getline(lines, line);) errors += line.rfind("[error]", 0) == 0;
+  EXPECT_EQ(errors, 1) << r.output;
+}
+
 // The whole int range compares, the largest value included.
 TEST_F(Cli, ExpectPrefMatchesTheLargestInteger) {
   std::ofstream(dir_ / "prefs.json") << R"({"big": 2147483647, "small": -2147483648})";

@@ -2,6 +2,7 @@
 #include "engine/skeleton/skeleton_data.h"
 
 #include "tests/common/log_capture.h"
+#include "tests/common/temp_dir.h"
 
 #include "engine/store/resource_store.h"
 
@@ -150,6 +151,22 @@ TEST(SkeletonDataTest, LoadAssetYieldsNothingForMissingOrMalformedFiles) {
   EXPECT_FALSE(store.Load<SkeletonData>("skeleton/beep_short.wav"));
   EXPECT_FALSE(store.Load<SkeletonData>("../skeleton/test_dog.json"));
   EXPECT_FALSE(log.Lines(LogLevel::Warning).empty()) << "the escaping path is refused loudly";
+}
+
+// Values the JSON reader or the pose cannot hold: the skeleton loads as nothing, with one error
+// naming its file, instead of escaping as an exception.
+TEST(SkeletonDataTest, OutOfRangeNumbersCostTheSkeletonWithOneErrorNamingTheFile) {
+  for (const char* number : {"1e400", "1e30"}) {
+    testing_support::TempDir dir;
+    dir.Write("Animals/Cow/skeleton.json",
+              std::string(R"({"bones": [{"name": "root", "scaleX": )") + number + "}]}");
+    testing_support::LogCapture log;
+    ResourceStore store(dir.Path());
+    EXPECT_FALSE(store.Load<SkeletonData>("Animals/Cow/skeleton.json")) << number;
+    const auto errors = log.Lines(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << number;
+    EXPECT_NE(errors[0].find("Animals/Cow/skeleton.json"), std::string::npos) << errors[0];
+  }
 }
 
 TEST(SkeletonDataTest, MissingPictureKeepsTheAttachmentWithoutSprite) {
