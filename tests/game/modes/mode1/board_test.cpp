@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 
 #include "game/content/world_map_controller.h"
+#include "game/dragdrop/drag_drop_item_match_by_distance_to_target.h"
 #include "game/modes/mode1/drag_animal_part_task_controller.h"
 #include "game/scenes/scenes.h"
 
@@ -124,6 +125,21 @@ TEST_F(PartPlace, SitsAtThePartsPositionTimesTheFitOnTheBackground) {
   place.GetTransform().SetPosition({10.f, 20.f});
   place.Setup(&part, nullptr, 0.5f);
   EXPECT_EQ(place.GetTransform().Position(), (Vec2{10.f, 20.f}));
+}
+
+TEST_F(PartPlace, APieceBoundAgainHearsOnlyItsNewPlace) {
+  auto& first = CurrentScene().CreateObject("First").Add<game::AnimalPartDragTarget>();
+  auto& second = CurrentScene().CreateObject("Second").Add<game::AnimalPartDragTarget>();
+  SceneObject& pieceObject = CurrentScene().CreateObject("Piece");
+  auto& matcher = pieceObject.Add<game::DragDropItemMatchByDistanceToTarget>();
+  auto& piece = pieceObject.Add<game::AnimalPartDragDropItem>();
+  piece.Setup(&first);
+  piece.Setup(&second);
+  EXPECT_EQ(matcher.dragTargetTransform.Get(), &second.Object());
+  first.Unlocked().SetValue(true);
+  EXPECT_TRUE(pieceObject.ActiveSelf()) << "the first place no longer reaches the piece";
+  second.Unlocked().SetValue(true);
+  EXPECT_FALSE(pieceObject.ActiveSelf());
 }
 
 }  // namespace
