@@ -18,6 +18,7 @@
 #include "engine/ui/event_system.h"
 
 #include "game/app/before_first_scene_load.h"
+#include "game/app/loading_canvas.h"
 #include "game/content/world_map_controller.h"
 #include "game/scenes/scenes.h"
 
@@ -196,8 +197,21 @@ int main(int argc, char** argv) {
   game::BeforeFirstSceneLoad::Install(engine);
   auto firstLoad = engine.Scenes().LoadSceneAsync(firstScene);
   if (script) script->Attach(engine);
-  engine::MainLoopOptions loop{.quitAfterSeconds = options->seconds, .stop = {}};
+  engine::MainLoopOptions loop{.quitAfterSeconds = options->seconds, .stop = {}, .frameDone = {}};
   if (script) loop.stop = [&script] { return script->Finished(); };
+  std::ofstream frameTimes;
+  if (!options->frameTimesFile.empty()) {
+    frameTimes.open(options->frameTimesFile, std::ios::trunc);
+    if (!frameTimes)
+      std::fprintf(stderr, "puzzlezoo: cannot write the frame times '%s'\n",
+                   options->frameTimesFile.c_str());
+    loop.frameDone = [&engine, &frameTimes](double work) {
+      const game::LoadingCanvas* curtain = game::LoadingCanvas::Instance();
+      frameTimes << engine.GetTime().FrameCount() << '\t' << engine.GetTime().UnscaledTime() << '\t'
+                 << work * 1000.0 << '\t' << engine.Scenes().ActiveSceneName() << '\t'
+                 << (curtain && curtain->OnScreen() ? 1 : 0) << '\n';
+    };
+  }
   const long frames = engine::RunMainLoop(engine, *backend, loop);
   engine::Log::Info("puzzlezoo: ran " + std::to_string(frames) + " frames");
   int status = 0;

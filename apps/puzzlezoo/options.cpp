@@ -34,6 +34,8 @@ std::string Usage() {
          "  --assets DIR          content root (default: found beside the executable)\n"
          "  --log FILE            also write the log as TSV: frame, seconds, level, text\n"
          "  --verbose             every log line on the console (default: warnings, errors)\n"
+         "  --frame-times FILE    write each frame's work time as TSV: frame, seconds, ms, scene,\n"
+         "                        curtain\n"
          "  --script FILE         run an automation script (see docs/automation.md)\n"
          "  --screenshot FILE     save a PNG of the last frame before exit\n"
          "  --audio-out FILE      with --headless: write the sound to a WAV file\n"
@@ -110,6 +112,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(o.assetsDir)) return std::nullopt;
     } else if (a == "--log") {
       if (!value(o.logFile)) return std::nullopt;
+    } else if (a == "--frame-times") {
+      if (!value(o.frameTimesFile)) return std::nullopt;
     } else if (a == "--script") {
       if (!value(o.script)) return std::nullopt;
     } else if (a == "--screenshot") {

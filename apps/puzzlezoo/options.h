@@ -20,6 +20,7 @@ struct Options {
   std::string dataDir;
   std::string assetsDir;
   std::string logFile;
+  std::string frameTimesFile;  ///< per-frame work times, for the window benchmarks
   std::string script;
   std::string screenshot;
   std::string audioOut;  ///< headless: write the sound to this WAV file

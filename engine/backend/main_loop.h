@@ -12,6 +12,9 @@ struct MainLoopOptions {
   double quitAfterSeconds = -1.0;  ///< unscaled seconds; negative: run until asked to quit
   /// Checked after every frame; true stops the loop (an automation script that ended).
   std::function<bool()> stop;
+  /// Called after every frame with the seconds it took to pump events, run and present the frame
+  /// (the wait for the frame's time is not counted).
+  std::function<void(double workSeconds)> frameDone;
 };
 
 /// Runs frames until the window closes, the engine is asked to quit, `quitAfterSeconds` of

@@ -85,8 +85,8 @@ TEST_F(ScriptedDragInWindow, TheDraggedPictureShowsOnTheTargetAsTheSoftwareRende
   std::vector<std::string> failures;
   runner->SetOutput([&](const std::string& line) { failures.push_back(line); });
   runner->Attach(engine_);
-  engine::MainLoopOptions loop{.quitAfterSeconds = 10.0,
-                               .stop = [&] { return runner->Finished(); }};
+  engine::MainLoopOptions loop{
+      .quitAfterSeconds = 10.0, .stop = [&] { return runner->Finished(); }, .frameDone = {}};
   engine::RunMainLoop(engine_, *backend_, loop);
   ASSERT_TRUE(runner->Finished());
   EXPECT_EQ(runner->ExitCode(), 0) << (failures.empty() ? "" : failures[0]);
@@ -122,7 +122,8 @@ TEST_F(ScriptedDragInWindow, TheDraggedPictureShowsOnTheTargetAsTheSoftwareRende
 }
 
 TEST_F(ScriptedDragInWindow, MouseEventsFromTheWindowDragThePiece) {
-  engine::MainLoopOptions oneFrame{.quitAfterSeconds = -1.0, .stop = [] { return true; }};
+  engine::MainLoopOptions oneFrame{
+      .quitAfterSeconds = -1.0, .stop = [] { return true; }, .frameDone = {}};
   engine::RunMainLoop(engine_, *backend_, oneFrame);
   const Vec2 start = PieceScreenCentre();  // drawable pixels, y up; the window has no high DPI
   auto mouse = [](Uint32 type, Vec2 at) {

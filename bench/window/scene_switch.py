@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Scene switches in the window: the longest frames around each switch and how long the curtain
+hides one, measured from the game's own per-frame work times (--frame-times) under Xvfb on the
+software path.
+
+The game plays bench/window/scene_switch.txt: main menu -> world map (at once), the location
+panel -> Game_Mode_0 behind the curtain, the in-game menu's level button -> World_Map behind the
+curtain. For every switch it prints the longest frame from one second before the new scene to two
+seconds after it (goal: under 50 ms), the frame that builds the new scene and the first frame the
+new scene draws; for switches behind the curtain also the time from the curtain's first frame on
+screen to the new scene's first frame under it, and until the curtain is gone.
+
+Usage: bench/window/scene_switch.py [--build DIR] [--runs N] [--window WxH]"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from measure import start_xvfb  # noqa: E402
+
+REPO = os.path.dirname(os.path.dirname(HERE))
+GOAL_MS = 50.0
+
+
+def read_frames(path):
+    frames = []
+    with open(path) as f:
+        for line in f:
+            parts = line.rstrip("\n").split("\t")
+            if len(parts) == 5:
+                frames.append({"frame": int(parts[0]), "t": float(parts[1]), "ms": float(parts[2]),
+                               "scene": parts[3], "curtain": parts[4] == "1"})
+    return frames
+
+
+def switches(frames):
+    """One record per change of the active scene after the first."""
+    out = []
+    for i in range(1, len(frames)):
+        before, now = frames[i - 1], frames[i]
+        if before["scene"] and now["scene"] != before["scene"]:
+            # The frame that builds the new scene reports it already; the one after draws it.
+            window = [f for f in frames if before["t"] - 1.0 <= f["t"] <= now["t"] + 2.0]
+            shown = None
+            for j in range(i - 1, -1, -1):
+                if not frames[j]["curtain"]:
+                    break
+                shown = frames[j]
+            gone = next((f for f in frames[i:] if not f["curtain"]), None)
+            out.append({
+                "name": "%s -> %s" % (before["scene"], now["scene"]),
+                "longest": max(f["ms"] for f in window),
+                "build": now["ms"],
+                "first": frames[i + 1]["ms"] if i + 1 < len(frames) else float("nan"),
+                "hidden": (now["t"] - shown["t"]) if shown else None,
+                "covered": (gone["t"] - shown["t"]) if shown and gone else None,
+            })
+    return out
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--build", default=os.path.join(REPO, "build"))
+    ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--window", default="1280x720")
+    args = ap.parse_args()
+    game = os.path.join(args.build, "apps", "puzzlezoo", "puzzlezoo")
+    if not os.access(game, os.X_OK):
+        sys.exit("scene_switch: no game at %s (build it, or give --build)" % game)
+    work = tempfile.mkdtemp(prefix="pz-switch-bench-")
+    xvfb = None
+    try:
+        xvfb, display = start_xvfb()
+        env = dict(os.environ, DISPLAY=display, SDL_FRAMEBUFFER_ACCELERATION="0",
+                   XDG_RUNTIME_DIR=work, LANG="C.UTF-8")
+        env.pop("WAYLAND_DISPLAY", None)
+        runs = []
+        for r in range(args.runs):
+            data = os.path.join(work, "data%d" % r)
+            times = os.path.join(work, "frames%d.tsv" % r)
+            status = subprocess.call(
+                [game, "--renderer", "software", "--window", args.window, "--data-dir", data,
+                 "--frame-times", times, "--script", os.path.join(HERE, "scene_switch.txt")],
+                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if status != 0:
+                sys.exit("scene_switch: the game's script failed (status %d)" % status)
+            runs.append(switches(read_frames(times)))
+        print("window %s, software renderer, %d runs (medians; longest: the worst run)" %
+              (args.window, args.runs))
+        print("%-28s %10s %6s %9s %9s %10s %11s" % ("switch", "longest ms", "met", "build ms",
+                                                   "first ms", "curtain s", "covered s"))
+        for k in range(min(len(r) for r in runs)):
+            rows = [r[k] for r in runs]
+            longest = max(x["longest"] for x in rows)
+            hidden = [x["hidden"] for x in rows if x["hidden"] is not None]
+            covered = [x["covered"] for x in rows if x["covered"] is not None]
+            print("%-28s %10.1f %6s %9.1f %9.1f %10s %11s" % (
+                rows[0]["name"], longest, "yes" if longest < GOAL_MS else "NO",
+                statistics.median(x["build"] for x in rows),
+                statistics.median(x["first"] for x in rows),
+                "%.3f" % statistics.median(hidden) if hidden else "-",
+                "%.3f" % statistics.median(covered) if covered else "-"))
+    finally:
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
