@@ -159,10 +159,16 @@ void BuildWorldMap(engine::Scene& scene) {
   playerImage.SetHitTestable(false);
   player.Add<KeepUprightOnStretchedMap>();
 
-  engine::SceneObject& ui = MakeCanvas(scene, "Canvas", 5);
-  engine::SceneObject& area = Centred(ui, "Area", kReference);
+  // The back button keeps to the screen's top-left corner, clear of the landmarks on any shape.
+  engine::SceneObject& ui = scene.CreateObject("Canvas");
+  auto& uiFitter = ui.Add<engine::CanvasFitter>();
+  uiFitter.referenceResolution = kReference;
+  uiFitter.matchWidthOrHeight = 1.f;
+  ui.Add<engine::Canvas>().sortOrder = 5;
   engine::Button& back =
-      MakePictureButton(area, "BackButton", "UI/button_back.png", {130.f, 950.f}, {220.f, 220.f});
+      MakePictureButton(ui, "BackButton", "UI/button_back.png", {0.f, 0.f}, {200.f, 200.f});
+  back.GetTransform().SetAnchors({0.f, 1.f}, {0.f, 1.f});
+  back.GetTransform().SetAnchoredPosition({120.f, -120.f});
 
   SelectLocationCanvas& panel = MakePanel(scene);
 
