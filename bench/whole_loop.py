@@ -1,0 +1,117 @@
+#!/usr/bin/env python3
+"""Plays the whole game loop headless on the shipped content, every location of every playable
+mode: main menu -> mode -> map -> each location's first animal -> every level -> the walk to the
+next location -> ... -> the main menu after the last one. Prints per mode the game time, the wall
+time, their ratio (goal: at least 300 times faster than real time) and the peak memory (goal: under
+60 MiB).
+
+  bench/whole_loop.py [path/to/puzzlezoo] [--runs N]
+
+A mode is played through the level steps of its entry in LEVEL_STEPS; a mode without an entry is
+listed as not played."""
+import json
+import os
+import re
+import resource
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ASSETS = os.path.join(ROOT, "assets")
+CARDS = "Canvas/PlayArea/BoardBackgrounds/DragBoard/Cards/AnimalCard"
+TARGET = "Canvas/PlayArea/BoardBackgrounds/DropBoard/Targets/AnimalTarget[0]"
+PREVIEW = "PanelCanvas/Panel/Box/Scroll/Content/AnimalPreviewGroup[0]/AnimalPreview[0]"
+
+
+def mode0_level():
+    return [f"wait-until-active {CARDS}[1] 60", "wait 1.6", f"drag {CARDS}[0] to {TARGET}",
+            "wait 7", "tap Canvas/PlayArea/NextButton",
+            'wait-until-log "DragAnimalTask OnCompleted" 5']
+
+
+# Steps that play one level of a mode, by its button in the main menu.
+LEVEL_STEPS = {"Mode0Button": mode0_level}
+MODES = [("Game_Mode_0", "Mode0Button"), ("Game_Mode_1", "Mode1Button"),
+         ("Game_Mode_2", "Mode2Button")]
+
+
+def locations():
+    """The chain of locations from the first one, with their animal counts."""
+    layout = json.load(open(os.path.join(ASSETS, "WorldMap", "Landmarks", "layout.json")))
+    chain, seen = [], set()
+    at = layout["locations"][0]["mapId"]
+    while at and at not in seen:
+        path = os.path.join(ASSETS, "WorldMap", at + ".json")
+        if not os.path.exists(path):
+            break
+        seen.add(at)
+        location = json.load(open(path))
+        chain.append((at, len(location["animals"])))
+        at = location.get("nextLevelMapId") or ""
+    return chain
+
+
+def script(button, level):
+    steps = [f"wait-until-active Canvas/Area/{button} 5", "wait 0.5", f"tap Canvas/Area/{button}",
+             "wait-until-active MapCanvas/Map/Locations/Map_Home 5",
+             "tap MapCanvas/Map/Locations/Map_Home"]
+    for i, (map_id, animals) in enumerate(locations()):
+        if i > 0:
+            steps += ["wait-until-active PanelCanvas/Panel 10",
+                      f"expect-pref SelectedLocationKey {map_id}"]
+        steps += ["wait 0.3", f"tap {PREVIEW}", "wait 2.1"]
+        for _ in range(animals):
+            steps += level()
+        steps += ['wait-until-log "TaskQueueGameController Completed" 5', "wait 2.1"]
+    steps += ["expect-scene Main_Menu", "quit"]
+    return "\n".join(steps) + "\n"
+
+
+def run(binary, text):
+    with tempfile.TemporaryDirectory() as work:
+        path = os.path.join(work, "loop.txt")
+        with open(path, "w") as f:
+            f.write(text)
+        start = time.perf_counter()
+        child = subprocess.Popen([binary, "--headless", "--data-dir", os.path.join(work, "data"),
+                                  "--script", path], stdout=subprocess.PIPE,
+                                 stderr=subprocess.STDOUT, text=True)
+        out, _ = child.communicate()
+        wall = time.perf_counter() - start
+        if child.returncode != 0:
+            sys.exit("the loop script failed:\n" + out[-3000:])
+        frames = int(re.search(r"ran (\d+) frames", out).group(1))
+        return wall, frames
+
+
+def main():
+    argv = sys.argv[1:]
+    runs = 3
+    if "--runs" in argv:
+        i = argv.index("--runs")
+        runs = int(argv[i + 1])
+        del argv[i:i + 2]
+    binary = argv[0] if argv else os.path.join(ROOT, "build", "apps", "puzzlezoo", "puzzlezoo")
+    chain = locations()
+    print(f"{len(chain)} locations, {sum(n for _, n in chain)} animals, {runs} runs per mode")
+    print("%-12s %11s %10s %12s %10s" % ("mode", "game s", "wall s", "times real", "peak MiB"))
+    for scene, button in MODES:
+        if button not in LEVEL_STEPS:
+            print("%-12s not played (no level steps for this mode yet)" % scene)
+            continue
+        results = []
+        for _ in range(runs):
+            results.append(run(binary, script(button, LEVEL_STEPS[button])))
+        results.sort()
+        wall, frames = results[len(results) // 2]
+        # The largest peak of any child so far (KiB on Linux): the worst mode up to this one.
+        peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024.0
+        game = frames / 60.0
+        print("%-12s %11.1f %10.3f %12.0f %10.1f" % (scene, game, wall, game / wall, peak))
+    print("goals: at least 300 times faster than real time, peak memory under 60 MiB")
+
+
+if __name__ == "__main__":
+    main()
