@@ -30,7 +30,7 @@ def main():
         with tempfile.TemporaryDirectory() as data:
             start = time.perf_counter()
             child = subprocess.Popen(
-                [binary, "--headless", "--scene", "Game_Mode_0", "--data-dir", data, "--script", script],
+                [binary, "--headless", "--verbose", "--scene", "Game_Mode_0", "--data-dir", data, "--script", script],
                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             out, _ = child.communicate()
             walls.append(time.perf_counter() - start)

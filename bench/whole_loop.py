@@ -75,7 +75,7 @@ def run(binary, text):
         with open(path, "w") as f:
             f.write(text)
         start = time.perf_counter()
-        child = subprocess.Popen([binary, "--headless", "--data-dir", os.path.join(work, "data"),
+        child = subprocess.Popen([binary, "--headless", "--verbose", "--data-dir", os.path.join(work, "data"),
                                   "--script", path], stdout=subprocess.PIPE,
                                  stderr=subprocess.STDOUT, text=True)
         out, _ = child.communicate()

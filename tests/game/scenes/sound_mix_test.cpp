@@ -86,8 +86,9 @@ TEST(SoundMix, AFirstLevelNeverClipsAndVoiceStandsTenDecibelsOverTheMusic) {
   game::BeforeFirstSceneLoad::Install(engine);
   auto load = engine.Scenes().LoadSceneAsync("Game_Mode_0");
   script->Attach(engine);
-  engine::RunMainLoop(engine, backend,
-                      {.quitAfterSeconds = 120, .stop = [&] { return script->Finished(); }});
+  engine::RunMainLoop(
+      engine, backend,
+      {.quitAfterSeconds = 120, .stop = [&] { return script->Finished(); }, .frameDone = {}});
   EXPECT_EQ(script->ExitCode(), 0);
   engine::AudioMixer::Of(engine).SetHeadlessOutput({});
 
