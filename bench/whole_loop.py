@@ -25,20 +25,37 @@ TARGET = "Canvas/PlayArea/BoardBackgrounds/DropBoard/Targets/AnimalTarget[0]"
 PREVIEW = "PanelCanvas/Panel/Box/Scroll/Content/AnimalPreviewGroup[0]/AnimalPreview[0]"
 
 
-def mode0_level():
+PIECES = "Canvas/PlayArea/BoardBackgrounds/Pieces/AnimalPart"
+PLACES = "Canvas/PlayArea/BoardBackgrounds/DropBoard/Animal/Places/AnimalPartPlace"
+
+
+def mode0_level(animal):
     return [f"wait-until-active {CARDS}[1] 60", "wait 1.6", f"drag {CARDS}[0] to {TARGET}",
             "wait 7", "tap Canvas/PlayArea/NextButton",
             'wait-until-log "DragAnimalTask OnCompleted" 5']
 
 
-# Steps that play one level of a mode, by its button in the main menu.
-LEVEL_STEPS = {"Mode0Button": mode0_level}
+def part_level(task):
+    """Every part of the animal onto its place, in part order, then the next button."""
+    def level(animal):
+        parts = len(json.load(open(os.path.join(ASSETS, "Animals", animal + ".json")))["parts"])
+        steps = [f"wait-until-active {PIECES}[0] 60"]
+        for k in range(parts):
+            steps += [f"wait-until-active {PIECES}[{k}] 5", f"drag {PIECES}[{k}] to {PLACES}[{k}]"]
+        return steps + ["wait 1", "tap Canvas/PlayArea/NextButton",
+                        f'wait-until-log "{task} OnCompleted" 5']
+    return level
+
+
+# Steps that play one level of a mode (given the animal's id), by its button in the main menu.
+LEVEL_STEPS = {"Mode0Button": mode0_level, "Mode1Button": part_level("DragAnimalPartTask"),
+               "Mode2Button": part_level("DragAnimalPartColorTask")}
 MODES = [("Game_Mode_0", "Mode0Button"), ("Game_Mode_1", "Mode1Button"),
          ("Game_Mode_2", "Mode2Button")]
 
 
 def locations():
-    """The chain of locations from the first one, with their animal counts."""
+    """The chain of locations from the first one, with their animals' ids."""
     layout = json.load(open(os.path.join(ASSETS, "WorldMap", "Landmarks", "layout.json")))
     chain, seen = [], set()
     at = layout["locations"][0]["mapId"]
@@ -48,7 +65,7 @@ def locations():
             break
         seen.add(at)
         location = json.load(open(path))
-        chain.append((at, len(location["animals"])))
+        chain.append((at, location["animals"]))
         at = location.get("nextLevelMapId") or ""
     return chain
 
@@ -62,8 +79,8 @@ def script(button, level):
             steps += ["wait-until-active PanelCanvas/Panel 10",
                       f"expect-pref SelectedLocationKey {map_id}"]
         steps += ["wait 0.3", f"tap {PREVIEW}", "wait 2.1"]
-        for _ in range(animals):
-            steps += level()
+        for animal in animals:
+            steps += level(animal)
         steps += ['wait-until-log "TaskQueueGameController Completed" 5', "wait 2.1"]
     steps += ["expect-scene Main_Menu", "quit"]
     return "\n".join(steps) + "\n"
@@ -95,7 +112,7 @@ def main():
         del argv[i:i + 2]
     binary = argv[0] if argv else os.path.join(ROOT, "build", "apps", "puzzlezoo", "puzzlezoo")
     chain = locations()
-    print(f"{len(chain)} locations, {sum(n for _, n in chain)} animals, {runs} runs per mode")
+    print(f"{len(chain)} locations, {sum(len(a) for _, a in chain)} animals, {runs} runs per mode")
     print("%-12s %11s %10s %12s %10s" % ("mode", "game s", "wall s", "times real", "peak MiB"))
     for scene, button in MODES:
         if button not in LEVEL_STEPS:
