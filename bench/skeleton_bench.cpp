@@ -23,7 +23,7 @@ engine::SkeletonDataPtr MakeSkeleton(int bones, int animations) {
   for (int i = 1; i < bones; ++i)
     doc["bones"].push_back({{"name", Name("b", i)}, {"parent", Name("b", i / 2)}, {"x", 10}});
   for (int i = 0; i < bones; ++i)
-    doc["slots"].push_back({{"name", Name("s", i)}, {"bone", Name("b", i)}});
+    doc["layers"].push_back({{"name", Name("s", i)}, {"bone", Name("b", i)}});
   for (int a = 0; a < animations; ++a) {
     nlohmann::json anim{{"name", Name("a", a)}, {"duration", 1.0 + a * 0.25}};
     for (int i = 0; i < bones; ++i) {
@@ -31,7 +31,7 @@ engine::SkeletonDataPtr MakeSkeleton(int bones, int animations) {
       for (int k = 0; k <= 4; ++k) {
         const double t = k * 0.25 * (1.0 + a * 0.25);
         nlohmann::json curve = k % 3 == 0   ? nlohmann::json("linear")
-                               : k % 3 == 1 ? nlohmann::json("stepped")
+                               : k % 3 == 1 ? nlohmann::json("hold")
                                             : nlohmann::json::array({0.4, 0, 0.6, 1});
         rotate.push_back({{"time", t}, {"value", (k % 2 ? 15 : -15) + i}, {"curve", curve}});
         translate.push_back({{"time", t}, {"x", k}, {"y", -k}, {"curve", curve}});

@@ -68,38 +68,38 @@ void Animation::Apply(Skeleton& skeleton, float time) const {
   auto& bones = skeleton.Bones();
   for (const BoneTimeline& tl : boneTimelines) {
     Bone& bone = bones[static_cast<std::size_t>(tl.bone)];
-    const BoneData& setup = data.bones[static_cast<std::size_t>(tl.bone)];
+    const BoneData& rest = data.bones[static_cast<std::size_t>(tl.bone)];
     float x = 0.f, y = 0.f;
     Sample(tl.keys, time, x, y);
     switch (tl.property) {
       case BoneTimeline::Property::Rotate:
-        bone.rotation = setup.rotation + x;
+        bone.rotation = rest.rotation + x;
         break;
       case BoneTimeline::Property::Translate:
-        bone.x = setup.x + x;
-        bone.y = setup.y + y;
+        bone.x = rest.x + x;
+        bone.y = rest.y + y;
         break;
       case BoneTimeline::Property::Scale:
-        bone.scaleX = setup.scaleX * x;
-        bone.scaleY = setup.scaleY * y;
+        bone.scaleX = rest.scaleX * x;
+        bone.scaleY = rest.scaleY * y;
         break;
     }
   }
-  auto& slots = skeleton.Slots();
-  for (const SlotColorTimeline& tl : colorTimelines)
-    slots[static_cast<std::size_t>(tl.slot)].color = SampleColor(tl.keys, time);
-  for (const SlotAttachmentTimeline& tl : attachmentTimelines) {
+  auto& layers = skeleton.Layers();
+  for (const LayerTintTimeline& tl : tintTimelines)
+    layers[static_cast<std::size_t>(tl.layer)].color = SampleColor(tl.keys, time);
+  for (const LayerPictureTimeline& tl : pictureTimelines) {
     const int i = std::max(KeyAt(tl.keys, time), 0);
-    slots[static_cast<std::size_t>(tl.slot)].attachment =
-        tl.keys[static_cast<std::size_t>(i)].attachment;
+    layers[static_cast<std::size_t>(tl.layer)].picture =
+        tl.keys[static_cast<std::size_t>(i)].picture;
   }
 }
 
 float Animation::LastKeyTime() const {
   float last = 0.f;
   for (const auto& tl : boneTimelines) last = std::max(last, tl.keys.back().time);
-  for (const auto& tl : colorTimelines) last = std::max(last, tl.keys.back().time);
-  for (const auto& tl : attachmentTimelines) last = std::max(last, tl.keys.back().time);
+  for (const auto& tl : tintTimelines) last = std::max(last, tl.keys.back().time);
+  for (const auto& tl : pictureTimelines) last = std::max(last, tl.keys.back().time);
   return last;
 }
 

@@ -1,4 +1,4 @@
-// One named animation of a skeleton: keyframed timelines of bone and slot properties.
+// One named animation of a skeleton: keyframed timelines of bone and layer properties.
 #pragma once
 
 #include "engine/core/math.h"
@@ -32,19 +32,19 @@ struct ColorKey {
   Curve curve;
 };
 
-struct SlotColorTimeline {
-  int slot = 0;
+struct LayerTintTimeline {
+  int layer = 0;
   std::vector<ColorKey> keys;
 };
 
-struct AttachmentKey {
+struct PictureKey {
   float time = 0.f;
-  int attachment = -1;  ///< index into the slot's attachments; -1 hides the slot
+  int picture = -1;  ///< index into the layer's pictures; -1 hides the layer
 };
 
-struct SlotAttachmentTimeline {
-  int slot = 0;
-  std::vector<AttachmentKey> keys;
+struct LayerPictureTimeline {
+  int layer = 0;
+  std::vector<PictureKey> keys;
 };
 
 class Animation {
@@ -52,8 +52,8 @@ class Animation {
   std::string name;
   float duration = 0.f;  ///< seconds
   std::vector<BoneTimeline> boneTimelines;
-  std::vector<SlotColorTimeline> colorTimelines;
-  std::vector<SlotAttachmentTimeline> attachmentTimelines;
+  std::vector<LayerTintTimeline> tintTimelines;
+  std::vector<LayerPictureTimeline> pictureTimelines;
 
   /// Sets every property this animation keys to its value at `time` (seconds, clamped to the
   /// keys). Properties it does not key are left as they are, so applying animations in order

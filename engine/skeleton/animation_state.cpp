@@ -18,15 +18,15 @@ PlaybackHandle AnimationState::Play(int track, const std::string& animationName,
 PlaybackHandle AnimationState::Play(int track, const Animation& animation, bool loop) {
   if (track < 0) return {};
   if (static_cast<std::size_t>(track) >= tracks_.size()) tracks_.resize(track + 1);
-  auto& slot = tracks_[static_cast<std::size_t>(track)];
-  if (slot) slot->onTrack = false;
+  auto& layer = tracks_[static_cast<std::size_t>(track)];
+  if (layer) layer->onTrack = false;
   auto entry = std::make_shared<TrackEntry>();
   entry->data = data_;
   entry->animation = &animation;
   entry->track = track;
   entry->loop = loop;
   entry->generation = generation_;
-  slot = entry;
+  layer = entry;
   ++*generation_;
   return PlaybackHandle(std::move(entry));
 }
@@ -39,10 +39,10 @@ PlaybackHandle AnimationState::Current(int track) const {
 
 void AnimationState::ClearTrack(int track) {
   if (track < 0 || static_cast<std::size_t>(track) >= tracks_.size()) return;
-  auto& slot = tracks_[static_cast<std::size_t>(track)];
-  if (!slot) return;
-  slot->onTrack = false;
-  slot.reset();
+  auto& layer = tracks_[static_cast<std::size_t>(track)];
+  if (!layer) return;
+  layer->onTrack = false;
+  layer.reset();
   ++*generation_;
 }
 
@@ -57,29 +57,29 @@ int AnimationState::ActiveTrackCount() const {
 }
 
 void AnimationState::Update(float delta) {
-  for (auto& slot : tracks_) {
-    if (!slot) continue;
-    slot->timeOnTrack += delta * slot->timeScale * timeScale_;
-    if (slot->timeOnTrack < 0.f) slot->timeOnTrack = 0.f;
-    if (slot->timeOnTrack >= slot->endTime) {
-      slot->onTrack = false;
-      slot.reset();
+  for (auto& layer : tracks_) {
+    if (!layer) continue;
+    layer->timeOnTrack += delta * layer->timeScale * timeScale_;
+    if (layer->timeOnTrack < 0.f) layer->timeOnTrack = 0.f;
+    if (layer->timeOnTrack >= layer->endTime) {
+      layer->onTrack = false;
+      layer.reset();
     }
   }
   ++*generation_;
 }
 
 void AnimationState::Apply(Skeleton& skeleton) {
-  // Timelines index bones and slots of their own data; another skeleton's would be misread.
+  // Timelines index bones and layers of their own data; another skeleton's would be misread.
   if (skeleton.DataPtr() != data_) throw std::invalid_argument("skeleton of other data");
   skeleton.ResetBonesToRestPose();
-  skeleton.ResetSlotsToRestPose();
-  for (auto& slot : tracks_) {
-    if (!slot) continue;
-    PlaybackHandle h(slot);
+  skeleton.ResetLayersToRestPose();
+  for (auto& layer : tracks_) {
+    if (!layer) continue;
+    PlaybackHandle h(layer);
     const float t = h.AnimationTime();
-    slot->animation->Apply(skeleton, t);
-    slot->lastSampledTime = t;
+    layer->animation->Apply(skeleton, t);
+    layer->lastSampledTime = t;
   }
 }
 

@@ -1,5 +1,5 @@
 // Skeleton: one posed instance of a SkeletonData. Animations write the bones' local values and
-// the slots' colours and attachments; UpdateWorldTransforms turns the bones into matrices.
+// the layers' colours and pictures; UpdateWorldTransforms turns the bones into matrices.
 #pragma once
 
 #include "engine/core/math.h"
@@ -15,9 +15,9 @@ struct Bone {
   Mat2D world;  ///< bone space to skeleton space, valid after UpdateWorldTransforms
 };
 
-struct Slot {
+struct Layer {
   Color color;
-  int attachment = -1;  ///< index into the slot's attachments, -1 for none
+  int picture = -1;  ///< index into the layer's pictures, -1 for none
 };
 
 class Skeleton {
@@ -29,23 +29,23 @@ class Skeleton {
 
   std::vector<Bone>& Bones() { return bones_; }
   const std::vector<Bone>& Bones() const { return bones_; }
-  std::vector<Slot>& Slots() { return slots_; }
-  const std::vector<Slot>& Slots() const { return slots_; }
+  std::vector<Layer>& Layers() { return layers_; }
+  const std::vector<Layer>& Layers() const { return layers_; }
 
-  /// Puts every bone and slot back to the values of the data file, and updates the matrices.
+  /// Puts every bone and layer back to the values of the data file, and updates the matrices.
   void ResetToRestPose();
   void ResetBonesToRestPose();
-  void ResetSlotsToRestPose();
+  void ResetLayersToRestPose();
   /// Recomputes every bone's world matrix from its local values (parents come first).
   void UpdateWorldTransforms();
 
-  /// The attachment a slot shows now, or null.
-  const AttachmentData* VisibleAttachment(int slot) const;
+  /// The picture a layer shows now, or null.
+  const PictureData* VisiblePicture(int layer) const;
 
  private:
   SkeletonDataPtr data_;
   std::vector<Bone> bones_;
-  std::vector<Slot> slots_;
+  std::vector<Layer> layers_;
 };
 
 }  // namespace engine

@@ -80,19 +80,19 @@ Color ParseColor(const json& v, const std::string& where) {
 }
 
 Curve ParseCurve(const json& key, const std::string& where) {
-  auto it = key.find("curve");
+  auto it = key.find("ease");
   if (it == key.end() || it->is_null()) return Curve::Linear();
   if (it->is_string()) {
     const std::string s = it->get<std::string>();
     if (s == "linear") return Curve::Linear();
-    if (s == "stepped") return Curve::Stepped();
-    Fail(where, "unknown curve '" + s + "'");
+    if (s == "hold") return Curve::Stepped();
+    Fail(where, "unknown ease '" + s + "'");
   }
-  if (!it->is_array() || it->size() != 4) Fail(where, "a bezier curve is [cx1, cy1, cx2, cy2]");
+  if (!it->is_array() || it->size() != 4) Fail(where, "a bezier ease is [cx1, cy1, cx2, cy2]");
   float c[4];
   // The y values shape the blend between two keys: a few times past 0..1 is an overshoot, far
   // more a mistake.
-  for (std::size_t i = 0; i < 4; ++i) c[i] = CheckedFloat((*it)[i], 100.0, "curve values", where);
+  for (std::size_t i = 0; i < 4; ++i) c[i] = CheckedFloat((*it)[i], 100.0, "ease values", where);
   // The x values are times within the segment: outside [0, 1] the curve would run backwards.
   return Curve::Bezier(std::clamp(c[0], 0.f, 1.f), c[1], std::clamp(c[2], 0.f, 1.f), c[3]);
 }
@@ -119,9 +119,9 @@ void ParseBoneTimelines(const json& bones, const SkeletonData& data, Animation& 
       BoneTimeline tl;
       tl.bone = bone;
       float dx = 0.f, dy = 0.f;
-      if (prop == "rotate") {
+      if (prop == "turn") {
         tl.property = BoneTimeline::Property::Rotate;
-      } else if (prop == "translate") {
+      } else if (prop == "move") {
         tl.property = BoneTimeline::Property::Translate;
       } else if (prop == "scale") {
         tl.property = BoneTimeline::Property::Scale;
@@ -151,43 +151,43 @@ void ParseBoneTimelines(const json& bones, const SkeletonData& data, Animation& 
   }
 }
 
-void ParseSlotTimelines(const json& slots, const SkeletonData& data, Animation& anim,
-                        const std::string& where) {
-  for (auto& [slotName, props] : Object(slots, where + " slots").items()) {
-    const std::string sw = where + " slot '" + slotName + "'";
-    const int slot = data.FindSlot(slotName);
-    if (slot < 0) Fail(sw, "no such slot");
-    const SlotData& sd = data.slots[static_cast<std::size_t>(slot)];
+void ParseLayerTimelines(const json& layers, const SkeletonData& data, Animation& anim,
+                         const std::string& where) {
+  for (auto& [layerName, props] : Object(layers, where + " layers").items()) {
+    const std::string sw = where + " layer '" + layerName + "'";
+    const int layer = data.FindLayer(layerName);
+    if (layer < 0) Fail(sw, "no such layer");
+    const LayerData& sd = data.layers[static_cast<std::size_t>(layer)];
     for (auto& [prop, keys] : Object(props, sw).items()) {
       if (!keys.is_array()) Fail(sw + " " + prop, "must be an array of keys");
       const std::string kw = sw + " " + prop + " key";
-      if (prop == "color") {
-        SlotColorTimeline tl{slot, {}};
+      if (prop == "tint") {
+        LayerTintTimeline tl{layer, {}};
         for (const json& k : keys) {
           Object(k, kw);
-          auto c = k.find("color");
-          if (c == k.end()) Fail(kw, "'color' is missing");
+          auto c = k.find("tint");
+          if (c == k.end()) Fail(kw, "'tint' is missing");
           tl.keys.push_back({KeyTime(k, kw), ParseColor(*c, kw), ParseCurve(k, kw)});
         }
         if (tl.keys.empty()) continue;
         SortKeys(tl.keys);
-        anim.colorTimelines.push_back(std::move(tl));
-      } else if (prop == "attachment") {
-        SlotAttachmentTimeline tl{slot, {}};
+        anim.tintTimelines.push_back(std::move(tl));
+      } else if (prop == "picture") {
+        LayerPictureTimeline tl{layer, {}};
         for (const json& k : keys) {
           Object(k, kw);
           auto n = k.find("name");
           int index = -1;
           if (n != k.end() && !n->is_null()) {
             if (!n->is_string()) Fail(kw, "'name' must be a string or null");
-            index = sd.FindAttachment(n->get<std::string>());
-            if (index < 0) Fail(kw, "no attachment '" + n->get<std::string>() + "' in the slot");
+            index = sd.FindPicture(n->get<std::string>());
+            if (index < 0) Fail(kw, "no picture '" + n->get<std::string>() + "' in the layer");
           }
           tl.keys.push_back({KeyTime(k, kw), index});
         }
         if (tl.keys.empty()) continue;
         SortKeys(tl.keys);
-        anim.attachmentTimelines.push_back(std::move(tl));
+        anim.pictureTimelines.push_back(std::move(tl));
       } else {
         Fail(sw, "unknown timeline '" + prop + "'");
       }
@@ -197,9 +197,9 @@ void ParseSlotTimelines(const json& slots, const SkeletonData& data, Animation& 
 
 }  // namespace
 
-int SlotData::FindAttachment(const std::string& attachmentName) const {
-  for (std::size_t i = 0; i < attachments.size(); ++i)
-    if (attachments[i].name == attachmentName) return static_cast<int>(i);
+int LayerData::FindPicture(const std::string& pictureName) const {
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    if (pictures[i].name == pictureName) return static_cast<int>(i);
   return -1;
 }
 
@@ -242,44 +242,44 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const json& doc, const SpriteL
     const std::string nw = bw + " '" + bd.name + "'";
     bd.x = Num(b, "x", 0.f, nw);
     bd.y = Num(b, "y", 0.f, nw);
-    bd.rotation = Num(b, "rotation", 0.f, nw);
+    bd.rotation = Num(b, "angle", 0.f, nw);
     bd.scaleX = Num(b, "scaleX", 1.f, nw);
     bd.scaleY = Num(b, "scaleY", 1.f, nw);
     data->bones.push_back(std::move(bd));
   }
 
-  if (const json* slots = OptionalArray(doc, "slots", where)) {
-    for (const json& s : *slots) {
-      Object(s, where + " slot");
-      SlotData sd;
-      sd.name = Str(s, "name", where + " slot");
-      const std::string sw = where + " slot '" + sd.name + "'";
-      if (data->FindSlot(sd.name) >= 0) Fail(sw, "duplicate slot");
+  if (const json* layers = OptionalArray(doc, "layers", where)) {
+    for (const json& s : *layers) {
+      Object(s, where + " layer");
+      LayerData sd;
+      sd.name = Str(s, "name", where + " layer");
+      const std::string sw = where + " layer '" + sd.name + "'";
+      if (data->FindLayer(sd.name) >= 0) Fail(sw, "duplicate layer");
       sd.bone = data->FindBone(Str(s, "bone", sw));
       if (sd.bone < 0) Fail(sw, "no such bone '" + Str(s, "bone", sw) + "'");
-      if (auto c = s.find("color"); c != s.end() && !c->is_null()) sd.color = ParseColor(*c, sw);
-      if (auto atts = s.find("attachments"); atts != s.end() && !atts->is_null()) {
-        for (auto& [attName, a] : Object(*atts, sw + " attachments").items()) {
-          const std::string aw = sw + " attachment '" + attName + "'";
+      if (auto c = s.find("tint"); c != s.end() && !c->is_null()) sd.color = ParseColor(*c, sw);
+      if (auto atts = s.find("pictures"); atts != s.end() && !atts->is_null()) {
+        for (auto& [attName, a] : Object(*atts, sw + " pictures").items()) {
+          const std::string aw = sw + " picture '" + attName + "'";
           Object(a, aw);
-          AttachmentData ad;
+          PictureData ad;
           ad.name = attName;
           ad.spritePath = Str(a, "sprite", aw);
           ad.x = Num(a, "x", 0.f, aw);
           ad.y = Num(a, "y", 0.f, aw);
-          ad.rotation = Num(a, "rotation", 0.f, aw);
+          ad.rotation = Num(a, "angle", 0.f, aw);
           ad.scaleX = Num(a, "scaleX", 1.f, aw);
           ad.scaleY = Num(a, "scaleY", 1.f, aw);
           if (sprites) ad.sprite = sprites(ad.spritePath);
-          sd.attachments.push_back(std::move(ad));
+          sd.pictures.push_back(std::move(ad));
         }
       }
-      if (auto a = s.find("attachment"); a != s.end() && !a->is_null()) {
-        if (!a->is_string()) Fail(sw, "'attachment' must be a string or null");
-        sd.attachment = sd.FindAttachment(a->get<std::string>());
-        if (sd.attachment < 0) Fail(sw, "no attachment '" + a->get<std::string>() + "'");
+      if (auto a = s.find("picture"); a != s.end() && !a->is_null()) {
+        if (!a->is_string()) Fail(sw, "'picture' must be a string or null");
+        sd.picture = sd.FindPicture(a->get<std::string>());
+        if (sd.picture < 0) Fail(sw, "no picture '" + a->get<std::string>() + "'");
       }
-      data->slots.push_back(std::move(sd));
+      data->layers.push_back(std::move(sd));
     }
   }
 
@@ -292,10 +292,10 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const json& doc, const SpriteL
       if (data->FindAnimation(anim.name)) Fail(aw, "duplicate animation");
       if (auto b = a.find("bones"); b != a.end() && !b->is_null())
         ParseBoneTimelines(*b, *data, anim, aw);
-      if (auto s = a.find("slots"); s != a.end() && !s->is_null())
-        ParseSlotTimelines(*s, *data, anim, aw);
-      anim.duration = Num(a, "duration", anim.LastKeyTime(), aw);
-      if (anim.duration < 0.f) Fail(aw, "'duration' must not be negative");
+      if (auto s = a.find("layers"); s != a.end() && !s->is_null())
+        ParseLayerTimelines(*s, *data, anim, aw);
+      anim.duration = Num(a, "length", anim.LastKeyTime(), aw);
+      if (anim.duration < 0.f) Fail(aw, "'length' must not be negative");
       data->animations.push_back(std::move(anim));
     }
   }
@@ -321,9 +321,9 @@ int SkeletonData::FindBone(const std::string& boneName) const {
   return -1;
 }
 
-int SkeletonData::FindSlot(const std::string& slotName) const {
-  for (std::size_t i = 0; i < slots.size(); ++i)
-    if (slots[i].name == slotName) return static_cast<int>(i);
+int SkeletonData::FindLayer(const std::string& layerName) const {
+  for (std::size_t i = 0; i < layers.size(); ++i)
+    if (layers[i].name == layerName) return static_cast<int>(i);
   return -1;
 }
 

@@ -1,5 +1,5 @@
 // SkeletonData: the shared, immutable description of a skeleton loaded from its JSON file
-// (docs/skeleton-format.md): bones, slots with their attachments, and animations in order.
+// (docs/skeleton-format.md): bones, layers with their pictures, and animations in order.
 #pragma once
 
 #include "engine/core/math.h"
@@ -24,23 +24,23 @@ struct BoneData {
   float x = 0.f, y = 0.f, rotation = 0.f, scaleX = 1.f, scaleY = 1.f;
 };
 
-/// A picture drawn by a slot, centred at (x, y) in its bone's space at the sprite's native size.
-struct AttachmentData {
+/// A picture drawn by a layer, centred at (x, y) in its bone's space at the sprite's native size.
+struct PictureData {
   std::string name;
   std::string spritePath;  ///< resource path of the picture
   SpritePtr sprite;        ///< null when the picture could not be loaded (nothing is drawn)
   float x = 0.f, y = 0.f, rotation = 0.f, scaleX = 1.f, scaleY = 1.f;
 };
 
-struct SlotData {
+struct LayerData {
   std::string name;
   int bone = 0;
-  int attachment = -1;  ///< setup attachment, -1 for none
+  int picture = -1;  ///< rest picture, -1 for none
   Color color;
-  std::vector<AttachmentData> attachments;
+  std::vector<PictureData> pictures;
 
-  /// Index of the attachment called `name`, or -1.
-  int FindAttachment(const std::string& name) const;
+  /// Index of the picture called `name`, or -1.
+  int FindPicture(const std::string& name) const;
 };
 
 /// Thrown by Parse for a file that does not follow the format; the text names the problem.
@@ -57,7 +57,7 @@ class SkeletonData {
   std::string name;  ///< where it came from, for logs
   Vec2 size;         ///< bounding size in skeleton pixels
   std::vector<BoneData> bones;
-  std::vector<SlotData> slots;  ///< in draw order, back to front
+  std::vector<LayerData> layers;  ///< in draw order, back to front
   std::vector<Animation> animations;
 
   /// Parses the JSON text of a skeleton; throws SkeletonFormatError when it is malformed.
@@ -70,7 +70,7 @@ class SkeletonData {
   static std::shared_ptr<SkeletonData> LoadAsset(ResourceStore& store, const std::string& path);
 
   int FindBone(const std::string& boneName) const;
-  int FindSlot(const std::string& slotName) const;
+  int FindLayer(const std::string& layerName) const;
   /// The animation called `animationName`, or null.
   const Animation* FindAnimation(const std::string& animationName) const;
 };

@@ -99,14 +99,14 @@ void SkeletonView::AppendQuads(DrawList& list, const Mat2D& world) const {
   PoseIfChanged();
   const Color base = DrawColor();
   const auto& bones = skeleton_->Bones();
-  const auto& slots = skeleton_->Slots();
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    const AttachmentData* att = skeleton_->VisibleAttachment(static_cast<int>(i));
+  const auto& layers = skeleton_->Layers();
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    const PictureData* att = skeleton_->VisiblePicture(static_cast<int>(i));
     if (!att || !att->sprite || !att->sprite->texture) continue;
-    const Color sc = slots[i].color;
+    const Color sc = layers[i].color;
     const Color tint{base.r * sc.r, base.g * sc.g, base.b * sc.b, base.a * sc.a};
     if (tint.a <= 0.f) continue;
-    const Bone& bone = bones[static_cast<std::size_t>(data_->slots[i].bone)];
+    const Bone& bone = bones[static_cast<std::size_t>(data_->layers[i].bone)];
     const Mat2D m = world * bone.world *
                     Mat2D::Trs({att->x, att->y}, att->rotation, {att->scaleX, att->scaleY});
     const Vec2 size = att->sprite->PictureSize();

@@ -295,9 +295,9 @@ TEST_P(FigureContent, HasTheNamedAnimationsAndPictures) {
     ASSERT_NE(anim, nullptr) << name;
     EXPECT_GT(anim->duration, 0.f) << name;
   }
-  for (const auto& slot : figure->slots) {
-    for (const auto& att : slot.attachments) {
-      EXPECT_NE(att.sprite, nullptr) << slot.name << "/" << att.name << ": " << att.spritePath;
+  for (const auto& layer : figure->layers) {
+    for (const auto& att : layer.pictures) {
+      EXPECT_NE(att.sprite, nullptr) << layer.name << "/" << att.name << ": " << att.spritePath;
     }
   }
   // A looping animation ends where it starts, or the loop jumps.
@@ -336,9 +336,9 @@ TEST(FigureContent, DogAndCatHaveSeparateHeadAndTailBones) {
     for (const char* bone : {"body", "head", "tail"}) {
       const int b = figure->FindBone(bone);
       ASSERT_GE(b, 0) << path << " " << bone;
-      const int s = figure->FindSlot(bone);
+      const int s = figure->FindLayer(bone);
       ASSERT_GE(s, 0) << path << " " << bone;
-      EXPECT_EQ(figure->slots[s].bone, b) << path << " " << bone;
+      EXPECT_EQ(figure->layers[s].bone, b) << path << " " << bone;
     }
   }
 }
@@ -346,22 +346,22 @@ TEST(FigureContent, DogAndCatHaveSeparateHeadAndTailBones) {
 TEST(FigureContent, DogShowsTheClappingHandsOnlyWhileClapping) {
   auto dog = Store().Load<engine::SkeletonData>("Characters/Dog/skeleton.json");
   ASSERT_NE(dog, nullptr);
-  const int hands = dog->FindSlot("hands");
+  const int hands = dog->FindLayer("hands");
   ASSERT_GE(hands, 0);
-  EXPECT_EQ(dog->slots[hands].attachment, -1) << "hands are hidden in the rest pose";
+  EXPECT_EQ(dog->layers[hands].picture, -1) << "hands are hidden in the rest pose";
   const auto* clap = dog->FindAnimation("Clap");
   ASSERT_NE(clap, nullptr);
   bool shown = false;
-  for (const auto& tl : clap->attachmentTimelines) {
-    if (tl.slot == hands) shown = tl.keys.front().attachment >= 0;
+  for (const auto& tl : clap->pictureTimelines) {
+    if (tl.layer == hands) shown = tl.keys.front().picture >= 0;
   }
   EXPECT_TRUE(shown);
   // The walk follows the clap on the same view: it must put the hands away again.
   const auto* walk = dog->FindAnimation("Walk");
   ASSERT_NE(walk, nullptr);
   bool hidden = false;
-  for (const auto& tl : walk->attachmentTimelines) {
-    if (tl.slot == hands) hidden = tl.keys.front().attachment == -1;
+  for (const auto& tl : walk->pictureTimelines) {
+    if (tl.layer == hands) hidden = tl.keys.front().picture == -1;
   }
   EXPECT_TRUE(hidden);
 }

@@ -79,9 +79,9 @@ def skeleton(animal, w, h):
     return {
         "size": [w, h],
         "bones": [{"name": "root"}, {"name": "body", "parent": "root", "y": -h / 2}],
-        "slots": [{"name": "body", "bone": "body", "attachment": "body",
-                   "attachments": {"body": {"sprite": f"Animals/{animal}/full.png", "y": h / 2}}}],
-        "animations": [{"name": "Hop", "duration": 0.5, "bones": {"body": {"translate": [
+        "layers": [{"name": "body", "bone": "body", "picture": "body",
+                   "pictures": {"body": {"sprite": f"Animals/{animal}/full.png", "y": h / 2}}}],
+        "animations": [{"name": "Hop", "length": 0.5, "bones": {"body": {"move": [
             {"time": 0, "x": 0, "y": 0}, {"time": 0.25, "x": 0, "y": 4}, {"time": 0.5, "x": 0, "y": 0}]}}}],
     }
 

@@ -39,8 +39,8 @@ def sample(keys, time, fields):
         if a["time"] <= time < b["time"]:
             span = b["time"] - a["time"]
             u = (time - a["time"]) / span if span > 0 else 1
-            curve = a.get("curve", "linear")
-            if curve == "stepped":
+            curve = a.get("ease", "linear")
+            if curve == "hold":
                 u = 0
             elif isinstance(curve, list):
                 u = bezier_y(curve, u)
@@ -67,13 +67,13 @@ def pose_svg(assets, skel, anim, time, cell):
     for b in skel["bones"]:
         name = b["name"]
         x, y = b.get("x", 0), b.get("y", 0)
-        rot = b.get("rotation", 0)
+        rot = b.get("angle", 0)
         sx, sy = b.get("scaleX", 1), b.get("scaleY", 1)
         t = tl.get(name, {})
-        v = sample(t.get("rotate"), time, ["value"])
+        v = sample(t.get("turn"), time, ["value"])
         if v:
             rot += v[0]
-        v = sample(t.get("translate"), time, ["x", "y"])
+        v = sample(t.get("move"), time, ["x", "y"])
         if v:
             x, y = x + v[0], y + v[1]
         v = sample(t.get("scale"), time, ["x", "y"])
@@ -85,10 +85,10 @@ def pose_svg(assets, skel, anim, time, cell):
     w, h = skel["size"]
     scale = cell / max(w, h) * 0.7
     out = []
-    st = anim.get("slots", {}) if anim else {}
-    for slot in skel["slots"]:
-        att = slot.get("attachment")
-        keys = st.get(slot["name"], {}).get("attachment")
+    st = anim.get("layers", {}) if anim else {}
+    for slot in skel["layers"]:
+        att = slot.get("picture")
+        keys = st.get(slot["name"], {}).get("picture")
         if keys:
             cur = keys[0]
             for k in keys:
@@ -97,12 +97,12 @@ def pose_svg(assets, skel, anim, time, cell):
             att = cur["name"]
         if not att:
             continue
-        a = slot["attachments"][att]
+        a = slot["pictures"][att]
         with open(os.path.join(assets, a["sprite"]), "rb") as f:
             data = base64.b64encode(f.read()).decode()
         from pipeline import pngio  # noqa: E402
         iw, ih = pngio.png_size(os.path.join(assets, a["sprite"]))
-        m = mat_mul(world[slot["bone"]], local(a.get("x", 0), a.get("y", 0), a.get("rotation", 0),
+        m = mat_mul(world[slot["bone"]], local(a.get("x", 0), a.get("y", 0), a.get("angle", 0),
                                                 a.get("scaleX", 1), a.get("scaleY", 1)))
         # skeleton (y up) -> picture (y down), then the sprite centred on its attachment point
         flip = [1, 0, 0, -1, 0, 0]
@@ -124,7 +124,7 @@ def main():
     cell, cols = int(os.environ.get("CELL", "260")), int(os.environ.get("COLS", "8"))
     body = []
     for r, anim in enumerate(rows):
-        dur = (anim.get("duration") if anim else 0) or 0
+        dur = (anim.get("length") if anim else 0) or 0
         for c in range(cols if anim else 1):
             t = dur * c / (cols - 1) if anim else 0
             body.append(f'<g transform="translate({c * cell} {r * cell})"><rect width="{cell - 4}" height="{cell - 4}" '

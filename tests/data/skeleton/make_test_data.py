@@ -39,14 +39,14 @@ def png(path, w, h, rgb, shape="ellipse"):
 def rot(t, v, curve=None):
     k = {"time": t, "value": v}
     if curve is not None:
-        k["curve"] = curve
+        k["ease"] = curve
     return k
 
 
 def xy(t, x, y, curve=None):
     k = {"time": t, "x": x, "y": y}
     if curve is not None:
-        k["curve"] = curve
+        k["ease"] = curve
     return k
 
 
@@ -69,52 +69,52 @@ dog = {
         {"name": "root"},
         {"name": "body", "parent": "root", "x": 0, "y": 95},
         {"name": "head", "parent": "body", "x": -75, "y": 55},
-        {"name": "ear", "parent": "head", "x": 12, "y": 30, "rotation": -20},
-        {"name": "tail", "parent": "body", "x": 85, "y": 25, "rotation": 20},
+        {"name": "ear", "parent": "head", "x": 12, "y": 30, "angle": -20},
+        {"name": "tail", "parent": "body", "x": 85, "y": 25, "angle": 20},
         {"name": "leg_front", "parent": "root", "x": -45, "y": 60},
         {"name": "leg_back", "parent": "root", "x": 45, "y": 60},
         {"name": "hands", "parent": "body", "x": -20, "y": 70},
     ],
-    "slots": [
-        {"name": "tail", "bone": "tail", "attachment": "tail",
-         "attachments": {"tail": {"sprite": S + "tail.png", "x": 25}}},
-        {"name": "leg_back", "bone": "leg_back", "attachment": "leg",
-         "attachments": {"leg": {"sprite": S + "leg.png", "y": -30}}},
-        {"name": "leg_front", "bone": "leg_front", "attachment": "leg",
-         "attachments": {"leg": {"sprite": S + "leg.png", "y": -30}}},
-        {"name": "body", "bone": "body", "attachment": "body",
-         "attachments": {"body": {"sprite": S + "body.png"}}},
-        {"name": "head", "bone": "head", "attachment": "head",
-         "attachments": {"head": {"sprite": S + "head.png"}}},
-        {"name": "ear", "bone": "ear", "attachment": "ear",
-         "attachments": {"ear": {"sprite": S + "ear.png"}}},
-        {"name": "hands", "bone": "hands", "attachment": None,
-         "attachments": {"clap": {"sprite": S + "hands.png"}}},
+    "layers": [
+        {"name": "tail", "bone": "tail", "picture": "tail",
+         "pictures": {"tail": {"sprite": S + "tail.png", "x": 25}}},
+        {"name": "leg_back", "bone": "leg_back", "picture": "leg",
+         "pictures": {"leg": {"sprite": S + "leg.png", "y": -30}}},
+        {"name": "leg_front", "bone": "leg_front", "picture": "leg",
+         "pictures": {"leg": {"sprite": S + "leg.png", "y": -30}}},
+        {"name": "body", "bone": "body", "picture": "body",
+         "pictures": {"body": {"sprite": S + "body.png"}}},
+        {"name": "head", "bone": "head", "picture": "head",
+         "pictures": {"head": {"sprite": S + "head.png"}}},
+        {"name": "ear", "bone": "ear", "picture": "ear",
+         "pictures": {"ear": {"sprite": S + "ear.png"}}},
+        {"name": "hands", "bone": "hands", "picture": None,
+         "pictures": {"clap": {"sprite": S + "hands.png"}}},
     ],
     "animations": [
-        {"name": "Idle_1", "duration": 1.0, "bones": {"head": {"rotate": wave(1.0, 6)}}},
-        {"name": "Idle_2", "duration": 0.5, "bones": {"tail": {"rotate": wave(0.5, 25)}}},
-        {"name": "Wait", "duration": 1.0,
-         "bones": {"head": {"translate": [xy(0, 0, 0), xy(0.5, 0, -12, [0.42, 0, 0.58, 1]), xy(1.0, 0, 0)]}}},
-        {"name": "Correct_1", "duration": 0.6,
-         "bones": {"body": {"translate": [xy(0, 0, 0), xy(0.3, 0, 40), xy(0.6, 0, 0)]},
-                   "head": {"rotate": [rot(0, 0), rot(0.3, 15), rot(0.6, 0)]}}},
-        {"name": "Correct_2", "duration": 0.8,
+        {"name": "Idle_1", "length": 1.0, "bones": {"head": {"turn": wave(1.0, 6)}}},
+        {"name": "Idle_2", "length": 0.5, "bones": {"tail": {"turn": wave(0.5, 25)}}},
+        {"name": "Wait", "length": 1.0,
+         "bones": {"head": {"move": [xy(0, 0, 0), xy(0.5, 0, -12, [0.42, 0, 0.58, 1]), xy(1.0, 0, 0)]}}},
+        {"name": "Correct_1", "length": 0.6,
+         "bones": {"body": {"move": [xy(0, 0, 0), xy(0.3, 0, 40), xy(0.6, 0, 0)]},
+                   "head": {"turn": [rot(0, 0), rot(0.3, 15), rot(0.6, 0)]}}},
+        {"name": "Correct_2", "length": 0.8,
          "bones": {"body": {"scale": [xy(0, 1, 1), xy(0.4, 1.15, 0.9), xy(0.8, 1, 1)]}}},
-        {"name": "Wrong_1", "duration": 0.5,
-         "bones": {"head": {"rotate": [rot(0, 0, "stepped"), rot(0.25, -15, "stepped"), rot(0.5, 0)]}}},
-        {"name": "Wrong_2", "duration": 0.7,
-         "slots": {"head": {"color": [{"time": 0, "color": "ffffffff"}, {"time": 0.35, "color": "ff8080ff"},
-                                      {"time": 0.7, "color": "ffffffff"}]}}},
-        {"name": "OpenBoard", "duration": 0.5,
-         "bones": {"head": {"rotate": [rot(0, 0), rot(0.25, 30), rot(0.5, 0)]}}},
-        {"name": "Clap", "duration": 0.4,
-         "slots": {"hands": {"attachment": [{"time": 0, "name": "clap"}]}},
+        {"name": "Wrong_1", "length": 0.5,
+         "bones": {"head": {"turn": [rot(0, 0, "hold"), rot(0.25, -15, "hold"), rot(0.5, 0)]}}},
+        {"name": "Wrong_2", "length": 0.7,
+         "layers": {"head": {"tint": [{"time": 0, "tint": "ffffffff"}, {"time": 0.35, "tint": "ff8080ff"},
+                                      {"time": 0.7, "tint": "ffffffff"}]}}},
+        {"name": "OpenBoard", "length": 0.5,
+         "bones": {"head": {"turn": [rot(0, 0), rot(0.25, 30), rot(0.5, 0)]}}},
+        {"name": "Clap", "length": 0.4,
+         "layers": {"hands": {"picture": [{"time": 0, "name": "clap"}]}},
          "bones": {"hands": {"scale": [xy(0, 1, 1), xy(0.2, 0.6, 1), xy(0.4, 1, 1)]}}},
-        {"name": "Walk", "duration": 0.5,
-         "bones": {"leg_front": {"rotate": wave(0.5, 25)},
-                   "leg_back": {"rotate": [rot(0, 0), rot(0.125, -25), rot(0.25, 0), rot(0.375, 25), rot(0.5, 0)]},
-                   "body": {"translate": [xy(0, 0, 0), xy(0.25, 0, 6), xy(0.5, 0, 0)]}}},
+        {"name": "Walk", "length": 0.5,
+         "bones": {"leg_front": {"turn": wave(0.5, 25)},
+                   "leg_back": {"turn": [rot(0, 0), rot(0.125, -25), rot(0.25, 0), rot(0.375, 25), rot(0.5, 0)]},
+                   "body": {"move": [xy(0, 0, 0), xy(0.25, 0, 6), xy(0.5, 0, 0)]}}},
     ],
 }
 with open("test_dog.json", "w") as f:
@@ -124,15 +124,15 @@ cat = {
     "size": [200, 200],
     "bones": [{"name": "root"}, {"name": "body", "parent": "root", "y": 60},
               {"name": "head", "parent": "body", "y": 60}],
-    "slots": [{"name": "body", "bone": "body", "attachment": "body",
-               "attachments": {"body": {"sprite": S + "body.png", "scaleX": 0.7}}},
-              {"name": "head", "bone": "head", "attachment": "head",
-               "attachments": {"head": {"sprite": S + "head.png"}}}],
+    "layers": [{"name": "body", "bone": "body", "picture": "body",
+               "pictures": {"body": {"sprite": S + "body.png", "scaleX": 0.7}}},
+              {"name": "head", "bone": "head", "picture": "head",
+               "pictures": {"head": {"sprite": S + "head.png"}}}],
     "animations": [
-        {"name": "Idle", "duration": 1.0, "bones": {"head": {"rotate": wave(1.0, 5)}}},
-        {"name": "Talk", "duration": 0.4, "bones": {"head": {"scale": [xy(0, 1, 1), xy(0.2, 1, 1.1), xy(0.4, 1, 1)]}}},
-        {"name": "Cheer_1", "duration": 0.8, "bones": {"body": {"translate": [xy(0, 0, 0), xy(0.4, 0, 30), xy(0.8, 0, 0)]}}},
-        {"name": "Cheer_2", "duration": 0.6, "bones": {"head": {"rotate": wave(0.6, 20)}}},
+        {"name": "Idle", "length": 1.0, "bones": {"head": {"turn": wave(1.0, 5)}}},
+        {"name": "Talk", "length": 0.4, "bones": {"head": {"scale": [xy(0, 1, 1), xy(0.2, 1, 1.1), xy(0.4, 1, 1)]}}},
+        {"name": "Cheer_1", "length": 0.8, "bones": {"body": {"move": [xy(0, 0, 0), xy(0.4, 0, 30), xy(0.8, 0, 0)]}}},
+        {"name": "Cheer_2", "length": 0.6, "bones": {"head": {"turn": wave(0.6, 20)}}},
     ],
 }
 with open("test_cat.json", "w") as f:
@@ -141,12 +141,12 @@ with open("test_cat.json", "w") as f:
 animal = {
     "size": [120, 100],
     "bones": [{"name": "root"}, {"name": "body", "parent": "root", "y": -50}],
-    "slots": [{"name": "body", "bone": "body", "attachment": "body",
-               "attachments": {"body": {"sprite": S + "animal.png", "y": 50}}}],
+    "layers": [{"name": "body", "bone": "body", "picture": "body",
+               "pictures": {"body": {"sprite": S + "animal.png", "y": 50}}}],
     "animations": [
-        {"name": "Hop", "duration": 0.5, "bones": {"body": {"translate": [xy(0, 0, 0), xy(0.25, 0, 30), xy(0.5, 0, 0)]}}},
-        {"name": "Sway", "duration": 0.6, "bones": {"body": {"rotate": wave(0.6, 10)}}},
-        {"name": "Spin", "duration": 0.8, "bones": {"body": {"rotate": [rot(0, 0), rot(0.8, 360)]}}},
+        {"name": "Hop", "length": 0.5, "bones": {"body": {"move": [xy(0, 0, 0), xy(0.25, 0, 30), xy(0.5, 0, 0)]}}},
+        {"name": "Sway", "length": 0.6, "bones": {"body": {"turn": wave(0.6, 10)}}},
+        {"name": "Spin", "length": 0.8, "bones": {"body": {"turn": [rot(0, 0), rot(0.8, 360)]}}},
     ],
 }
 with open("test_animal.json", "w") as f:

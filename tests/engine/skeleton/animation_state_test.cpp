@@ -6,20 +6,20 @@
 namespace engine {
 namespace {
 
-// Two bones; "turn" rotates a, "lift" translates a and rotates b, "blink" hides the slot.
+// Two bones; "turn" rotates a, "lift" translates a and rotates b, "blink" hides the layer.
 SkeletonDataPtr Data() {
   return SkeletonData::Parse(std::string(R"({
     "bones": [{"name": "a"}, {"name": "b", "parent": "a", "x": 10}],
-    "slots": [{"name": "s", "bone": "b", "attachment": "p", "attachments": {"p": {"sprite": "p.png"}}}],
+    "layers": [{"name": "s", "bone": "b", "picture": "p", "pictures": {"p": {"sprite": "p.png"}}}],
     "animations": [
-      {"name": "turn", "duration": 1,
-       "bones": {"a": {"rotate": [{"time": 0, "value": 0}, {"time": 1, "value": 100}]}}},
-      {"name": "lift", "duration": 0.5,
-       "bones": {"a": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.5, "x": 0, "y": 50}]},
-                 "b": {"rotate": [{"time": 0, "value": 20}]}}},
-      {"name": "tilt", "duration": 2,
-       "bones": {"a": {"rotate": [{"time": 0, "value": -30}]}}},
-      {"name": "blink", "duration": 0.2, "slots": {"s": {"attachment": [{"time": 0, "name": null}]}}}
+      {"name": "turn", "length": 1,
+       "bones": {"a": {"turn": [{"time": 0, "value": 0}, {"time": 1, "value": 100}]}}},
+      {"name": "lift", "length": 0.5,
+       "bones": {"a": {"move": [{"time": 0, "x": 0, "y": 0}, {"time": 0.5, "x": 0, "y": 50}]},
+                 "b": {"turn": [{"time": 0, "value": 20}]}}},
+      {"name": "tilt", "length": 2,
+       "bones": {"a": {"turn": [{"time": 0, "value": -30}]}}},
+      {"name": "blink", "length": 0.2, "layers": {"s": {"picture": [{"time": 0, "name": null}]}}}
     ]})"),
                              nullptr);
 }
@@ -54,7 +54,7 @@ TEST_F(AnimationStateTest, HigherTrackOverridesOnlyWhatItAnimates) {
   Advance(0.1f);
   EXPECT_FLOAT_EQ(RotA(), 0.f);
   EXPECT_FLOAT_EQ(LiftA(), 0.f);
-  EXPECT_EQ(skeleton.Slots()[0].attachment, 0);
+  EXPECT_EQ(skeleton.Layers()[0].picture, 0);
   EXPECT_EQ(state.ActiveTrackCount(), 0);
 }
 
@@ -140,12 +140,12 @@ TEST_F(AnimationStateTest, UnknownNamesAndBadTracksChangeNothing) {
   EXPECT_FLOAT_EQ(empty.TimeOnTrack(), 0.f);
 }
 
-TEST_F(AnimationStateTest, SlotTimelinesOverrideToo) {
+TEST_F(AnimationStateTest, LayerTimelinesOverrideToo) {
   state.Play(3, "blink", false).SetEndTime(0.2f);
   Advance(0.1f);
-  EXPECT_EQ(skeleton.Slots()[0].attachment, -1);
+  EXPECT_EQ(skeleton.Layers()[0].picture, -1);
   Advance(0.1f);
-  EXPECT_EQ(skeleton.Slots()[0].attachment, 0) << "setup attachment once the track emptied";
+  EXPECT_EQ(skeleton.Layers()[0].picture, 0) << "rest picture once the track emptied";
 }
 
 TEST_F(AnimationStateTest, ApplyRefusesASkeletonOfOtherData) {

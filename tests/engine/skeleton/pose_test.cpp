@@ -25,17 +25,17 @@ TEST(CurveTest, ShapesOfASegment) {
 SkeletonDataPtr Arm() {
   return SkeletonData::Parse(std::string(R"({
     "bones": [{"name": "root", "x": 10, "y": 0},
-              {"name": "upper", "parent": "root", "x": 0, "y": 20, "rotation": 90},
+              {"name": "upper", "parent": "root", "x": 0, "y": 20, "angle": 90},
               {"name": "lower", "parent": "upper", "x": 30, "y": 0, "scaleX": 2}],
-    "slots": [{"name": "hand", "bone": "lower", "attachment": "open", "color": "ffffffff",
-               "attachments": {"open": {"sprite": "a.png"}, "fist": {"sprite": "b.png"}}}],
-    "animations": [{"name": "wave", "duration": 2,
-      "bones": {"upper": {"rotate": [{"time": 0, "value": 0}, {"time": 1, "value": -90}]},
-                "lower": {"translate": [{"time": 0, "x": 0, "y": 0, "curve": "stepped"},
+    "layers": [{"name": "hand", "bone": "lower", "picture": "open", "tint": "ffffffff",
+               "pictures": {"open": {"sprite": "a.png"}, "fist": {"sprite": "b.png"}}}],
+    "animations": [{"name": "wave", "length": 2,
+      "bones": {"upper": {"turn": [{"time": 0, "value": 0}, {"time": 1, "value": -90}]},
+                "lower": {"move": [{"time": 0, "x": 0, "y": 0, "ease": "hold"},
                                         {"time": 1, "x": 5, "y": 5}],
                           "scale": [{"time": 0.5, "x": 2, "y": 3}]}},
-      "slots": {"hand": {"attachment": [{"time": 0.5, "name": "fist"}, {"time": 1.5, "name": null}],
-                         "color": [{"time": 0, "color": "ffffffff"}, {"time": 1, "color": "00000000"}]}}}]})"),
+      "layers": {"hand": {"picture": [{"time": 0.5, "name": "fist"}, {"time": 1.5, "name": null}],
+                         "tint": [{"time": 0, "tint": "ffffffff"}, {"time": 1, "tint": "00000000"}]}}}]})"),
                              nullptr);
 }
 
@@ -60,7 +60,7 @@ TEST(SkeletonPoseTest, SamplesEveryTimelineKind) {
     float upperRotation;
     float lowerX;
     float lowerScaleY;
-    const char* attachment;
+    const char* picture;
     float alpha;
   };
   // Before the first key a timeline holds its first value; after the last, its last value.
@@ -69,7 +69,7 @@ TEST(SkeletonPoseTest, SamplesEveryTimelineKind) {
       {0.5f, 45.f, 30.f, 3.f, "fist", 0.5f},    // stepped translate holds
       {0.99f, 0.9f, 30.f, 3.f, "fist", 0.01f},  // still holding until the next key
       {1.f, 0.f, 35.f, 3.f, "fist", 0.f},
-      {1.7f, 0.f, 35.f, 3.f, nullptr, 0.f},  // null attachment hides the slot
+      {1.7f, 0.f, 35.f, 3.f, nullptr, 0.f},  // null picture hides the layer
   };
   for (const Case& c : cases) {
     sk.ResetToRestPose();
@@ -78,15 +78,14 @@ TEST(SkeletonPoseTest, SamplesEveryTimelineKind) {
     EXPECT_NEAR(sk.Bones()[1].rotation, c.upperRotation, 1e-3f);
     EXPECT_NEAR(sk.Bones()[2].x, c.lowerX, 1e-4f);
     EXPECT_NEAR(sk.Bones()[2].scaleY, c.lowerScaleY, 1e-4f);
-    EXPECT_NEAR(sk.Bones()[2].scaleX, 4.f, 1e-4f) << "scale multiplies the setup scale";
-    EXPECT_EQ(sk.Slots()[0].attachment,
-              c.attachment ? data->slots[0].FindAttachment(c.attachment) : -1);
-    EXPECT_NEAR(sk.Slots()[0].color.a, c.alpha, 1e-4f);
+    EXPECT_NEAR(sk.Bones()[2].scaleX, 4.f, 1e-4f) << "scale multiplies the rest scale";
+    EXPECT_EQ(sk.Layers()[0].picture, c.picture ? data->layers[0].FindPicture(c.picture) : -1);
+    EXPECT_NEAR(sk.Layers()[0].color.a, c.alpha, 1e-4f);
   }
-  EXPECT_EQ(sk.VisibleAttachment(0), nullptr);
+  EXPECT_EQ(sk.VisiblePicture(0), nullptr);
   sk.ResetToRestPose();
-  ASSERT_NE(sk.VisibleAttachment(0), nullptr);
-  EXPECT_EQ(sk.VisibleAttachment(0)->name, "open");
+  ASSERT_NE(sk.VisiblePicture(0), nullptr);
+  EXPECT_EQ(sk.VisiblePicture(0)->name, "open");
 }
 
 }  // namespace

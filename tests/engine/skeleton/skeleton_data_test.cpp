@@ -24,11 +24,11 @@ TEST(SkeletonDataTest, ParsesTheTestDogInFileOrder) {
   EXPECT_EQ(data->bones[0].parent, -1);
   EXPECT_EQ(data->bones[data->FindBone("ear")].parent, data->FindBone("head"));
   EXPECT_FLOAT_EQ(data->bones[data->FindBone("ear")].rotation, -20.f);
-  ASSERT_EQ(data->slots.size(), 7u);
-  EXPECT_EQ(data->slots.front().name, "tail");
-  EXPECT_EQ(data->slots.back().name, "hands");
-  EXPECT_EQ(data->slots.back().attachment, -1) << "null setup attachment shows nothing";
-  const AttachmentData& body = data->slots[data->FindSlot("body")].attachments.at(0);
+  ASSERT_EQ(data->layers.size(), 7u);
+  EXPECT_EQ(data->layers.front().name, "tail");
+  EXPECT_EQ(data->layers.back().name, "hands");
+  EXPECT_EQ(data->layers.back().picture, -1) << "null rest picture shows nothing";
+  const PictureData& body = data->layers[data->FindLayer("body")].pictures.at(0);
   ASSERT_TRUE(body.sprite);
   EXPECT_EQ(body.sprite->PictureSize(), (Vec2{150, 90}));
 
@@ -42,14 +42,14 @@ TEST(SkeletonDataTest, ParsesTheTestDogInFileOrder) {
 
 TEST(SkeletonDataTest, DefaultsAndUnsortedKeys) {
   auto data = ParseNoSprites(R"({"bones": [{"name": "root"}],
-    "slots": [{"name": "s", "bone": "root", "color": "ff000080"}],
+    "layers": [{"name": "s", "bone": "root", "tint": "ff000080"}],
     "animations": [{"name": "a", "bones": {"root": {
-       "rotate": [{"time": 0.75, "value": 3}, {"time": 0.25, "value": 1}],
+       "turn": [{"time": 0.75, "value": 3}, {"time": 0.25, "value": 1}],
        "scale": [{"time": 0.1}]}}}]})");
   EXPECT_EQ(data->size, (Vec2{0, 0}));
   EXPECT_FLOAT_EQ(data->bones[0].scaleX, 1.f);
-  EXPECT_FLOAT_EQ(data->slots[0].color.r, 1.f);
-  EXPECT_NEAR(data->slots[0].color.a, 128.f / 255.f, 1e-6f);
+  EXPECT_FLOAT_EQ(data->layers[0].color.r, 1.f);
+  EXPECT_NEAR(data->layers[0].color.a, 128.f / 255.f, 1e-6f);
   const Animation& a = data->animations[0];
   EXPECT_FLOAT_EQ(a.duration, 0.75f) << "duration defaults to the last key";
   const auto& rotate = a.boneTimelines[0].property == BoneTimeline::Property::Rotate
@@ -87,16 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ParentAfterChild", R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b"}]})",
                 "must come before"},
         BadCase{"DuplicateBone", R"({"bones": [{"name": "a"}, {"name": "a"}]})", "duplicate bone"},
-        BadCase{"SlotOnUnknownBone",
-                R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "x"}]})",
+        BadCase{"LayerOnUnknownBone",
+                R"({"bones": [{"name": "a"}], "layers": [{"name": "s", "bone": "x"}]})",
                 "no such bone"},
         BadCase{
-            "SetupAttachmentMissing",
-            R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "attachment": "q"}]})",
-            "no attachment 'q'"},
+            "RestPictureMissing",
+            R"({"bones": [{"name": "a"}], "layers": [{"name": "s", "bone": "a", "picture": "q"}]})",
+            "no picture 'q'"},
         BadCase{
             "BadColour",
-            R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "color": "zz0000ff"}]})",
+            R"({"bones": [{"name": "a"}], "layers": [{"name": "s", "bone": "a", "tint": "zz0000ff"}]})",
             "not hexadecimal"},
         BadCase{
             "UnknownTimeline",
@@ -104,22 +104,22 @@ INSTANTIATE_TEST_SUITE_P(
             "unknown timeline 'shear'"},
         BadCase{
             "TimelineOnUnknownBone",
-            R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "bones": {"b": {"rotate": []}}}]})",
+            R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "bones": {"b": {"turn": []}}}]})",
             "no such bone"},
         BadCase{
-            "UnknownCurve",
-            R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "bones": {"a": {"rotate": [{"time": 0, "value": 1, "curve": "wobbly"}]}}}]})",
-            "unknown curve"},
+            "UnknownEase",
+            R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "bones": {"a": {"turn": [{"time": 0, "value": 1, "ease": "wobbly"}]}}}]})",
+            "unknown ease"},
         BadCase{
-            "AttachmentKeyUnknown",
-            R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a"}], "animations": [{"name": "x", "slots": {"s": {"attachment": [{"time": 0, "name": "q"}]}}}]})",
-            "no attachment 'q'"},
+            "PictureKeyUnknown",
+            R"({"bones": [{"name": "a"}], "layers": [{"name": "s", "bone": "a"}], "animations": [{"name": "x", "layers": {"s": {"picture": [{"time": 0, "name": "q"}]}}}]})",
+            "no picture 'q'"},
         BadCase{"NegativeDuration",
-                R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "duration": -1}]})",
+                R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "length": -1}]})",
                 "must not be negative"},
         BadCase{
             "NegativeKeyTime",
-            R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "bones": {"a": {"rotate": [{"time": -1, "value": 1}]}}}]})",
+            R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "bones": {"a": {"turn": [{"time": -1, "value": 1}]}}}]})",
             "must not be negative"},
         BadCase{"DuplicateAnimation",
                 R"({"bones": [{"name": "a"}], "animations": [{"name": "x"}, {"name": "x"}]})",
@@ -133,12 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ScaleBeyondFloat", R"({"bones": [{"name": "a", "scaleY": -1e300}]})",
                 "'scaleY' must be a finite number"},
         BadCase{
-            "CurveValueBeyondFloat",
-            R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "bones": {"a": {"rotate": [{"time": 0, "value": 1, "curve": [0.2, 1e39, 0.8, 1]}]}}}]})",
-            "curve values must be a finite number"},
+            "EaseValueBeyondFloat",
+            R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "bones": {"a": {"turn": [{"time": 0, "value": 1, "ease": [0.2, 1e39, 0.8, 1]}]}}}]})",
+            "ease values must be a finite number"},
         BadCase{"KeyTimeHuge",
-                R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "duration": 1e20}]})",
-                "'duration' must be a finite number"},
+                R"({"bones": [{"name": "a"}], "animations": [{"name": "x", "length": 1e20}]})",
+                "'length' must be a finite number"},
         BadCase{"SizeBeyondFloat", R"({"bones": [{"name": "a"}], "size": [1e300, 1]})",
                 "'size' must be a finite number"}),
     [](const auto& c) { return std::string(c.param.label); });
@@ -169,17 +169,17 @@ TEST(SkeletonDataTest, OutOfRangeNumbersCostTheSkeletonWithOneErrorNamingTheFile
   }
 }
 
-TEST(SkeletonDataTest, MissingPictureKeepsTheAttachmentWithoutSprite) {
+TEST(SkeletonDataTest, MissingPictureKeepsThePictureWithoutSprite) {
   testing_support::LogCapture log;
   ResourceStore store(PUZZLEZOO_TEST_DATA_DIR);
   auto data = SkeletonData::Parse(
       std::string(
-          R"({"bones": [{"name": "a"}], "slots": [{"name": "s", "bone": "a", "attachment": "p",
-        "attachments": {"p": {"sprite": "skeleton/nothing_here.png"}}}]})"),
+          R"({"bones": [{"name": "a"}], "layers": [{"name": "s", "bone": "a", "picture": "p",
+        "pictures": {"p": {"sprite": "skeleton/nothing_here.png"}}}]})"),
       [&](const std::string& p) { return store.LoadSprite(p); });
-  ASSERT_EQ(data->slots[0].attachments.size(), 1u);
-  EXPECT_FALSE(data->slots[0].attachments[0].sprite);
-  EXPECT_EQ(data->slots[0].attachment, 0);
+  ASSERT_EQ(data->layers[0].pictures.size(), 1u);
+  EXPECT_FALSE(data->layers[0].pictures[0].sprite);
+  EXPECT_EQ(data->layers[0].picture, 0);
 }
 
 }  // namespace

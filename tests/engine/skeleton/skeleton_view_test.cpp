@@ -26,14 +26,14 @@ class SkeletonViewTest : public testing_support::EngineTest {
     figure->GetTransform().SetAnchoredPosition({100, -40});
   }
 
-  // Centre of the quad drawn for `slot` in this frame's draw list.
-  std::optional<Vec2> QuadCentre(const std::string& slot) {
+  // Centre of the quad drawn for `layer` in this frame's draw list.
+  std::optional<Vec2> QuadCentre(const std::string& layer) {
     DrawList list = BuildDrawList(engine_);
     const SkeletonData& d = *view->Data();
     int drawn = 0;
-    for (std::size_t i = 0; i < d.slots.size(); ++i) {
-      if (!view->Skeleton()->VisibleAttachment(static_cast<int>(i))) continue;
-      if (d.slots[i].name == slot) {
+    for (std::size_t i = 0; i < d.layers.size(); ++i) {
+      if (!view->Skeleton()->VisiblePicture(static_cast<int>(i))) continue;
+      if (d.layers[i].name == layer) {
         const DrawQuad& q = list.quads.at(static_cast<std::size_t>(drawn));
         return (q.corners[0] + q.corners[2]) * 0.5f;
       }
@@ -46,14 +46,14 @@ class SkeletonViewTest : public testing_support::EngineTest {
   SkeletonView* view = nullptr;
 };
 
-TEST_F(SkeletonViewTest, DrawsTheSetupPoseAroundThePivotInSlotOrder) {
+TEST_F(SkeletonViewTest, DrawsTheRestPoseAroundThePivotInLayerOrder) {
   ASSERT_TRUE(view->HasSkeleton());
   EXPECT_EQ(figure->GetTransform().Size(), (Vec2{300, 260}));
   DrawList list = BuildDrawList(engine_);
-  ASSERT_EQ(list.quads.size(), 6u) << "the hands slot has no setup attachment";
+  ASSERT_EQ(list.quads.size(), 6u) << "the hands layer has no rest picture";
   const Vec2 origin = figure->GetTransform().Position();
   EXPECT_EQ(origin, (Vec2{1060, 500}));
-  // Slots draw back to front: the tail first, the ear last.
+  // Layers draw back to front: the tail first, the ear last.
   const DrawQuad& tail = list.quads.front();
   EXPECT_EQ(tail.uv.Size(), (Vec2{60, 18}));
   const DrawQuad& body = list.quads[3];
@@ -93,7 +93,7 @@ TEST_F(SkeletonViewTest, PlayShowsInTheSameFramesPicture) {
   EXPECT_EQ(*QuadCentre("body"), before);
 }
 
-TEST_F(SkeletonViewTest, TintMultipliesTheSlotColour) {
+TEST_F(SkeletonViewTest, TintMultipliesTheLayerColour) {
   view->SetColor({0.5f, 1.f, 1.f, 0.5f});
   view->PlayAnimation(0, "Wrong_2", false);
   Step(21);  // 0.35 s: the head is at its reddest
@@ -104,7 +104,7 @@ TEST_F(SkeletonViewTest, TintMultipliesTheSlotColour) {
   EXPECT_NEAR(head.tint.a, 0.5f, 1e-3f);
 }
 
-TEST_F(SkeletonViewTest, OnceEntriesEmptyTheirTrackAndSetupPoseResets) {
+TEST_F(SkeletonViewTest, OnceEntriesEmptyTheirTrackAndRestPoseResets) {
   PlaybackHandle idle = view->PlayAnimation(0, "Idle_2", false);
   PlaybackHandle once = view->PlayOnce(2, view->FindAnimation("Wrong_1"));
   EXPECT_FLOAT_EQ(once.EndTime(), 0.5f);
@@ -116,7 +116,7 @@ TEST_F(SkeletonViewTest, OnceEntriesEmptyTheirTrackAndSetupPoseResets) {
   view->ClearTracks();
   Step();
   EXPECT_EQ(view->State()->ActiveTrackCount(), 0);
-  EXPECT_FLOAT_EQ(view->Skeleton()->Bones()[4].rotation, 20.f) << "tail back at its setup";
+  EXPECT_FLOAT_EQ(view->Skeleton()->Bones()[4].rotation, 20.f) << "tail back at its rest";
 }
 
 TEST_F(SkeletonViewTest, MissingAnimationsAndSkeletonsPlayNothing) {

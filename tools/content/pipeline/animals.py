@@ -251,11 +251,11 @@ def animations(style):
     hop_h, hop_t, sway_d, sway_t, sq = STYLE[style]
     t = hop_t
     floaty = style in ("flyer", "swimmer")
-    hop = {"name": "Hop", "duration": t, "bones": {"body": {
-        "translate": [
+    hop = {"name": "Hop", "length": t, "bones": {"body": {
+        "move": [
             {"time": 0, "x": 0, "y": 0},
-            {"time": 0.15 * t, "x": 0, "y": 0, "curve": EASE_OUT},
-            {"time": 0.5 * t, "x": 0, "y": hop_h, "curve": EASE_IN_OUT if floaty else EASE_IN},
+            {"time": 0.15 * t, "x": 0, "y": 0, "ease": EASE_OUT},
+            {"time": 0.5 * t, "x": 0, "y": hop_h, "ease": EASE_IN_OUT if floaty else EASE_IN},
             {"time": 0.82 * t, "x": 0, "y": 0},
             {"time": t, "x": 0, "y": 0}],
         "scale": [
@@ -265,41 +265,41 @@ def animations(style):
             {"time": 0.5 * t, "x": 1, "y": 1},
             {"time": 0.82 * t, "x": 1 + sq * 0.8, "y": 1 - sq * 0.8},
             {"time": t, "x": 1, "y": 1}]}}}
-    sway = {"name": "Sway", "duration": sway_t, "bones": {"body": {
-        "rotate": [
-            {"time": 0, "value": 0, "curve": EASE_IN_OUT},
-            {"time": 0.25 * sway_t, "value": sway_d, "curve": EASE_IN_OUT},
-            {"time": 0.75 * sway_t, "value": -sway_d, "curve": EASE_IN_OUT},
+    sway = {"name": "Sway", "length": sway_t, "bones": {"body": {
+        "turn": [
+            {"time": 0, "value": 0, "ease": EASE_IN_OUT},
+            {"time": 0.25 * sway_t, "value": sway_d, "ease": EASE_IN_OUT},
+            {"time": 0.75 * sway_t, "value": -sway_d, "ease": EASE_IN_OUT},
             {"time": sway_t, "value": 0}],
-        "translate": [
-            {"time": 0, "x": 0, "y": 0, "curve": EASE_IN_OUT},
-            {"time": 0.25 * sway_t, "x": -sway_d * 2, "y": 0, "curve": EASE_IN_OUT},
-            {"time": 0.75 * sway_t, "x": sway_d * 2, "y": 0, "curve": EASE_IN_OUT},
+        "move": [
+            {"time": 0, "x": 0, "y": 0, "ease": EASE_IN_OUT},
+            {"time": 0.25 * sway_t, "x": -sway_d * 2, "y": 0, "ease": EASE_IN_OUT},
+            {"time": 0.75 * sway_t, "x": sway_d * 2, "y": 0, "ease": EASE_IN_OUT},
             {"time": sway_t, "x": 0, "y": 0}]}}}
     st = 1.6
-    spin = {"name": "Spin", "duration": st, "bones": {"body": {
+    spin = {"name": "Spin", "length": st, "bones": {"body": {
         "scale": [
-            {"time": 0, "x": 1, "y": 1, "curve": EASE_IN_OUT},
+            {"time": 0, "x": 1, "y": 1, "ease": EASE_IN_OUT},
             {"time": 0.35 * st, "x": -1, "y": 1},
-            {"time": 0.5 * st, "x": -1, "y": 1, "curve": EASE_IN_OUT},
+            {"time": 0.5 * st, "x": -1, "y": 1, "ease": EASE_IN_OUT},
             {"time": 0.85 * st, "x": 1, "y": 1},
             {"time": st, "x": 1, "y": 1}],
-        "translate": [
-            {"time": 0, "x": 0, "y": 0, "curve": EASE_OUT},
-            {"time": 0.17 * st, "x": 0, "y": hop_h * 0.4, "curve": EASE_IN},
+        "move": [
+            {"time": 0, "x": 0, "y": 0, "ease": EASE_OUT},
+            {"time": 0.17 * st, "x": 0, "y": hop_h * 0.4, "ease": EASE_IN},
             {"time": 0.35 * st, "x": 0, "y": 0},
-            {"time": 0.5 * st, "x": 0, "y": 0, "curve": EASE_OUT},
-            {"time": 0.67 * st, "x": 0, "y": hop_h * 0.4, "curve": EASE_IN},
+            {"time": 0.5 * st, "x": 0, "y": 0, "ease": EASE_OUT},
+            {"time": 0.67 * st, "x": 0, "y": hop_h * 0.4, "ease": EASE_IN},
             {"time": 0.85 * st, "x": 0, "y": 0},
             {"time": st, "x": 0, "y": 0}]}}}
     qt = 1.2
-    squash = {"name": "Squash", "duration": qt, "bones": {"body": {
+    squash = {"name": "Squash", "length": qt, "bones": {"body": {
         "scale": [
-            {"time": 0, "x": 1, "y": 1, "curve": EASE_IN_OUT},
-            {"time": 0.2 * qt, "x": 1 + sq * 1.4, "y": 1 - sq * 1.4, "curve": EASE_IN_OUT},
-            {"time": 0.45 * qt, "x": 1 - sq, "y": 1 + sq * 1.2, "curve": EASE_IN_OUT},
-            {"time": 0.65 * qt, "x": 1 + sq * 0.5, "y": 1 - sq * 0.5, "curve": EASE_IN_OUT},
-            {"time": 0.82 * qt, "x": 1 - sq * 0.2, "y": 1 + sq * 0.2, "curve": EASE_IN_OUT},
+            {"time": 0, "x": 1, "y": 1, "ease": EASE_IN_OUT},
+            {"time": 0.2 * qt, "x": 1 + sq * 1.4, "y": 1 - sq * 1.4, "ease": EASE_IN_OUT},
+            {"time": 0.45 * qt, "x": 1 - sq, "y": 1 + sq * 1.2, "ease": EASE_IN_OUT},
+            {"time": 0.65 * qt, "x": 1 + sq * 0.5, "y": 1 - sq * 0.5, "ease": EASE_IN_OUT},
+            {"time": 0.82 * qt, "x": 1 - sq * 0.2, "y": 1 + sq * 0.2, "ease": EASE_IN_OUT},
             {"time": qt, "x": 1, "y": 1}]}}}
     return [_rounded(a) for a in (hop, sway, spin, squash, _kind_animation(style, sq))]
 
@@ -309,11 +309,11 @@ def _kind_animation(style, sq):
     if style in ("bird", "flyer"):
         lift = 26 if style == "bird" else 40
         t = 0.8
-        return {"name": "Flap", "duration": t, "bones": {"body": {
-            "translate": [{"time": 0, "x": 0, "y": 0, "curve": EASE_IN_OUT},
-                          {"time": 0.2 * t, "x": 0, "y": lift, "curve": EASE_IN_OUT},
-                          {"time": 0.5 * t, "x": 0, "y": lift * 0.4, "curve": EASE_IN_OUT},
-                          {"time": 0.7 * t, "x": 0, "y": lift, "curve": EASE_IN_OUT},
+        return {"name": "Flap", "length": t, "bones": {"body": {
+            "move": [{"time": 0, "x": 0, "y": 0, "ease": EASE_IN_OUT},
+                          {"time": 0.2 * t, "x": 0, "y": lift, "ease": EASE_IN_OUT},
+                          {"time": 0.5 * t, "x": 0, "y": lift * 0.4, "ease": EASE_IN_OUT},
+                          {"time": 0.7 * t, "x": 0, "y": lift, "ease": EASE_IN_OUT},
                           {"time": t, "x": 0, "y": 0}],
             "scale": [{"time": 0, "x": 1, "y": 1}, {"time": 0.1 * t, "x": 1.04, "y": 0.93},
                       {"time": 0.2 * t, "x": 0.97, "y": 1.05}, {"time": 0.35 * t, "x": 1.04, "y": 0.93},
@@ -322,32 +322,32 @@ def _kind_animation(style, sq):
                       {"time": t, "x": 1, "y": 1}]}}}
     if style == "swimmer":
         t = 2.0
-        return {"name": "Swim", "duration": t, "bones": {"body": {
-            "translate": [{"time": 0, "x": 0, "y": 0, "curve": EASE_IN_OUT},
-                          {"time": 0.25 * t, "x": -28, "y": 10, "curve": EASE_IN_OUT},
-                          {"time": 0.5 * t, "x": 0, "y": 0, "curve": EASE_IN_OUT},
-                          {"time": 0.75 * t, "x": 28, "y": 10, "curve": EASE_IN_OUT},
+        return {"name": "Swim", "length": t, "bones": {"body": {
+            "move": [{"time": 0, "x": 0, "y": 0, "ease": EASE_IN_OUT},
+                          {"time": 0.25 * t, "x": -28, "y": 10, "ease": EASE_IN_OUT},
+                          {"time": 0.5 * t, "x": 0, "y": 0, "ease": EASE_IN_OUT},
+                          {"time": 0.75 * t, "x": 28, "y": 10, "ease": EASE_IN_OUT},
                           {"time": t, "x": 0, "y": 0}],
-            "rotate": [{"time": 0, "value": 0, "curve": EASE_IN_OUT},
-                       {"time": 0.25 * t, "value": 6, "curve": EASE_IN_OUT},
-                       {"time": 0.5 * t, "value": 0, "curve": EASE_IN_OUT},
-                       {"time": 0.75 * t, "value": -6, "curve": EASE_IN_OUT},
+            "turn": [{"time": 0, "value": 0, "ease": EASE_IN_OUT},
+                       {"time": 0.25 * t, "value": 6, "ease": EASE_IN_OUT},
+                       {"time": 0.5 * t, "value": 0, "ease": EASE_IN_OUT},
+                       {"time": 0.75 * t, "value": -6, "ease": EASE_IN_OUT},
                        {"time": t, "value": 0}]}}}
     if style == "slow":
         t = 2.2
-        return {"name": "Stretch", "duration": t, "bones": {"body": {
-            "scale": [{"time": 0, "x": 1, "y": 1, "curve": EASE_IN_OUT},
-                      {"time": 0.35 * t, "x": 1.18, "y": 0.9, "curve": EASE_IN_OUT},
-                      {"time": 0.55 * t, "x": 1.18, "y": 0.9, "curve": EASE_IN_OUT},
-                      {"time": 0.8 * t, "x": 0.95, "y": 1.04, "curve": EASE_IN_OUT},
+        return {"name": "Stretch", "length": t, "bones": {"body": {
+            "scale": [{"time": 0, "x": 1, "y": 1, "ease": EASE_IN_OUT},
+                      {"time": 0.35 * t, "x": 1.18, "y": 0.9, "ease": EASE_IN_OUT},
+                      {"time": 0.55 * t, "x": 1.18, "y": 0.9, "ease": EASE_IN_OUT},
+                      {"time": 0.8 * t, "x": 0.95, "y": 1.04, "ease": EASE_IN_OUT},
                       {"time": t, "x": 1, "y": 1}]}}}
     t = 1.0
     keys = [{"time": 0, "value": 0}]
     for k in range(1, 8):
         keys.append({"time": k * t / 8, "value": (5 if k % 2 else -5) * (1 - k / 9.0)})
     keys.append({"time": t, "value": 0})
-    return {"name": "Wiggle", "duration": t, "bones": {"body": {
-        "rotate": keys,
+    return {"name": "Wiggle", "length": t, "bones": {"body": {
+        "turn": keys,
         "scale": [{"time": 0, "x": 1, "y": 1}, {"time": 0.5 * t, "x": 1 + sq * 0.4, "y": 1 - sq * 0.4},
                   {"time": t, "x": 1, "y": 1}]}}}
 
@@ -370,9 +370,9 @@ def skeleton(full, res_folder, style):
             {"name": "root"},
             {"name": "body", "parent": "root", "x": 0, "y": -h / 2.0},
         ],
-        "slots": [
-            {"name": "body", "bone": "body", "attachment": "full",
-             "attachments": {"full": {"sprite": f"{res_folder}/full.png", "x": 0, "y": h / 2.0}}},
+        "layers": [
+            {"name": "body", "bone": "body", "picture": "full",
+             "pictures": {"full": {"sprite": f"{res_folder}/full.png", "x": 0, "y": h / 2.0}}},
         ],
         "animations": animations(style),
     }

@@ -95,18 +95,18 @@ def _cut_figure(figure, folder, res_folder, work):
         svgkit.optimise(out)
         cx, cy = to_skel((bb[0] + bb[2]) / 2.0, (bb[1] + bb[3]) / 2.0)
         bx, by = pivots[name]
-        slots.append({"name": name, "bone": name, "attachment": name,
-                      "attachments": {name: {"sprite": f"{res_folder}/{name}.png",
+        slots.append({"name": name, "bone": name, "picture": name,
+                      "pictures": {name: {"sprite": f"{res_folder}/{name}.png",
                                              "x": round(cx - bx, 1), "y": round(cy - by, 1)}}})
     return [w, h], bones, slots
 
 
 def _keys_rotate(pairs, curve=E_IO):
-    return [{"time": round(t, 4), "value": round(v, 3), "curve": curve} for t, v in pairs]
+    return [{"time": round(t, 4), "value": round(v, 3), "ease": curve} for t, v in pairs]
 
 
 def _keys_xy(triples, curve=E_IO):
-    return [{"time": round(t, 4), "x": round(x, 3), "y": round(y, 3), "curve": curve} for t, x, y in triples]
+    return [{"time": round(t, 4), "x": round(x, 3), "y": round(y, 3), "ease": curve} for t, x, y in triples]
 
 
 def _wag(duration, period, amp, base=0.0):
@@ -121,9 +121,9 @@ def _wag(duration, period, amp, base=0.0):
 
 
 def _anim(name, duration, bones, slots=None):
-    a = {"name": name, "duration": duration, "bones": bones}
+    a = {"name": name, "length": duration, "bones": bones}
     if slots:
-        a["slots"] = slots
+        a["layers"] = slots
     return a
 
 
@@ -132,8 +132,8 @@ def _hop(duration, height, squash, start=0.0, end=None):
     span = end - start
     translate = _keys_xy([(0, 0, 0), (start, 0, 0), (start + span * 0.18, 0, 0), (start + span * 0.55, 0, height),
                           (start + span * 0.88, 0, 0), (duration, 0, 0)])
-    translate[2]["curve"] = E_OUT
-    translate[3]["curve"] = E_IN
+    translate[2]["ease"] = E_OUT
+    translate[3]["ease"] = E_IN
     scale = _keys_xy([(0, 1, 1), (start, 1, 1), (start + span * 0.18, 1 + squash, 1 - squash),
                       (start + span * 0.35, 1 - squash * 0.6, 1 + squash * 0.7), (start + span * 0.55, 1, 1),
                       (start + span * 0.88, 1 + squash * 0.8, 1 - squash * 0.8), (min(duration, end + 0.15), 1, 1),
@@ -144,56 +144,56 @@ def _hop(duration, height, squash, start=0.0, end=None):
 def dog_animations():
     A = []
     A.append(_anim("Idle_1", 2.0, {
-        "tail": {"rotate": _wag(2.0, 0.4, 14)},
+        "tail": {"turn": _wag(2.0, 0.4, 14)},
         "body": {"scale": _keys_xy([(0, 1, 1), (1.0, 1.0, 1.025), (2.0, 1, 1)])},
-        "head": {"rotate": _keys_rotate([(0, 0), (0.7, 4), (1.4, 4), (2.0, 0)])}}))
+        "head": {"turn": _keys_rotate([(0, 0), (0.7, 4), (1.4, 4), (2.0, 0)])}}))
     A.append(_anim("Idle_2", 2.4, {
-        "head": {"rotate": _keys_rotate([(0, 0), (0.4, -12), (1.6, -12), (2.0, 0), (2.4, 0)])},
-        "tail": {"rotate": _wag(2.4, 0.8, 10)},
+        "head": {"turn": _keys_rotate([(0, 0), (0.4, -12), (1.6, -12), (2.0, 0), (2.4, 0)])},
+        "tail": {"turn": _wag(2.4, 0.8, 10)},
         "body": {"scale": _keys_xy([(0, 1, 1), (1.2, 1.0, 1.02), (2.4, 1, 1)])}}))
     A.append(_anim("Wait", 1.6, {
-        "body": {"translate": _keys_xy([(0, 0, 0), (0.2, 0, 14), (0.4, 0, 0), (0.8, 0, 0), (1.0, 0, 14), (1.2, 0, 0),
+        "body": {"move": _keys_xy([(0, 0, 0), (0.2, 0, 14), (0.4, 0, 0), (0.8, 0, 0), (1.0, 0, 14), (1.2, 0, 0),
                                          (1.6, 0, 0)])},
-        "head": {"rotate": _keys_rotate([(0, 0), (0.4, 10), (0.8, 0), (1.2, 10), (1.6, 0)])},
-        "tail": {"rotate": _wag(1.6, 0.2, 18)}}))
+        "head": {"turn": _keys_rotate([(0, 0), (0.4, 10), (0.8, 0), (1.2, 10), (1.6, 0)])},
+        "tail": {"turn": _wag(1.6, 0.2, 18)}}))
     t, s = _hop(1.2, 80, 0.12)
-    A.append(_anim("Correct_1", 1.2, {"body": {"translate": t, "scale": s}, "tail": {"rotate": _wag(1.2, 0.2, 20)},
-                                      "head": {"rotate": _keys_rotate([(0, 0), (0.5, 10), (1.0, 0), (1.2, 0)])}}))
+    A.append(_anim("Correct_1", 1.2, {"body": {"move": t, "scale": s}, "tail": {"turn": _wag(1.2, 0.2, 20)},
+                                      "head": {"turn": _keys_rotate([(0, 0), (0.5, 10), (1.0, 0), (1.2, 0)])}}))
     A.append(_anim("Correct_2", 1.4, {
-        "body": {"rotate": _keys_rotate([(0, 0), (0.175, 6), (0.35, -6), (0.525, 6), (0.7, -6), (0.875, 6),
+        "body": {"turn": _keys_rotate([(0, 0), (0.175, 6), (0.35, -6), (0.525, 6), (0.7, -6), (0.875, 6),
                                           (1.05, -6), (1.225, 3), (1.4, 0)])},
-        "head": {"rotate": _keys_rotate([(0, 0), (0.35, 12), (0.7, -6), (1.05, 12), (1.4, 0)])},
-        "tail": {"rotate": _wag(1.4, 0.175, 22)},
-        "legs_front": {"rotate": _keys_rotate([(0, 0), (0.35, -10), (0.7, 0), (1.05, -10), (1.4, 0)])}}))
+        "head": {"turn": _keys_rotate([(0, 0), (0.35, 12), (0.7, -6), (1.05, 12), (1.4, 0)])},
+        "tail": {"turn": _wag(1.4, 0.175, 22)},
+        "legs_front": {"turn": _keys_rotate([(0, 0), (0.35, -10), (0.7, 0), (1.05, -10), (1.4, 0)])}}))
     A.append(_anim("Wrong_1", 1.4, {
-        "head": {"rotate": _keys_rotate([(0, 0), (0.15, 9), (0.3, -9), (0.45, 9), (0.6, -9), (0.75, 0), (1.4, 0)])},
-        "tail": {"rotate": _keys_rotate([(0, 0), (0.4, -15), (1.0, -15), (1.4, 0)])},
+        "head": {"turn": _keys_rotate([(0, 0), (0.15, 9), (0.3, -9), (0.45, 9), (0.6, -9), (0.75, 0), (1.4, 0)])},
+        "tail": {"turn": _keys_rotate([(0, 0), (0.4, -15), (1.0, -15), (1.4, 0)])},
         "body": {"scale": _keys_xy([(0, 1, 1), (0.4, 1.03, 0.96), (1.0, 1.03, 0.96), (1.4, 1, 1)])}}))
     A.append(_anim("Wrong_2", 1.5, {
-        "head": {"rotate": _keys_rotate([(0, 0), (0.4, 16), (1.1, 16), (1.5, 0)]),
-                 "translate": _keys_xy([(0, 0, 0), (0.4, 0, -10), (1.1, 0, -10), (1.5, 0, 0)])},
-        "tail": {"rotate": _keys_rotate([(0, 0), (0.4, -16), (1.1, -16), (1.5, 0)])},
-        "body": {"translate": _keys_xy([(0, 0, 0), (0.4, 0, -6), (1.1, 0, -6), (1.5, 0, 0)])}}))
+        "head": {"turn": _keys_rotate([(0, 0), (0.4, 16), (1.1, 16), (1.5, 0)]),
+                 "move": _keys_xy([(0, 0, 0), (0.4, 0, -10), (1.1, 0, -10), (1.5, 0, 0)])},
+        "tail": {"turn": _keys_rotate([(0, 0), (0.4, -16), (1.1, -16), (1.5, 0)])},
+        "body": {"move": _keys_xy([(0, 0, 0), (0.4, 0, -6), (1.1, 0, -6), (1.5, 0, 0)])}}))
     A.append(_anim("OpenBoard", 1.2, {
-        "body": {"rotate": _keys_rotate([(0, 0), (0.3, -12), (0.8, -12), (1.2, 0)]),
-                 "translate": _keys_xy([(0, 0, 0), (0.3, -8, 34), (0.8, -8, 34), (1.2, 0, 0)])},
-        "head": {"rotate": _keys_rotate([(0, 0), (0.3, -10), (0.45, -4), (0.6, -10), (0.8, -10), (1.2, 0)])},
-        "legs_front": {"rotate": _keys_rotate([(0, 0), (0.3, -22), (0.8, -22), (1.2, 0)])},
-        "tail": {"rotate": _wag(1.2, 0.2, 18)}}))
+        "body": {"turn": _keys_rotate([(0, 0), (0.3, -12), (0.8, -12), (1.2, 0)]),
+                 "move": _keys_xy([(0, 0, 0), (0.3, -8, 34), (0.8, -8, 34), (1.2, 0, 0)])},
+        "head": {"turn": _keys_rotate([(0, 0), (0.3, -10), (0.45, -4), (0.6, -10), (0.8, -10), (1.2, 0)])},
+        "legs_front": {"turn": _keys_rotate([(0, 0), (0.3, -22), (0.8, -22), (1.2, 0)])},
+        "tail": {"turn": _wag(1.2, 0.2, 18)}}))
     A.append(_anim("Clap", 0.6, {
         "hands": {"scale": _keys_xy([(0, 1, 1), (0.15, 0.82, 1.0), (0.3, 1.05, 1.05), (0.45, 0.82, 1.0),
                                       (0.6, 1, 1)]),
-                  "rotate": _keys_rotate([(0, -6), (0.3, 6), (0.6, -6)])},
-        "body": {"translate": _keys_xy([(0, 0, 0), (0.15, 0, 10), (0.3, 0, 0), (0.45, 0, 10), (0.6, 0, 0)])},
-        "tail": {"rotate": _wag(0.6, 0.2, 20)},
-        "head": {"rotate": _keys_rotate([(0, 0), (0.3, 6), (0.6, 0)])}},
-        slots={"hands": {"attachment": [{"time": 0, "name": "clap"}]}}))
+                  "turn": _keys_rotate([(0, -6), (0.3, 6), (0.6, -6)])},
+        "body": {"move": _keys_xy([(0, 0, 0), (0.15, 0, 10), (0.3, 0, 0), (0.45, 0, 10), (0.6, 0, 0)])},
+        "tail": {"turn": _wag(0.6, 0.2, 20)},
+        "head": {"turn": _keys_rotate([(0, 0), (0.3, 6), (0.6, 0)])}},
+        slots={"hands": {"picture": [{"time": 0, "name": "clap"}]}}))
     A.append(_anim("Walk", 0.6, {
-        "legs_front": {"rotate": _keys_rotate([(0, 0), (0.15, 14), (0.45, -14), (0.6, 0)])},
-        "legs_back": {"rotate": _keys_rotate([(0, 0), (0.15, -14), (0.45, 14), (0.6, 0)])},
-        "body": {"translate": _keys_xy([(0, 0, 0), (0.15, 0, 7), (0.3, 0, 0), (0.45, 0, 7), (0.6, 0, 0)])},
-        "head": {"rotate": _keys_rotate([(0, 0), (0.15, 3), (0.3, 0), (0.45, 3), (0.6, 0)])},
-        "tail": {"rotate": _wag(0.6, 0.3, 16)}}))
+        "legs_front": {"turn": _keys_rotate([(0, 0), (0.15, 14), (0.45, -14), (0.6, 0)])},
+        "legs_back": {"turn": _keys_rotate([(0, 0), (0.15, -14), (0.45, 14), (0.6, 0)])},
+        "body": {"move": _keys_xy([(0, 0, 0), (0.15, 0, 7), (0.3, 0, 0), (0.45, 0, 7), (0.6, 0, 0)])},
+        "head": {"turn": _keys_rotate([(0, 0), (0.15, 3), (0.3, 0), (0.45, 3), (0.6, 0)])},
+        "tail": {"turn": _wag(0.6, 0.3, 16)}}))
     return A
 
 
@@ -201,26 +201,26 @@ def cat_animations():
     A = []
     A.append(_anim("Idle", 2.4, {
         "body": {"scale": _keys_xy([(0, 1, 1), (1.2, 1.0, 1.025), (2.4, 1, 1)])},
-        "tail": {"rotate": _keys_rotate([(0, 0), (0.8, 10), (1.6, -6), (2.4, 0)])},
-        "head": {"rotate": _keys_rotate([(0, 0), (1.2, -5), (2.4, 0)])}}))
+        "tail": {"turn": _keys_rotate([(0, 0), (0.8, 10), (1.6, -6), (2.4, 0)])},
+        "head": {"turn": _keys_rotate([(0, 0), (1.2, -5), (2.4, 0)])}}))
     A.append(_anim("Talk", 0.8, {
-        "head": {"rotate": _keys_rotate([(0, 0), (0.2, -7), (0.4, 2), (0.6, -5), (0.8, 0)]),
+        "head": {"turn": _keys_rotate([(0, 0), (0.2, -7), (0.4, 2), (0.6, -5), (0.8, 0)]),
                  "scale": _keys_xy([(0, 1, 1), (0.1, 1.0, 1.05), (0.2, 1, 1), (0.3, 1.0, 1.04), (0.4, 1, 1),
                                     (0.5, 1.0, 1.05), (0.6, 1, 1), (0.7, 1.0, 1.03), (0.8, 1, 1)])},
-        "tail": {"rotate": _keys_rotate([(0, 0), (0.4, 8), (0.8, 0)])},
-        "body": {"translate": _keys_xy([(0, 0, 0), (0.2, 0, 3), (0.4, 0, 0), (0.6, 0, 3), (0.8, 0, 0)])}}))
+        "tail": {"turn": _keys_rotate([(0, 0), (0.4, 8), (0.8, 0)])},
+        "body": {"move": _keys_xy([(0, 0, 0), (0.2, 0, 3), (0.4, 0, 0), (0.6, 0, 3), (0.8, 0, 0)])}}))
     t, s = _hop(1.2, 110, 0.14)
-    A.append(_anim("Cheer_1", 1.2, {"body": {"translate": t, "scale": s},
-                                    "tail": {"rotate": _keys_rotate([(0, 0), (0.4, 20), (0.8, -10), (1.2, 0)])},
-                                    "head": {"rotate": _keys_rotate([(0, 0), (0.5, -12), (1.2, 0)])},
-                                    "legs_front": {"rotate": _keys_rotate([(0, 0), (0.4, -18), (0.9, 0),
+    A.append(_anim("Cheer_1", 1.2, {"body": {"move": t, "scale": s},
+                                    "tail": {"turn": _keys_rotate([(0, 0), (0.4, 20), (0.8, -10), (1.2, 0)])},
+                                    "head": {"turn": _keys_rotate([(0, 0), (0.5, -12), (1.2, 0)])},
+                                    "legs_front": {"turn": _keys_rotate([(0, 0), (0.4, -18), (0.9, 0),
                                                                            (1.2, 0)])}}))
     t1, s1 = _hop(1.6, 60, 0.1, 0.0, 0.8)
     A.append(_anim("Cheer_2", 1.6, {
-        "body": {"translate": t1, "scale": s1,
-                 "rotate": _keys_rotate([(0, 0), (0.8, 0), (1.0, 8), (1.2, -8), (1.4, 4), (1.6, 0)])},
-        "head": {"rotate": _keys_rotate([(0, 0), (0.3, 10), (0.6, -10), (0.9, 10), (1.2, -6), (1.6, 0)])},
-        "tail": {"rotate": _wag(1.6, 0.4, 16)}}))
+        "body": {"move": t1, "scale": s1,
+                 "turn": _keys_rotate([(0, 0), (0.8, 0), (1.0, 8), (1.2, -8), (1.4, 4), (1.6, 0)])},
+        "head": {"turn": _keys_rotate([(0, 0), (0.3, 10), (0.6, -10), (0.9, 10), (1.2, -6), (1.6, 0)])},
+        "tail": {"turn": _wag(1.6, 0.4, 16)}}))
     return A
 
 
@@ -234,15 +234,15 @@ def build_dog(assets, work):
     svgkit.optimise(clap)
     w, h = size
     bones.append({"name": "hands", "parent": "body", "x": round(-w / 2.0 + 40, 1), "y": round(h * 0.52, 1)})
-    slots.append({"name": "hands", "bone": "hands", "attachment": None,
-                  "attachments": {"clap": {"sprite": f"{res}/clap.png", "x": 0, "y": 0}}})
+    slots.append({"name": "hands", "bone": "hands", "picture": None,
+                  "pictures": {"clap": {"sprite": f"{res}/clap.png", "x": 0, "y": 0}}})
     anims = dog_animations()
     for anim in anims:
         # Only the clap shows the hands; every other animation hides them explicitly, so a walk
         # that follows a clap on the same track never carries the hands along.
         if anim["name"] != "Clap":
-            anim.setdefault("slots", {})["hands"] = {"attachment": [{"time": 0, "name": None}]}
-    skel = {"size": size, "bones": bones, "slots": slots, "animations": animals._rounded(anims)}
+            anim.setdefault("layers", {})["hands"] = {"picture": [{"time": 0, "name": None}]}
+    skel = {"size": size, "bones": bones, "layers": slots, "animations": animals._rounded(anims)}
     animals.write_json(os.path.join(folder, "skeleton.json"), skel)
 
 
@@ -251,7 +251,7 @@ def build_cat(assets, work):
     folder = os.path.join(assets, res)
     os.makedirs(folder, exist_ok=True)
     size, bones, slots = _cut_figure(CAT, folder, res, work)
-    skel = {"size": size, "bones": bones, "slots": slots, "animations": animals._rounded(cat_animations())}
+    skel = {"size": size, "bones": bones, "layers": slots, "animations": animals._rounded(cat_animations())}
     animals.write_json(os.path.join(folder, "skeleton.json"), skel)
 
 
@@ -299,29 +299,29 @@ def build_curtain(assets, work):
     bones = [{"name": "root"},
              {"name": "drape_left", "parent": "root", "x": -(DRAPE_W / 2 - 80), "y": 0},
              {"name": "drape_right", "parent": "root", "x": DRAPE_W / 2 - 80, "y": 0}]
-    slots = [{"name": "drape_left", "bone": "drape_left", "attachment": "drape",
-              "attachments": {"drape": {"sprite": f"{res}/drape_left.png"}}},
-             {"name": "drape_right", "bone": "drape_right", "attachment": "drape",
-              "attachments": {"drape": {"sprite": f"{res}/drape_right.png"}}}]
+    slots = [{"name": "drape_left", "bone": "drape_left", "picture": "drape",
+              "pictures": {"drape": {"sprite": f"{res}/drape_left.png"}}},
+             {"name": "drape_right", "bone": "drape_right", "picture": "drape",
+              "pictures": {"drape": {"sprite": f"{res}/drape_right.png"}}}]
     for i in range(3):
         bones.append({"name": f"figure_{i}", "parent": "root", "x": (i - 1) * 340, "y": -20})
-        slots.append({"name": f"figure_{i}", "bone": f"figure_{i}", "attachment": "figure",
-                      "attachments": {"figure": {"sprite": f"{res}/figure_{i}.png"}}})
+        slots.append({"name": f"figure_{i}", "bone": f"figure_{i}", "picture": "figure",
+                      "pictures": {"figure": {"sprite": f"{res}/figure_{i}.png"}}})
     open_bones = {
-        "drape_left": {"translate": _keys_xy([(0, -1500, 0), (0.8, 0, 0)], E_OUT)},
-        "drape_right": {"translate": _keys_xy([(0, 1500, 0), (0.8, 0, 0)], E_OUT)},
+        "drape_left": {"move": _keys_xy([(0, -1500, 0), (0.8, 0, 0)], E_OUT)},
+        "drape_right": {"move": _keys_xy([(0, 1500, 0), (0.8, 0, 0)], E_OUT)},
     }
     for i in range(3):
         t0 = 0.75 + 0.15 * i
         open_bones[f"figure_{i}"] = {"scale": [
-            {"time": 0, "x": 0, "y": 0}, {"time": round(t0, 3), "x": 0, "y": 0, "curve": E_BACK},
+            {"time": 0, "x": 0, "y": 0}, {"time": round(t0, 3), "x": 0, "y": 0, "ease": E_BACK},
             {"time": round(t0 + 0.45, 3), "x": 1, "y": 1}, {"time": 1.6, "x": 1, "y": 1}]}
     idle_bones = {}
     for i in range(3):
         ph = i * 0.4
-        idle_bones[f"figure_{i}"] = {"translate": _keys_xy(
+        idle_bones[f"figure_{i}"] = {"move": _keys_xy(
             [(0, 0, 0), (0.3 + ph * 0.5, 0, 18), (0.9 + ph * 0.5, 0, 0), (1.6, 0, 0)])}
-    skel = {"size": [1920, 1080], "bones": bones, "slots": slots,
+    skel = {"size": [1920, 1080], "bones": bones, "layers": slots,
             "animations": animals._rounded([_anim("Open", 1.6, open_bones), _anim("Idle", 1.6, idle_bones)])}
     animals.write_json(os.path.join(folder, "skeleton.json"), skel)
 
@@ -384,32 +384,32 @@ def build_title(assets, work):
         x += w + gap
     for name, bx, by in placed:
         bones.append({"name": name, "parent": "root", "x": round(bx, 1), "y": by})
-        slots.append({"name": name, "bone": name, "attachment": name,
-                      "attachments": {name: {"sprite": f"{res}/{name}.png"}}})
+        slots.append({"name": name, "bone": name, "picture": name,
+                      "pictures": {name: {"sprite": f"{res}/{name}.png"}}})
     start = {}
     start_slots = {}
     loop = {}
     for n, (name, _bx, _by) in enumerate(placed):
         t0 = 0.12 * n
         # Hidden until its drop begins, so nothing waits above the title.
-        start_slots[name] = {"color": [{"time": 0, "color": "ffffff00", "curve": "stepped"},
-                                       {"time": round(t0 + 0.05, 3), "color": "ffffffff"}]}
+        start_slots[name] = {"tint": [{"time": 0, "tint": "ffffff00", "ease": "hold"},
+                                       {"time": round(t0 + 0.05, 3), "tint": "ffffffff"}]}
         start[name] = {
-            "translate": [{"time": 0, "x": 0, "y": 700}, {"time": round(t0, 3), "x": 0, "y": 700, "curve": E_IN},
-                          {"time": round(t0 + 0.45, 3), "x": 0, "y": 0, "curve": E_OUT},
-                          {"time": round(t0 + 0.6, 3), "x": 0, "y": 40, "curve": E_IN},
+            "move": [{"time": 0, "x": 0, "y": 700}, {"time": round(t0, 3), "x": 0, "y": 700, "ease": E_IN},
+                          {"time": round(t0 + 0.45, 3), "x": 0, "y": 0, "ease": E_OUT},
+                          {"time": round(t0 + 0.6, 3), "x": 0, "y": 40, "ease": E_IN},
                           {"time": round(t0 + 0.75, 3), "x": 0, "y": 0}, {"time": 2.6, "x": 0, "y": 0}],
             "scale": [{"time": 0, "x": 1, "y": 1}, {"time": round(t0 + 0.45, 3), "x": 1, "y": 1},
                       {"time": round(t0 + 0.52, 3), "x": 1.15, "y": 0.85},
                       {"time": round(t0 + 0.62, 3), "x": 1, "y": 1}, {"time": 2.6, "x": 1, "y": 1}]}
         if name.startswith("badge"):
-            start[name]["rotate"] = [{"time": 0, "value": 0}, {"time": round(t0 + 0.45, 3), "value": 0},
+            start[name]["turn"] = [{"time": 0, "value": 0}, {"time": round(t0 + 0.45, 3), "value": 0},
                                      {"time": round(t0 + 0.95, 3), "value": -360}, {"time": 2.6, "value": -360}]
         ph = (n % 9) * 0.27
-        loop[name] = {"translate": _wave_keys(ph)}
+        loop[name] = {"move": _wave_keys(ph)}
         if name.startswith("badge"):
-            loop[name]["rotate"] = _keys_rotate([(0, 0), (0.6, 8), (1.8, -8), (2.4, 0)])
-    skel = {"size": [1400, 520], "bones": bones, "slots": slots,
+            loop[name]["turn"] = _keys_rotate([(0, 0), (0.6, 8), (1.8, -8), (2.4, 0)])
+    skel = {"size": [1400, 520], "bones": bones, "layers": slots,
             "animations": animals._rounded([_anim("Start", 2.6, start, start_slots), _anim("Loop", 2.4, loop)])}
     animals.write_json(os.path.join(folder, "skeleton.json"), skel)
 
