@@ -200,6 +200,9 @@
     applySize();
     const indexRequest = fetch("packages.json").then((r) => r.json());
     const sharedRequest = indexRequest.then((index) => fetchPackage(index, "shared"));
+    // The first location of the chain is the likely first one: it is fetched before the saved
+    // selection can be read, and only a different selection costs a second request.
+    const likelyRequest = indexRequest.then((index) => fetchPackage(index, index.locations[0]));
     const runtime = new Promise((resolve) => {
       window.Module = {
         noInitialRun: true,
@@ -223,7 +226,8 @@
     FS.mkdir("/assets");
     const index = await indexRequest;
     const first = firstLocation(index);
-    const [shared, location] = await Promise.all([sharedRequest, fetchPackage(index, first)]);
+    const locationRequest = first === index.locations[0] ? likelyRequest : fetchPackage(index, first);
+    const [shared, location] = await Promise.all([sharedRequest, locationRequest]);
     installPackage(index, shared);
     installPackage(index, location);
 
@@ -244,12 +248,14 @@
     // The other locations arrive while the child plays the first one, in the order of the
     // locations' chain; a scene that waits for one (pzWant) moves it to the front.
     const queue = index.locations.filter((name) => name !== first);
+    let prefetched = first === index.locations[0] ? null : likelyRequest;
     game.pzWant = (name) => {
       const at = queue.indexOf(name);
       if (at > 0) queue.unshift(queue.splice(at, 1)[0]);
     };
     while (queue.length) {
-      const pack = await fetchPackage(index, queue.shift());
+      const name = queue.shift();
+      const pack = prefetched && name === index.locations[0] ? await prefetched : await fetchPackage(index, name);
       installPackage(index, pack);
       announce(pack.name, queue.length === 0);
     }
