@@ -16,16 +16,17 @@ void DragHandle::OnDragStart(const PointerInfo& e) {
   const Transform& t = GetTransform();
   grabOffset_ = t.LocalPosition() - ToParentSpace(t, e.pressPosition);
   pointer_ = e.position;
+  pointerId_ = e.pointerId;
   dragging_ = true;
   onDragBegin_.Invoke();
 }
 
 void DragHandle::OnDragMove(const PointerInfo& e) {
-  if (dragging_) Follow(e.position);
+  if (dragging_ && e.pointerId == pointerId_) Follow(e.position);
 }
 
 void DragHandle::OnDragFinish(const PointerInfo& e) {
-  if (!dragging_) return;
+  if (!dragging_ || e.pointerId != pointerId_) return;
   Follow(e.position);
   dragging_ = false;
   onDragEnd_.Invoke();

@@ -3,7 +3,8 @@
 // On a drag the object follows the pointer with the offset it had to the press position, so it
 // never jumps under the finger. Drag-begin is raised after the drag has started and drag-end
 // after the object has reached its final position. While not interactable it starts no new
-// drag; a drag already in progress finishes normally. A drag cut short by deactivating the
+// drag; a drag already in progress finishes normally. The finger that began the drag keeps it:
+// the moves and releases of other fingers are ignored. A drag cut short by deactivating the
 // object ends without drag-end.
 #pragma once
 
@@ -47,6 +48,7 @@ class DragHandle : public Component,
   bool dragging_ = false;
   Vec2 grabOffset_;  // object's local position minus the pointer's, in the parent's space
   Vec2 pointer_;     // screen
+  int pointerId_ = 0;  // the finger that drags
 };
 
 }  // namespace engine

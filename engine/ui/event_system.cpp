@@ -48,16 +48,6 @@ EventSystem& EventSystem::Ensure(Engine& engine) {
   return engine.Provide(std::make_shared<EventSystem>(engine));
 }
 
-SceneObject* EventSystem::PressedObject() const {
-  if (!state_.active || state_.pressTarget < 0) return nullptr;
-  return targets_[static_cast<std::size_t>(state_.pressTarget)].Get();
-}
-
-SceneObject* EventSystem::DraggedObject() const {
-  if (!state_.active || !state_.dragging || state_.dragTarget < 0) return nullptr;
-  return targets_[static_cast<std::size_t>(state_.dragTarget)].Get();
-}
-
 SceneObject* EventSystem::ObjectUnder(Vec2 p) {
   const auto graphics = CollectGraphics(engine_);
   const int i = HitTestTopmost(graphics, p);
@@ -82,9 +72,8 @@ void EventSystem::Process() {
     s.phase = e.phase;
     s.device = e.device;
     s.position = e.position;
-    // Only a record that can start a press needs a threshold; only the owner's need a hit.
-    const bool relevant = !state_.active || state_.pointerId == e.pointerId;
-    if (relevant && e.phase != PointerEvent::Phase::Move) {
+    // Presses and releases need what lies under the pointer; moves do not.
+    if (e.phase != PointerEvent::Phase::Move) {
       const int hit = HitTestTopmost(graphics, e.position);
       if (hit >= 0) {
         const PlacedGraphic& g = graphics[static_cast<std::size_t>(hit)];
@@ -96,9 +85,9 @@ void EventSystem::Process() {
       }
     }
     actions_.clear();
-    StepPointer(state_, s, actions_);
+    StepPointer(presses_, s, actions_);
     for (const PointerAction& a : actions_) Deliver(a);
-    if (!state_.active) targets_.clear();
+    if (presses_.empty()) targets_.clear();
     // Receivers may have moved, created or destroyed graphics.
     if (!actions_.empty()) graphics = CollectGraphics(engine_);
   }

@@ -3,8 +3,9 @@
 // One per engine, held as a service (Engine::Service<EventSystem>()). Once per frame, in the
 // input phase, it takes every record from engine.Input(), hit-tests each against the graphics of
 // all canvases (topmost hit-test target first), runs StepPointer (pointer_behavior.h) and
-// delivers the actions to the receivers of pointer_handlers.h. Receivers that were destroyed or
-// deactivated meanwhile are skipped.
+// delivers the actions to the receivers of pointer_handlers.h. Every finger has its own press, so
+// several pieces can be dragged at once. Receivers that were destroyed or deactivated meanwhile
+// are skipped.
 #pragma once
 
 #include "engine/core/ref.h"
@@ -35,12 +36,8 @@ class EventSystem {
   /// Consumes the engine's input queue; the engine calls it in FramePhase::Input.
   void Process();
 
-  /// True while a press is held (a drag included).
-  bool PressActive() const { return state_.active; }
-  bool Dragging() const { return state_.active && state_.dragging; }
-  /// The object receiving the current press or drag, or null.
-  SceneObject* PressedObject() const;
-  SceneObject* DraggedObject() const;
+  /// Presses held now, one per finger (drags included).
+  int Presses() const { return static_cast<int>(presses_.size()); }
 
   /// The topmost hit-test target's object under `screenPoint`, or null (lays canvases out).
   SceneObject* ObjectUnder(Vec2 screenPoint);
@@ -51,8 +48,8 @@ class EventSystem {
 
   Engine& engine_;
   int hook_ = 0;
-  PointerPressState state_;
-  std::vector<Ref<SceneObject>> targets_;  // target id -> object, kept while a press lasts
+  PointerPresses presses_;
+  std::vector<Ref<SceneObject>> targets_;  // target id -> object, kept while any press lasts
   std::vector<PointerAction> actions_;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/ui/pointer_behavior.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -51,12 +53,10 @@ void End(PointerPressState& s, Vec2 p, bool released, int pressTargetUnder,
   s = PointerPressState{};
 }
 
-}  // namespace
-
-void StepPointer(PointerPressState& s, const PointerSample& in, std::vector<PointerAction>& out) {
+// One pointer's record against its own press (`s` inactive when the pointer has none).
+void StepOne(PointerPressState& s, const PointerSample& in, std::vector<PointerAction>& out) {
   using Phase = PointerEvent::Phase;
   const bool owner = s.active && in.pointerId == s.pointerId;
-  if (s.active && !owner) return;  // one pointer at a time
   switch (in.phase) {
     case Phase::Down:
       if (owner) End(s, s.position, false, kNoPointerTarget, out);
@@ -84,6 +84,34 @@ void StepPointer(PointerPressState& s, const PointerSample& in, std::vector<Poin
     case Phase::Cancel:
       if (owner) End(s, in.position, false, kNoPointerTarget, out);
       return;
+  }
+}
+
+}  // namespace
+
+void StepPointer(PointerPresses& presses, const PointerSample& in,
+                 std::vector<PointerAction>& out) {
+  auto mine = std::find_if(presses.begin(), presses.end(),
+                           [&](const PointerPressState& p) { return p.pointerId == in.pointerId; });
+  PointerPressState s = mine != presses.end() ? *mine : PointerPressState{};
+  // A press not yet dragging may not drag what another pointer drags already.
+  auto leaveTaken = [&] {
+    if (!s.active || s.dragging) return;
+    for (const PointerPressState& other : presses)
+      if (other.pointerId != s.pointerId && other.dragging && other.dragTarget == s.dragTarget)
+        s.dragTarget = kNoPointerTarget;
+  };
+  leaveTaken();
+  StepOne(s, in, out);
+  leaveTaken();
+  if (mine != presses.end()) {
+    if (s.active) {
+      *mine = s;
+    } else {
+      presses.erase(mine);
+    }
+  } else if (s.active) {
+    presses.push_back(s);
   }
 }
 

@@ -97,14 +97,14 @@ TEST_F(EventSystemTest, DragHandleFollowsThePointerKeepingTheGrabOffset) {
   EXPECT_NEAR(atEnd.y, 300.f, 1e-3f);
 }
 
-TEST_F(EventSystemTest, SecondFingerNeitherStealsNorCancelsTheDrag) {
+TEST_F(EventSystemTest, EveryFingerDragsItsOwnPieceAtTheSameTime) {
   auto& a = AddImage("A", {300, 300}, {200, 200});
   auto& b = AddImage("B", {1200, 300}, {200, 200});
   auto& dragA = a.Object().Add<engine::DragHandle>();
   auto& dragB = b.Object().Add<engine::DragHandle>();
-  int endsA = 0, beginsB = 0;
+  int endsA = 0, endsB = 0;
   auto s1 = dragA.OnDragEnd().Subscribe([&] { ++endsA; });
-  auto s2 = dragB.OnDragBegin().Subscribe([&] { ++beginsB; });
+  auto s2 = dragB.OnDragEnd().Subscribe([&] { ++endsB; });
   Down({300, 300}, 0);
   Step();
   Move({350, 300}, 0);
@@ -114,16 +114,54 @@ TEST_F(EventSystemTest, SecondFingerNeitherStealsNorCancelsTheDrag) {
   Move({1300, 400}, 1);
   Move({400, 300}, 0);
   Step();
+  EXPECT_TRUE(dragA.Dragging());
+  EXPECT_TRUE(dragB.Dragging());
+  EXPECT_EQ(b.GetTransform().AnchoredPosition(), (Vec2{1300, 400}));
   Up({1300, 400}, 1);
   Step();
-  EXPECT_TRUE(dragA.Dragging());
-  EXPECT_EQ(endsA, 0);
+  EXPECT_TRUE(dragA.Dragging()) << "the other finger's release ends only its own drag";
+  EXPECT_EQ(endsB, 1);
   Up({420, 300}, 0);
   Step();
   EXPECT_EQ(endsA, 1);
-  EXPECT_EQ(beginsB, 0);
   EXPECT_NEAR(a.GetTransform().AnchoredPosition().x, 420.f, 1e-3f);
-  EXPECT_EQ(b.GetTransform().AnchoredPosition(), (Vec2{1200, 300}));
+}
+
+// A wrist resting on one card, still, does not stop the finger that drags another.
+TEST_F(EventSystemTest, ARestingFingerNeverBlocksAnother) {
+  auto& rest = AddImage("Rest", {300, 300}, {200, 200});
+  auto& piece = AddImage("Piece", {1200, 300}, {200, 200});
+  rest.Object().Add<engine::DragHandle>();
+  auto& drag = piece.Object().Add<engine::DragHandle>();
+  Down({300, 300}, 3);
+  Step();
+  DragPointer({1200, 300}, {1000, 600}, 5, 0);
+  EXPECT_NEAR(piece.GetTransform().AnchoredPosition().y, 600.f, 1e-3f);
+  EXPECT_FALSE(drag.Dragging());
+  EXPECT_EQ(engine::EventSystem::Ensure(engine_).Presses(), 1) << "the resting finger";
+}
+
+TEST_F(EventSystemTest, TwoFingersOnOnePieceLeaveItWithTheFirst) {
+  auto& piece = AddImage("Piece", {500, 500}, {200, 200});
+  auto& drag = piece.Object().Add<engine::DragHandle>();
+  int ends = 0;
+  auto s = drag.OnDragEnd().Subscribe([&] { ++ends; });
+  Down({500, 500}, 0);
+  Down({520, 480}, 1);
+  Step();
+  Move({560, 500}, 0);
+  Step();
+  Move({900, 900}, 1);
+  Step();
+  EXPECT_NEAR(piece.GetTransform().AnchoredPosition().x, 560.f, 1e-3f);
+  Up({900, 900}, 1);
+  Step();
+  EXPECT_TRUE(drag.Dragging());
+  EXPECT_EQ(ends, 0);
+  Up({600, 500}, 0);
+  Step();
+  EXPECT_EQ(ends, 1);
+  EXPECT_NEAR(piece.GetTransform().AnchoredPosition().x, 600.f, 1e-3f);
 }
 
 TEST_F(EventSystemTest, NotInteractableHandleStartsNoDrag) {
@@ -159,20 +197,20 @@ TEST_F(EventSystemTest, DragThresholdScalesWithTheScreen) {
 
 TEST_F(EventSystemTest, DestroyingThePressedObjectMidDragIsSafe) {
   auto& img = AddImage("Piece", {500, 500}, {200, 200});
-  img.Object().Add<engine::DragHandle>();
+  auto& drag = img.Object().Add<engine::DragHandle>();
   auto* es = engine_.Service<engine::EventSystem>();
   ASSERT_NE(es, nullptr);
   Down({500, 500});
   Step();
   Move({600, 500});
   Step();
-  EXPECT_EQ(es->DraggedObject(), &img.Object());
+  EXPECT_TRUE(drag.Dragging());
   engine::SceneObject::Destroy(&img.Object());
   Move({700, 500});
   Step();
   Up({700, 500});
   Step();
-  EXPECT_FALSE(es->PressActive());
+  EXPECT_EQ(es->Presses(), 0);
 }
 
 }  // namespace

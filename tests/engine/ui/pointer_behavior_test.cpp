@@ -10,7 +10,7 @@ namespace {
 
 using engine::PointerAction;
 using engine::PointerEvent;
-using engine::PointerPressState;
+using engine::PointerPresses;
 using engine::PointerSample;
 using Phase = PointerEvent::Phase;
 
@@ -45,7 +45,7 @@ struct Case {
 class PointerBehaviorTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PointerBehaviorTable, ActionsPerRecord) {
-  PointerPressState state;
+  PointerPresses state;
   int i = 1;
   for (const Row& r : GetParam().rows) {
     PointerSample s;
@@ -60,20 +60,40 @@ TEST_P(PointerBehaviorTable, ActionsPerRecord) {
     EXPECT_EQ(Describe(out), r.actions) << "row " << i;
     ++i;
   }
-  EXPECT_FALSE(state.active) << "every case ends with the press released";
+  EXPECT_TRUE(state.empty()) << "every case ends with every press released";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PointerBehaviorTable,
     ::testing::Values(
-        Case{"DragWithSecondFingerIgnored",
+        Case{"TwoFingersDragTwoPieces",
              {{0, Phase::Down, 100, 100, A, "Down A"},
               {0, Phase::Move, 105, 100, A, "-"},
               {0, Phase::Move, 112, 100, A, "BeginDrag A, Drag A"},
-              {1, Phase::Down, 500, 500, B, "-"},
-              {1, Phase::Move, 520, 500, B, "-"},
-              {1, Phase::Up, 520, 500, B, "-"},
+              {1, Phase::Down, 500, 500, B, "Down B"},
+              {1, Phase::Move, 520, 500, B, "BeginDrag B, Drag B"},
+              {1, Phase::Up, 520, 500, B, "Up B, EndDrag B"},
               {0, Phase::Up, 130, 100, None, "Drag A, Up A, EndDrag A"}}},
+        Case{"ARestingFingerBlocksNobody",
+             {{1, Phase::Down, 500, 500, B, "Down B"},
+              {0, Phase::Down, 100, 100, A, "Down A"},
+              {0, Phase::Move, 130, 100, A, "BeginDrag A, Drag A"},
+              {0, Phase::Up, 130, 100, A, "Up A, EndDrag A"},
+              {1, Phase::Up, 500, 500, B, "Up B, Click B"}}},
+        Case{"TheFirstFingerKeepsThePiece",
+             {{0, Phase::Down, 100, 100, A, "Down A"},
+              {1, Phase::Down, 100, 100, A, "Down A"},
+              {0, Phase::Move, 130, 100, A, "BeginDrag A, Drag A"},
+              {1, Phase::Move, 300, 100, A, "-"},
+              {1, Phase::Up, 300, 100, None, "Up A"},
+              {0, Phase::Up, 140, 100, A, "Drag A, Up A, EndDrag A"}}},
+        Case{"ASecondFingerOnADraggedPieceNeverDragsIt",
+             {{0, Phase::Down, 100, 100, A, "Down A"},
+              {0, Phase::Move, 130, 100, A, "BeginDrag A, Drag A"},
+              {1, Phase::Down, 130, 100, A, "Down A"},
+              {1, Phase::Move, 200, 100, A, "-"},
+              {0, Phase::Up, 130, 100, A, "Up A, EndDrag A"},
+              {1, Phase::Up, 200, 100, A, "Up A, Click A"}}},  // a tap on the piece
         Case{"Tap",
              {{0, Phase::Down, 10, 10, A, "Down A"}, {0, Phase::Up, 12, 11, A, "Up A, Click A"}}},
         Case{"SlideOff",
@@ -102,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
 
 TEST(PointerBehavior, PressWithoutDragTargetNeverDrags) {
-  PointerPressState state;
+  PointerPresses state;
   std::vector<PointerAction> out;
   engine::StepPointer(state, {0, Phase::Down, PointerEvent::Device::Touch, {0, 0}, A, None, 10.f},
                       out);
@@ -114,7 +134,7 @@ TEST(PointerBehavior, PressWithoutDragTargetNeverDrags) {
 }
 
 TEST(PointerBehavior, DragDataCarriesPressPositionAndDelta) {
-  PointerPressState state;
+  PointerPresses state;
   std::vector<PointerAction> out;
   engine::StepPointer(state, {0, Phase::Down, PointerEvent::Device::Mouse, {100, 100}, A, A, 10.f},
                       out);
