@@ -19,7 +19,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kPointerId = 0;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -67,6 +66,18 @@ bool StepParser::Split() {
 bool StepParser::Count(std::size_t min, std::size_t max, std::string_view usage) {
   if (args_.size() >= min && args_.size() <= max) return true;
   return Fail("usage: " + std::string(usage));
+}
+
+bool StepParser::Finger(int& into) {
+  const std::size_t n = args_.size();
+  if (n < 2 || args_[n - 2] != "finger") return true;
+  double v = 0;
+  if (!ParseNumber(args_[n - 1], v) || v < 0 || v > kMaxScriptFinger || v != std::floor(v))
+    return Fail("finger '" + args_[n - 1] + "' is not a whole number from 0 to " +
+                std::to_string(kMaxScriptFinger));
+  into = static_cast<int>(v);
+  args_.resize(n - 2);
+  return true;
 }
 
 bool StepParser::Path(std::size_t i, ObjectPath& into) {
@@ -207,8 +218,8 @@ Vec2 ScriptContext::ScreenCentre(SceneObject& o) {
   return (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
 }
 
-void ScriptContext::Press(PointerEvent::Phase phase, Vec2 at) {
-  engine_->Input().Push({kPointerId, phase, PointerEvent::Device::Touch, at});
+void ScriptContext::Press(PointerEvent::Phase phase, Vec2 at, int finger) {
+  engine_->Input().Push({finger, phase, PointerEvent::Device::Touch, at});
 }
 
 void ScriptContext::Finish() {

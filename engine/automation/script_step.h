@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,7 @@ struct ScriptStep {
   Vec2 delta;                     ///< drag by
   double seconds = 0.4;           ///< drag length
   double timeout = 10.0;          ///< waits, unscaled seconds
+  int finger = 0;                 ///< pointer steps: which finger (its pointer id)
   std::string text, text2;        ///< log text, file, pref key and value
   std::vector<ScriptStep> steps;  ///< include: the included file's steps
 };
@@ -65,6 +67,9 @@ class StepParser {
   bool Seconds(std::size_t i, double& into, std::string_view what);
   /// Args()[i] as a finite number; false without an error message of its own.
   bool Number(std::size_t i, double& into) const;
+  /// Takes a trailing "finger N" (N from 0 to kMaxScriptFinger) off Args() into `into`; `into`
+  /// keeps its value when there is none.
+  bool Finger(int& into);
 
   bool Fail(std::string why);
   const std::string& Error() const { return error_; }
@@ -98,6 +103,8 @@ inline constexpr double kMaxScriptSeconds = 86400.0;
 inline constexpr double kMaxScriptFrames = 1e8;
 inline constexpr double kMaxScriptTimeScale = 100.0;
 inline constexpr double kMaxScriptDrag = 1e5;
+/// Fingers a script can put down at once are numbered 0 to this.
+inline constexpr int kMaxScriptFinger = 9;
 
 /// The text argument of the log steps: the rest of the line, or a quoted text followed by an
 /// optional timeout when `withTimeout`.
@@ -130,8 +137,10 @@ class ScriptContext {
   SceneObject* ActiveObject(const ScriptStep& s, const ObjectPath& p);
   /// The centre of the object's rectangle in screen pixels.
   Vec2 ScreenCentre(SceneObject& o);
-  /// Pushes one pointer record of the script's finger.
-  void Press(PointerEvent::Phase phase, Vec2 at);
+  /// Pushes one pointer record of finger `finger` (the pointer id of its touch).
+  void Press(PointerEvent::Phase phase, Vec2 at, int finger = 0);
+  /// Where each finger that a hold step put down rests, until lift.
+  std::map<int, Vec2>& Held() { return held_; }
   /// Ends the script and asks the engine to quit.
   void Finish();
   bool Finished() const { return finished_; }
@@ -165,6 +174,7 @@ class ScriptContext {
   std::vector<std::size_t> includes_;
   std::size_t includeLevel_ = 0;
   std::vector<std::string> failures_;
+  std::map<int, Vec2> held_;
 };
 
 struct StepKind {

@@ -53,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"TimeoutNan", "wait-until-active A nan\n", "timeout 'nan'"},
         BadScript{"DragByHuge", "drag A by 1e30 0\n", "not two numbers"},
         BadScript{"TimeScaleHuge", "timescale 1e30\n", "timescale '1e30'"},
-        BadScript{"ControlBytesShownAsQuestionMarks", "jump\x1b[2J\n", "unknown step 'jump?[2J'"}),
+        BadScript{"ControlBytesShownAsQuestionMarks", "jump\x1b[2J\n", "unknown step 'jump?[2J'"},
+        BadScript{"FingerBeyondNine", "tap A finger 10\n", "finger '10' is not a whole number"},
+        BadScript{"FingerFraction", "drag A to B finger 1.5\n", "finger '1.5'"},
+        BadScript{"HoldWithoutPath", "hold finger 1\n", "usage: hold PATH"},
+        BadScript{"LiftWithAPath", "lift A\n", "usage: lift"}),
     testing_support::NameMember());
 
 TEST(ScriptParse, GoodScriptLoadsFromAFile) {

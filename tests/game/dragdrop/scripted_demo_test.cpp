@@ -48,6 +48,23 @@ expect-active Canvas/Pieces/*[1]
   EXPECT_TRUE(engine_.QuitRequested());
 }
 
+// One finger rests on a piece while another drags a second piece home: both drops are the
+// child's, and the resting finger neither blocks nor moves anything.
+TEST_F(ScriptedDemo, AFingerHeldOnOnePieceWhileAnotherDragsASecond) {
+  const engine::Vec2 held = Anchored("Canvas/Pieces/Piece_1");
+  auto runner = Play(R"(
+hold Canvas/Pieces/Piece_1 finger 1
+drag Canvas/Pieces/Piece_0 to Canvas/Targets/Target_0 finger 2
+expect-log Demo match Piece_0
+lift finger 1
+lift finger 1
+)");
+  ASSERT_TRUE(runner);
+  EXPECT_EQ(Anchored("Canvas/Pieces/Piece_1"), held);
+  ASSERT_EQ(output_.size(), 1u) << "only the second lift fails";
+  EXPECT_NE(output_[0].find("finger 1 is not held down"), std::string::npos) << output_[0];
+}
+
 TEST_F(ScriptedDemo, WrongDropMissesAndFliesBack) {
   const engine::Vec2 start = Anchored("Canvas/Pieces/Piece_1");
   auto runner = Play(R"(
