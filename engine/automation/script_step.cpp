@@ -19,7 +19,6 @@ namespace engine {
 
 namespace {
 
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 std::string Trim(const std::string& s) {

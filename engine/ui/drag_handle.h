@@ -46,8 +46,8 @@ class DragHandle : public Component,
   Event<> onDragEnd_;
   bool interactable_ = true;
   bool dragging_ = false;
-  Vec2 grabOffset_;  // object's local position minus the pointer's, in the parent's space
-  Vec2 pointer_;     // screen
+  Vec2 grabOffset_;    // object's local position minus the pointer's, in the parent's space
+  Vec2 pointer_;       // screen
   int pointerId_ = 0;  // the finger that drags
 };
 
