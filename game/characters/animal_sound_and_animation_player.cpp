@@ -4,6 +4,7 @@
 #include "engine/async/operation_canceled.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/skeleton/skeleton_data.h"
 
 #include "game/characters/front_canvas.h"
 
@@ -55,6 +56,21 @@ void AnimalSoundAndAnimationPlayer::SetAnimal(AnimalConfigPtr animalConfig,
     _mainImage->SetSprite(_animalConfig ? _animalConfig->FullSprite() : nullptr);
     _mainImage->SizeToPicture();
   }
+}
+
+void AnimalSoundAndAnimationPlayer::SetPicture(engine::SpritePtr picture) {
+  if (!picture || !_animalConfig || !_animalConfig->FullSprite()) return;
+  if (_mainImage) _mainImage->SetSprite(picture);
+  engine::SkeletonView* view = FindSkeletonView();
+  if (!view || !view->Data()) return;
+  // A copy of the skeleton whose layers show the new picture wherever they showed the full one.
+  auto painted = std::make_shared<engine::SkeletonData>(*view->Data());
+  const engine::SpritePtr& full = _animalConfig->FullSprite();
+  for (auto& layer : painted->layers)
+    for (auto& shown : layer.pictures)
+      if (shown.sprite == full || (!full->name.empty() && shown.spritePath == full->name))
+        shown.sprite = picture;
+  view->SetSkeleton(std::move(painted));
 }
 
 float AnimalSoundAndAnimationPlayer::PlaySound() {

@@ -48,6 +48,10 @@ class AnimalSoundAndAnimationPlayer : public engine::Component {
   /// Shows `animalConfig` (its still picture at `referenceSizeDeltaScaleUp`) and builds its
   /// figure under the still picture, hidden until an animation plays.
   void SetAnimal(AnimalConfigPtr animalConfig, float referenceSizeDeltaScaleUp);
+  /// Shows `picture` (of the full picture's size) in place of the animal's full picture, still
+  /// and moving: the figure draws it wherever its skeleton draws the full picture. For an animal
+  /// the child has just painted.
+  void SetPicture(engine::SpritePtr picture);
   /// Plays the next of the animal's sounds, replacing what the source played; returns its
   /// length in seconds, or 0 after logging why nothing could play.
   float PlaySound();

@@ -188,6 +188,8 @@ void BoardController::ClearPictures(bool disableFullImage) {
 void BoardController::ShowCompletion(bool v) {
   if (_animalBackgroundImage) SetActive(&_animalBackgroundImage->Object(), !v);
   ShowDropBoard(!v);
+  if (v && _animationSoundAndAnimationPlayer)
+    BeforeFinishedAnimal(*_animationSoundAndAnimationPlayer);
   if (_animationSoundAndAnimationPlayer) SetActive(&_animationSoundAndAnimationPlayer->Object(), v);
   if (v) {
     // Whatever is left on the boards stays where it is: a late drop can no longer reach the

@@ -79,6 +79,8 @@ class BoardController : public engine::Component {
   virtual void ShowDropBoard(bool visible) = 0;
   /// The animal whose flag a completed level stores (null: none).
   virtual AnimalConfigPtr LevelAnimal() const = 0;
+  /// Called on completion just before the finished animal's player is shown.
+  virtual void BeforeFinishedAnimal(AnimalSoundAndAnimationPlayer&) {}
   /// Calls `f` for every piece of the level, on the board or waiting.
   virtual void ForEachPiece(const std::function<void(DragDropItem&)>& f) = 0;
 

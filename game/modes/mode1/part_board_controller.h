@@ -48,6 +48,7 @@ class PartBoardController : public BoardController {
   void UnlockPart(PartTarget* dragTarget);
 
   const std::vector<engine::Ref<PartTarget>>& DragTargets() const { return _dragTargets; }
+  const DragAnimalPartTaskData& LevelData() const { return _levelData; }
   const std::vector<engine::Ref<PartPiece>>& DragItems() const { return _dragItems; }
   std::size_t DelayedCount() const { return _delayedDragItems.size(); }
 

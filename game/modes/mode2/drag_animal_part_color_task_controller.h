@@ -18,6 +18,8 @@ class DragAnimalPartColorTaskController
  protected:
   /// A colour of any hue, saturation and value in [0.5, 1], opaque, from the engine's generator.
   void OnTargetCreated(PartTarget& target) override;
+  /// The finished animal comes to life in the colours the child gave it.
+  void BeforeFinishedAnimal(AnimalSoundAndAnimationPlayer& player) override;
 };
 
 }  // namespace game

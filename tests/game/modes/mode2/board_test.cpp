@@ -2,6 +2,8 @@
 // pieces drawn in them, a place painted on its drop, the flags it stores.
 #include "tests/game/modes/part_board_fixture.h"
 
+#include "engine/skeleton/skeleton_data.h"
+#include "engine/skeleton/skeleton_view.h"
 #include "engine/ui/image.h"
 
 #include "game/modes/mode2/drag_animal_part_color_task_controller.h"
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -82,6 +86,43 @@ TEST_F(Mode2Board, TheSameAnimalPlayedAgainGetsOtherColoursAndOnlyModeTwoIsRecor
   auto* full = Find("Canvas/PlayArea/BoardBackgrounds/DropBoard/AnimalPlayer/AnimalFull");
   EXPECT_EQ(full->Get<engine::Image>()->GetSprite(), nullptr);
   EXPECT_TRUE(full->Get<engine::Image>()->Enabled()) << "mode 2 leaves the full picture enabled";
+}
+
+TEST_F(Mode2Board, TheFinishedAnimalComesToLifeInTheColoursItWasGiven) {
+  UntilOnBoard();
+  const Color head = Picture(*Piece(0)).GetColor();
+  for (int i = 0; Piece(i); ++i) DropOnItsPlace(i);
+  ASSERT_TRUE(board->LevelCompleted().Value());
+  auto* full = Find("Canvas/PlayArea/BoardBackgrounds/DropBoard/AnimalPlayer/AnimalFull");
+  const engine::SpritePtr& shown = full->Get<engine::Image>()->GetSprite();
+  const auto cow = engine::Resources().Load<game::AnimalConfig>("Animals/Cow");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_NE(shown, cow->FullSprite()) << "the painted picture, not the animal's own";
+  EXPECT_EQ(shown->PictureSize(), cow->FullSprite()->PictureSize());
+  // The figure draws the painted picture too.
+  auto* figure = full->Find("Animation")->Get<engine::SkeletonView>();
+  bool drawsPainted = false;
+  for (const auto& layer : figure->Data()->layers)
+    for (const auto& picture : layer.pictures) drawsPainted |= picture.sprite == shown;
+  EXPECT_TRUE(drawsPainted);
+  // At the middle of the first piece the painted picture is its paint times its colour.
+  const game::AnimalPartConfig& part = cow->PartConfigs()[0];
+  const engine::Sprite& paint = *part.PaintSprite();
+  const int pw = static_cast<int>(paint.region.width), ph = static_cast<int>(paint.region.height);
+  const auto pixel = [](const engine::Sprite& sp, int x, int y) {
+    return &sp.texture->Pixels()[(static_cast<std::size_t>(sp.region.y + y) * sp.texture->width +
+                                  static_cast<std::size_t>(sp.region.x + x)) *
+                                 4];
+  };
+  const std::uint8_t* from = pixel(paint, pw / 2, ph / 2);
+  ASSERT_EQ(from[3], 255);
+  const int left = static_cast<int>(std::lround(part.Position().x - pw * 0.5f));
+  const int top =
+      static_cast<int>(std::lround(shown->PictureSize().y - part.Position().y - ph * 0.5f));
+  const std::uint8_t* to = pixel(*shown, left + pw / 2, top + ph / 2);
+  EXPECT_NEAR(to[0], from[0] * head.r, 1.0);
+  EXPECT_NEAR(to[1], from[1] * head.g, 1.0);
+  EXPECT_NEAR(to[2], from[2] * head.b, 1.0);
 }
 
 TEST_F(Mode2Board, ItsOwnIntroductionIsKeptApartFromModeOnes) {
