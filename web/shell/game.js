@@ -203,12 +203,13 @@
     // The first location of the chain is the likely first one: it is fetched before the saved
     // selection can be read, and only a different selection costs a second request.
     const likelyRequest = indexRequest.then((index) => fetchPackage(index, index.locations[0]));
-    const runtime = new Promise((resolve) => {
+    const runtime = new Promise((resolve, reject) => {
       window.Module = {
         noInitialRun: true,
         print: (text) => console.log(text),
         printErr: (text) => console.error(text),
         onRuntimeInitialized: () => resolve(window.Module),
+        onAbort: (what) => reject(new Error(String(what))),
       };
       const script = document.createElement("script");
       script.src = "puzzlezoo.js";
@@ -262,5 +263,15 @@
     console.log("web: all content ready");
   }
 
-  start().catch((e) => console.error("web: the game could not start: " + (e && e.stack || e)));
+  // For the grown-up holding the tablet: the game itself never shows text.
+  function showFailure(e) {
+    console.error("web: the game could not start: " + (e && e.stack || e));
+    const note = document.createElement("p");
+    note.className = "failure";
+    note.textContent = "Puzzle Zoo could not start in this browser. It needs a browser from 2024 or " +
+      "later (WebAssembly tail calls and exceptions), such as a current Chrome, Firefox or Safari.";
+    document.body.appendChild(note);
+  }
+
+  start().catch(showFailure);
 })();

@@ -134,6 +134,22 @@ test("the world map waits for the content of every location", async () => {
   }
 });
 
+test("a browser that cannot run the code gets one line for the grown-up", async () => {
+  // A fresh browser: this one's service worker would answer from its store, past the route.
+  const plain = await launch({ webgl: false });
+  const page = await plain.context.newPage();
+  try {
+    // What an old browser reports: the module does not compile.
+    await page.route(/puzzlezoo\.wasm$/, (r) =>
+      r.fulfill({ status: 200, contentType: "application/wasm", body: Buffer.from([0, 97, 115, 109, 9, 9, 9, 9]) }));
+    await page.goto(server.url + "?nosw");
+    await page.waitForSelector("p.failure", { timeout: 10000 });
+    assert.match(await page.textContent("p.failure"), /could not start in this browser/);
+  } finally {
+    await plain.close();
+  }
+});
+
 test("without WebGL the page draws in software", async () => {
   const plain = await launch({ webgl: false });
   try {
