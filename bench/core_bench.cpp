@@ -32,7 +32,7 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
       o.Add<Counter>();
     }
   });
-  auto load = engine.Scenes().LoadSceneAsync("Bench");
+  auto load = engine.Scenes().RequestSceneLoad("Bench");
   engine.Frame(kStep);
   engine.Frame(kStep);
   for (auto _ : state) engine.Frame(kStep);
@@ -65,7 +65,7 @@ BENCHMARK(BM_Resume10000Waits)->Unit(benchmark::kMicrosecond);
 void BM_Step1000Tweens(benchmark::State& state) {
   engine::Engine engine;
   engine.Scenes().Register("Bench", [](engine::Scene&) {});
-  auto load = engine.Scenes().LoadSceneAsync("Bench");
+  auto load = engine.Scenes().RequestSceneLoad("Bench");
   engine.Frame(kStep);
   engine::Scene& scene = *engine.Scenes().ActiveScene();
   for (int i = 0; i < 1000; ++i) {

@@ -27,7 +27,7 @@ void StartScene(benchmark::State& state, const std::string& name) {
     engine.Provide(std::make_shared<engine::ResourceStore>(PUZZLEZOO_ASSETS_DIR));
     engine::AudioMixer::Install(engine, true);
     game::scenes::RegisterAll(engine.Scenes());
-    auto load = engine.Scenes().LoadSceneAsync(name);
+    auto load = engine.Scenes().RequestSceneLoad(name);
     int frames = 0;
     while (frames < 600) {
       engine.Frame(1.0 / 60.0);

@@ -1,6 +1,6 @@
 // Cost of one frame of a skeleton: advancing its tracks, posing it and computing the matrices.
 // Goal: a 20-bone skeleton with 3 active tracks in at most 5 µs per frame.
-#include "engine/skeleton/animation_state.h"
+#include "engine/skeleton/animation_tracks.h"
 #include "engine/skeleton/skeleton.h"
 
 #include <benchmark/benchmark.h>
@@ -51,7 +51,7 @@ void BM_SkeletonFrame(benchmark::State& st) {
   const int tracks = static_cast<int>(st.range(0));
   auto data = MakeSkeleton(20, 3);
   engine::Skeleton skeleton(data);
-  engine::AnimationState state(data);
+  engine::AnimationTracks state(data);
   for (int t = 0; t < tracks; ++t) state.Play(t, Name("a", t % 3), true);
   for (auto _ : st) {
     state.Update(1.f / 60.f);

@@ -32,7 +32,7 @@ struct Board {
         }
       }
     });
-    auto op = engine.Scenes().LoadSceneAsync("Bench");
+    auto op = engine.Scenes().RequestSceneLoad("Bench");
     engine.Frame(1.0 / 60.0);
   }
 };

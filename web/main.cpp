@@ -11,7 +11,7 @@
 #include "engine/store/resource_store.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/ui_tree.h"
 
 #include "game/app/before_first_scene_load.h"
@@ -105,7 +105,7 @@ EMSCRIPTEN_KEEPALIVE int pz_start(int width, int height, int forceSoftware, unsi
   engine::Analytics::Options analytics;
   analytics.dataDir = kDataDir;
   engine::Analytics::Install(engine, analytics);
-  engine::EventSystem::Ensure(engine);
+  engine::PointerRouter::Ensure(engine);
   engine::TweenRunner::Of(engine);
   game::scenes::RegisterAll(engine.Scenes());
 
@@ -122,7 +122,7 @@ EMSCRIPTEN_KEEPALIVE int pz_start(int width, int height, int forceSoftware, unsi
   if (first.empty()) first = game::scenes::kFirstScene;
   engine.AddFrameHook(engine::FramePhase::Late, [] { HoldLoadsForContent(*running); });
   game::BeforeFirstSceneLoad::Install(engine);
-  auto firstLoad = engine.Scenes().LoadSceneAsync(first);
+  auto firstLoad = engine.Scenes().RequestSceneLoad(first);
   (void)firstLoad;
   return 1;
 }

@@ -15,7 +15,7 @@
 #include "engine/store/prefs_store.h"
 #include "engine/store/resource_store.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_router.h"
 
 #include "game/app/before_first_scene_load.h"
 #include "game/app/loading_canvas.h"
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   std::error_code folderError;
   if (std::filesystem::is_directory(dataDir, folderError)) analytics.dataDir = dataDir;
   engine::Analytics::Install(engine, analytics);
-  engine::EventSystem::Ensure(engine);
+  engine::PointerRouter::Ensure(engine);
   engine::TweenRunner::Of(engine);
   game::scenes::RegisterAll(engine.Scenes());
 
@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
   }
 
   game::BeforeFirstSceneLoad::Install(engine);
-  auto firstLoad = engine.Scenes().LoadSceneAsync(firstScene);
+  auto firstLoad = engine.Scenes().RequestSceneLoad(firstScene);
   if (script) script->Attach(engine);
   engine::MainLoopOptions loop{.quitAfterSeconds = options->seconds, .stop = {}, .frameDone = {}};
   if (script) loop.stop = [&script] { return script->Finished(); };

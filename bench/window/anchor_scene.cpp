@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "anchor_scene: %s\n", error.c_str());
     return 1;
   }
-  auto load = engine.Scenes().LoadSceneAsync("Anchor");
+  auto load = engine.Scenes().RequestSceneLoad("Anchor");
   engine::MainLoopOptions loop;
   if (seconds > 0) {
     loop.quitAfterSeconds = seconds;

@@ -1,7 +1,7 @@
 #include "engine/automation/script_runner.h"
 
 #include "engine/core/engine.h"
-#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_router.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -33,7 +33,7 @@ std::unique_ptr<ScriptRunner> ScriptRunner::Parse(const std::string& text, const
 void ScriptRunner::Attach(Engine& engine) {
   engine_ = &engine;
   context_.SetEngine(engine);
-  EventSystem::Ensure(engine);
+  PointerRouter::Ensure(engine);
   sink_ = Log::AddSink([this](const LogRecord& r) { context_.LogLines().push_back(r.text); });
   hasSink_ = true;
   hook_ = engine.AddFrameHook(FramePhase::Late, [this] { OnFrame(); });

@@ -4,7 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/store/prefs_store.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/drawable.h"
 
 #include <array>
 #include <cmath>
@@ -96,11 +96,11 @@ bool ParseExpectColor(StepParser& p, ScriptStep& s) {
   return true;
 }
 
-// The colour of the object's picture (its Graphic), each part within 0.01.
+// The colour of the object's picture (its Drawable), each part within 0.01.
 bool RunExpectColor(ScriptContext& c, const ScriptStep& s) {
   SceneObject* o = c.Object(s, s.path);
   if (!o) return true;
-  const auto* g = o->Get<Graphic>();
+  const auto* g = o->Get<Drawable>();
   if (!g) {
     c.Fail(s, "'" + s.path.text + "' has no picture");
     return true;

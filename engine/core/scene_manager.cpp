@@ -22,7 +22,7 @@ std::vector<std::string> SceneManager::RegisteredNames() const {
   return out;
 }
 
-std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+std::shared_ptr<SceneLoadOperation> SceneManager::RequestSceneLoad(const std::string& name) {
   if (!IsRegistered(name)) {
     throw std::invalid_argument("Scene '" + name +
                                 "' cannot be loaded: no scene of that name is registered");
@@ -34,7 +34,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
 }
 
 AsyncOp<> SceneManager::LoadScene(std::string name) {
-  auto op = LoadSceneAsync(name);
+  auto op = RequestSceneLoad(name);
   // Named: g++ 12 destroys reference-bound temporaries of a co_await operand twice.
   auto loaded = WaitUntil([op] { return op->isDone; });
   co_await loaded;

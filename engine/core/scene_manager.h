@@ -34,8 +34,8 @@ class SceneManager {
   /// Requests a single-mode load: at the end of this frame every loaded scene is destroyed (but
   /// objects kept across loads) and the new scene is built. Throws std::invalid_argument for a
   /// name that is not registered.
-  std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name);
-  /// LoadSceneAsync and wait until the engine reports the load done.
+  std::shared_ptr<SceneLoadOperation> RequestSceneLoad(const std::string& name);
+  /// RequestSceneLoad and wait until the engine reports the load done.
   AsyncOp<> LoadScene(std::string name);
 
   /// The active scene (null before the first load).

@@ -82,16 +82,16 @@ SceneObject* SceneObject::Find(std::string_view path) const {
 
 std::string SceneObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
-int SceneObject::SiblingIndex() const {
+int SceneObject::ChildIndex() const {
   const auto& list = parent_ ? parent_->children_ : scene_->roots_;
   for (std::size_t i = 0; i < list.size(); ++i)
     if (list[i].get() == this) return static_cast<int>(i);
   return -1;
 }
 
-void SceneObject::SetSiblingIndex(int index) {
+void SceneObject::SetChildIndex(int index) {
   auto& list = parent_ ? parent_->children_ : scene_->roots_;
-  const int from = SiblingIndex();
+  const int from = ChildIndex();
   if (from < 0) return;
   index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
   auto self = std::move(list[from]);

@@ -45,8 +45,8 @@ class SceneObject : public Lifetime {
   /// Path from the scene root, names joined by '/'.
   std::string Path() const;
   /// Index among the parent's children (or the scene's roots).
-  int SiblingIndex() const;
-  void SetSiblingIndex(int index);
+  int ChildIndex() const;
+  void SetChildIndex(int index);
 
   /// Creates a child object (active).
   SceneObject& CreateChild(std::string name);

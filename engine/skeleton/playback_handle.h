@@ -1,4 +1,4 @@
-// PlaybackHandle: the caller's view of one animation playing on a track of an AnimationState.
+// PlaybackHandle: the caller's view of one animation playing on a track of an AnimationTracks.
 #pragma once
 
 #include "engine/skeleton/skeleton_data.h"
@@ -11,7 +11,7 @@
 namespace engine {
 
 /// The state of one animation on one track. Shared between the track and every handle to it.
-struct TrackEntry {
+struct TrackPlay {
   SkeletonDataPtr data;  // keeps `animation` alive
   const Animation* animation = nullptr;
   int track = 0;
@@ -29,7 +29,7 @@ struct TrackEntry {
 class PlaybackHandle {
  public:
   PlaybackHandle() = default;
-  explicit PlaybackHandle(std::shared_ptr<TrackEntry> entry) : entry_(std::move(entry)) {}
+  explicit PlaybackHandle(std::shared_ptr<TrackPlay> entry) : entry_(std::move(entry)) {}
 
   bool Valid() const { return entry_ != nullptr; }
   explicit operator bool() const { return Valid(); }
@@ -71,7 +71,7 @@ class PlaybackHandle {
 
  private:
   void Touch();
-  std::shared_ptr<TrackEntry> entry_;
+  std::shared_ptr<TrackPlay> entry_;
 };
 
 }  // namespace engine

@@ -16,7 +16,7 @@ void SkeletonView::SetSkeleton(SkeletonDataPtr data) {
     return;
   }
   skeleton_ = std::make_unique<engine::Skeleton>(data_);
-  state_ = std::make_unique<engine::AnimationState>(data_);
+  state_ = std::make_unique<engine::AnimationTracks>(data_);
   posedGeneration_ = ~0ull;
 }
 

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "engine/skeleton/animation_ref.h"
-#include "engine/skeleton/animation_state.h"
+#include "engine/skeleton/animation_tracks.h"
 #include "engine/skeleton/playback_handle.h"
 #include "engine/skeleton/skeleton.h"
 #include "engine/skeleton/skeleton_data.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/drawable.h"
 
 #include <memory>
 #include <set>
@@ -18,7 +18,7 @@
 
 namespace engine {
 
-class SkeletonView : public Graphic {
+class SkeletonView : public Drawable {
  public:
   /// Shows `data` in its rest pose with no animation playing; null shows nothing.
   void SetSkeleton(SkeletonDataPtr data);
@@ -29,7 +29,7 @@ class SkeletonView : public Graphic {
   /// The posed skeleton, or null without data.
   engine::Skeleton* Skeleton() const { return skeleton_.get(); }
   /// The tracks, or null without data.
-  engine::AnimationState* State() const { return state_.get(); }
+  engine::AnimationTracks* State() const { return state_.get(); }
 
   /// Plays `animationName` on `track` from its start. Without data, or for a name the skeleton
   /// does not have, nothing changes, a warning is logged (once per name) and the handle is empty.
@@ -67,7 +67,7 @@ class SkeletonView : public Graphic {
 
   SkeletonDataPtr data_;
   std::unique_ptr<engine::Skeleton> skeleton_;
-  std::unique_ptr<engine::AnimationState> state_;
+  std::unique_ptr<engine::AnimationTracks> state_;
   float timeScale_ = 1.f;
   mutable std::uint64_t posedGeneration_ = ~0ull;
   std::set<std::string> warnedNames_;

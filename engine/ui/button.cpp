@@ -4,14 +4,14 @@
 
 namespace engine {
 
-Graphic* Button::Target() const {
-  if (Graphic* g = target_.Get()) return g;
-  return Get<Graphic>();
+Drawable* Button::Target() const {
+  if (Drawable* g = target_.Get()) return g;
+  return Get<Drawable>();
 }
 
 void Button::ShowPressed(bool on) {
   pressed_ = on;
-  if (Graphic* g = Target()) g->SetStateTint(on ? pressedTint : Color::White());
+  if (Drawable* g = Target()) g->SetStateTint(on ? pressedTint : Color::White());
 }
 
 void Button::SetInteractable(bool on) {

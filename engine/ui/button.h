@@ -1,14 +1,14 @@
 // Button: a pressable control with a click stream.
 //
 // A click is a press and a release over the same button with no drag in between. While pressed
-// the target graphic (the Graphic on the same object unless set) darkens at once, so every touch
+// the target graphic (the Drawable on the same object unless set) darkens at once, so every touch
 // answers on the frame it lands; the look is a state tint and never changes the game's colour.
 #pragma once
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/reactive/event.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/drawable.h"
 #include "engine/ui/pointer_handlers.h"
 
 namespace engine {
@@ -25,8 +25,8 @@ class Button : public Component, public PressReceiver, public ReleaseReceiver, p
   /// A button that is not interactable shows no pressed look and sends no clicks.
   void SetInteractable(bool on);
 
-  /// The graphic that shows the pressed look; null uses the Graphic on the same object.
-  void SetTargetGraphic(Graphic* g) { target_ = g; }
+  /// The graphic that shows the pressed look; null uses the Drawable on the same object.
+  void SetTargetDrawable(Drawable* g) { target_ = g; }
   bool Pressed() const { return pressed_; }
 
   /// Sends a click as if the button was tapped (interactable buttons only).
@@ -40,11 +40,11 @@ class Button : public Component, public PressReceiver, public ReleaseReceiver, p
   void OnDeactivated() override;
 
  private:
-  Graphic* Target() const;
+  Drawable* Target() const;
   void ShowPressed(bool on);
 
   Event<> onClick_;
-  Ref<Graphic> target_;
+  Ref<Drawable> target_;
   bool interactable_ = true;
   bool pressed_ = false;
 };

@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas_fitter.h"
-#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_router.h"
 
 namespace engine {
 
@@ -41,7 +41,7 @@ void Canvas::ApplyScreen() {
 
 void Canvas::OnCreated() {
   // A scene with a canvas takes pointer input: make sure the engine has an event system.
-  EventSystem::Ensure(GetEngine());
+  PointerRouter::Ensure(GetEngine());
   ApplyScreen();
 }
 

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "engine/core/sprite.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/drawable.h"
 
 namespace engine {
 
-class Image : public Graphic {
+class Image : public Drawable {
  public:
   const SpritePtr& GetSprite() const { return sprite_; }
   /// The picture shown; null shows a flat rectangle of the colour.

@@ -4,7 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/drawable.h"
 #include "engine/ui/rect_mask.h"
 
 #include <algorithm>
@@ -44,7 +44,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 struct Walker {
   Canvas* canvas;
-  std::vector<PlacedGraphic>& out;
+  std::vector<PlacedDrawable>& out;
 
   // Mirrors Transform's layout rules, carrying the parent's matrix and size down the tree so
   // that each object costs O(1) instead of a walk to the root.
@@ -56,7 +56,7 @@ struct Walker {
       clipped = true;
     }
     for (const auto& c : o.Components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
+      auto* g = dynamic_cast<Drawable*>(c.get());
       if (g && g->IsRunning()) out.push_back({g, canvas, world, local, clipped, clip});
     }
     for (const auto& chp : o.Children()) {
@@ -86,8 +86,8 @@ std::vector<Canvas*> CollectCanvases(Engine& engine) {
   return out;
 }
 
-std::vector<PlacedGraphic> CollectGraphics(Engine& engine) {
-  std::vector<PlacedGraphic> out;
+std::vector<PlacedDrawable> CollectGraphics(Engine& engine) {
+  std::vector<PlacedDrawable> out;
   for (Canvas* c : CollectCanvases(engine)) {
     c->ApplyScreen();
     const Transform& t = c->GetTransform();
@@ -122,7 +122,7 @@ DrawList BuildDrawList(Engine& engine) {
   list.width = engine.Settings().screenWidth;
   list.height = engine.Settings().screenHeight;
   const Rect screen{0.f, 0.f, static_cast<float>(list.width), static_cast<float>(list.height)};
-  for (const PlacedGraphic& p : CollectGraphics(engine)) {
+  for (const PlacedDrawable& p : CollectGraphics(engine)) {
     const std::size_t first = list.quads.size();
     p.graphic->AppendQuads(list, p.world);
     if (p.clipped) {
@@ -140,9 +140,9 @@ DrawList BuildDrawList(Engine& engine) {
   return list;
 }
 
-int HitTestTopmost(const std::vector<PlacedGraphic>& graphics, Vec2 p) {
+int HitTestTopmost(const std::vector<PlacedDrawable>& graphics, Vec2 p) {
   for (int i = static_cast<int>(graphics.size()) - 1; i >= 0; --i) {
-    const PlacedGraphic& g = graphics[static_cast<std::size_t>(i)];
+    const PlacedDrawable& g = graphics[static_cast<std::size_t>(i)];
     if (!g.graphic->Alive() || !g.graphic->HitTestable()) continue;
     if (g.clipped && !g.clip.Contains(p)) continue;
     if (g.graphic->HitTest(p, g.world, g.localRect)) return i;

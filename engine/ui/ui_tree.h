@@ -10,16 +10,16 @@
 namespace engine {
 
 class Engine;
-class Graphic;
+class Drawable;
 class Canvas;
 
-struct PlacedGraphic {
-  Graphic* graphic = nullptr;  ///< valid for the frame it was collected in (check Alive())
-  Canvas* canvas = nullptr;    ///< the root canvas it belongs to
-  Mat2D world;                 ///< local-to-world (screen pixels) of the graphic's object
-  Rect localRect;              ///< the object's rectangle in its local space
-  bool clipped = false;        ///< inside a RectMask
-  Rect clip;                   ///< screen rectangle of the innermost RectMask
+struct PlacedDrawable {
+  Drawable* graphic = nullptr;  ///< valid for the frame it was collected in (check Alive())
+  Canvas* canvas = nullptr;     ///< the root canvas it belongs to
+  Mat2D world;                  ///< local-to-world (screen pixels) of the graphic's object
+  Rect localRect;               ///< the object's rectangle in its local space
+  bool clipped = false;         ///< inside a RectMask
+  Rect clip;                    ///< screen rectangle of the innermost RectMask
 };
 
 /// Root canvases of the loaded scenes (active scene first, then objects kept across loads) that
@@ -29,7 +29,7 @@ std::vector<Canvas*> CollectCanvases(Engine& engine);
 /// Lays every canvas out for the screen and lists its active, enabled graphics in draw order
 /// (back to front): canvases by sort order, then depth first in hierarchy order, an object's
 /// own graphics before its children.
-std::vector<PlacedGraphic> CollectGraphics(Engine& engine);
+std::vector<PlacedDrawable> CollectGraphics(Engine& engine);
 
 /// The draw list of the current frame: the screen size from the engine's settings, a black clear
 /// colour and every graphic's quads, back to front.
@@ -37,6 +37,6 @@ DrawList BuildDrawList(Engine& engine);
 
 /// Index in `graphics` of the topmost hit-test target under `screenPoint` (the last drawn one
 /// that passes its HitTest and its mask), or -1.
-int HitTestTopmost(const std::vector<PlacedGraphic>& graphics, Vec2 screenPoint);
+int HitTestTopmost(const std::vector<PlacedDrawable>& graphics, Vec2 screenPoint);
 
 }  // namespace engine

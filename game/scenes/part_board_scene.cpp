@@ -65,7 +65,7 @@ PartBoardController::Def MakePartBoard(engine::Scene& scene, const std::string& 
   }
   // Drawn in this order: the drag board, the drop board (so that pieces flying off the animal
   // pass over the drag board), then the pieces on the drag board, over both boards.
-  b.dragBoard->Object().SetSiblingIndex(b.dropBoard->Object().SiblingIndex());
+  b.dragBoard->Object().SetChildIndex(b.dropBoard->Object().ChildIndex());
   engine::SceneObject& pieces = MakeStretched(*b.boards, "Pieces");
 
   FinishBoardScene(scene, b, catIntro);

@@ -13,7 +13,7 @@ void EngineTest::LoadScene(const std::string& name,
   engine_.Scenes().Register(name, [builder](engine::Scene& s) {
     if (builder) builder(s);
   });
-  auto op = engine_.Scenes().LoadSceneAsync(name);
+  auto op = engine_.Scenes().RequestSceneLoad(name);
   Step();
 }
 

@@ -172,7 +172,7 @@ TEST_F(Lifecycle, AHeldLoadWaitsWithTheOldSceneRunningAndHappensOnceReleased) {
   Recorder& old = CurrentScene().CreateObject("old").Add<Recorder>("old");
   engine_.Scenes().Register("Held", [](engine::Scene& s) { s.CreateObject("fresh"); });
   engine_.Scenes().SetLoadsHeld(true);
-  auto load = engine_.Scenes().LoadSceneAsync("Held");
+  auto load = engine_.Scenes().RequestSceneLoad("Held");
   Step(3);
   EXPECT_EQ(engine_.Scenes().PendingSceneName(), "Held");
   EXPECT_FALSE(load->isDone);
@@ -185,7 +185,7 @@ TEST_F(Lifecycle, AHeldLoadWaitsWithTheOldSceneRunningAndHappensOnceReleased) {
 }
 
 TEST_F(Lifecycle, UnknownSceneNameIsRejected) {
-  EXPECT_THROW(engine_.Scenes().LoadSceneAsync("Nope"), std::invalid_argument);
+  EXPECT_THROW(engine_.Scenes().RequestSceneLoad("Nope"), std::invalid_argument);
 }
 
 TEST(Time, DeltaIsClampedAndScaled) {

@@ -74,7 +74,7 @@ class InGameMenuTest : public MenusTest {
     if (throughLoader) {
       SceneLoader::Load(std::make_shared<game::SceneDefine>(name), true);
     } else {
-      engine_.Scenes().LoadSceneAsync(name);
+      engine_.Scenes().RequestSceneLoad(name);
     }
     Step(2);
   }

@@ -150,11 +150,11 @@ TEST(BeforeFirstSceneLoadTest, SavedMuteIsAppliedBeforeTheFirstSceneIsBuilt) {
       volumeWhileBuilding = engine::AudioListener::Volume();
     });
     engine.Scenes().Register("World_Map", [](engine::Scene&) {});
-    auto first = engine.Scenes().LoadSceneAsync("Main_Menu");
+    auto first = engine.Scenes().RequestSceneLoad("Main_Menu");
     engine.Frame(1.0 / 60.0);
     EXPECT_TRUE(mutedWhileBuilding);
     EXPECT_EQ(volumeWhileBuilding, 0.f);
-    auto second = engine.Scenes().LoadSceneAsync("World_Map");
+    auto second = engine.Scenes().RequestSceneLoad("World_Map");
     engine.Frame(1.0 / 60.0);
     EXPECT_EQ(log.Count("Sound config load saved setting"), 1);
   }

@@ -13,7 +13,7 @@
 #include "engine/store/prefs_store.h"
 #include "engine/store/resource_store.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_router.h"
 
 #include "game/app/before_first_scene_load.h"
 #include "game/scenes/scenes.h"
@@ -69,7 +69,7 @@ TEST(SoundMix, AFirstLevelNeverClipsAndVoiceStandsTenDecibelsOverTheMusic) {
   engine::Analytics::Options analytics;
   analytics.dataDir = dir.Path();
   engine::Analytics::Install(engine, analytics);
-  engine::EventSystem::Ensure(engine);
+  engine::PointerRouter::Ensure(engine);
   engine::TweenRunner::Of(engine);
   game::scenes::RegisterAll(engine.Scenes());
   engine::HeadlessBackend backend;
@@ -84,7 +84,7 @@ TEST(SoundMix, AFirstLevelNeverClipsAndVoiceStandsTenDecibelsOverTheMusic) {
       engine::ScriptRunner::Load(testing_support::Script("mode0_first_level_sound.txt"), error);
   ASSERT_TRUE(script) << error;
   game::BeforeFirstSceneLoad::Install(engine);
-  auto load = engine.Scenes().LoadSceneAsync("Game_Mode_0");
+  auto load = engine.Scenes().RequestSceneLoad("Game_Mode_0");
   script->Attach(engine);
   engine::RunMainLoop(
       engine, backend,

@@ -47,7 +47,7 @@ TEST(Determinism, FixedMode0RunHashesToTheSameFrames) {
   game::WorldMapController::SetSelectedStartAnimal("");
   game::WorldMapController::SetDesiredGameScene("Game_Mode_0");
   engine.Scenes().Register("Game_Mode_0", game::scenes::BuildGameMode0);
-  auto load = engine.Scenes().LoadSceneAsync("Game_Mode_0");
+  auto load = engine.Scenes().RequestSceneLoad("Game_Mode_0");
 
   std::uint64_t h = 0;
   const engine::Vec2 from{1150.f, 740.f};

@@ -1,4 +1,4 @@
-#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_router.h"
 
 #include "tests/common/ui_fixture.h"
 
@@ -11,9 +11,9 @@ namespace {
 
 using engine::Vec2;
 
-class EventSystemTest : public ui_test::UiTest {};
+class PointerRouterTest : public ui_test::UiTest {};
 
-TEST_F(EventSystemTest, TapClicksTheButtonAndShowsThePressAtOnce) {
+TEST_F(PointerRouterTest, TapClicksTheButtonAndShowsThePressAtOnce) {
   auto& img = AddImage("Play", {500, 500}, {200, 200});
   auto& button = img.Object().Add<engine::Button>();
   int clicks = 0;
@@ -29,7 +29,7 @@ TEST_F(EventSystemTest, TapClicksTheButtonAndShowsThePressAtOnce) {
   EXPECT_EQ(img.DrawColor(), engine::Color::White());
 }
 
-TEST_F(EventSystemTest, ReleaseOutsideOrNotInteractableGivesNoClick) {
+TEST_F(PointerRouterTest, ReleaseOutsideOrNotInteractableGivesNoClick) {
   auto& img = AddImage("Play", {500, 500}, {200, 200});
   auto& button = img.Object().Add<engine::Button>();
   int clicks = 0;
@@ -47,7 +47,7 @@ TEST_F(EventSystemTest, ReleaseOutsideOrNotInteractableGivesNoClick) {
   EXPECT_FALSE(button.Pressed());
 }
 
-TEST_F(EventSystemTest, TopmostRaycastTargetWinsAndNonTargetsAreSkipped) {
+TEST_F(PointerRouterTest, TopmostRaycastTargetWinsAndNonTargetsAreSkipped) {
   auto& back = AddImage("Back", {500, 500}, {400, 400});
   auto& front = AddImage("Front", {500, 500}, {200, 200});
   auto& backButton = back.Object().Add<engine::Button>();
@@ -68,7 +68,7 @@ TEST_F(EventSystemTest, TopmostRaycastTargetWinsAndNonTargetsAreSkipped) {
   EXPECT_EQ(frontClicks, 1);
 }
 
-TEST_F(EventSystemTest, PressOnAChildGraphicBubblesToTheButton) {
+TEST_F(PointerRouterTest, PressOnAChildGraphicBubblesToTheButton) {
   auto& img = AddImage("Play", {500, 500}, {200, 200});
   auto& button = img.Object().Add<engine::Button>();
   AddImage("Icon", {0, 0}, {50, 50}, &img.Object());
@@ -80,7 +80,7 @@ TEST_F(EventSystemTest, PressOnAChildGraphicBubblesToTheButton) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(EventSystemTest, DragHandleFollowsThePointerKeepingTheGrabOffset) {
+TEST_F(PointerRouterTest, DragHandleFollowsThePointerKeepingTheGrabOffset) {
   auto& img = AddImage("Piece", {500, 500}, {200, 200});
   auto& drag = img.Object().Add<engine::DragHandle>();
   int begins = 0, ends = 0;
@@ -97,7 +97,7 @@ TEST_F(EventSystemTest, DragHandleFollowsThePointerKeepingTheGrabOffset) {
   EXPECT_NEAR(atEnd.y, 300.f, 1e-3f);
 }
 
-TEST_F(EventSystemTest, EveryFingerDragsItsOwnPieceAtTheSameTime) {
+TEST_F(PointerRouterTest, EveryFingerDragsItsOwnPieceAtTheSameTime) {
   auto& a = AddImage("A", {300, 300}, {200, 200});
   auto& b = AddImage("B", {1200, 300}, {200, 200});
   auto& dragA = a.Object().Add<engine::DragHandle>();
@@ -128,7 +128,7 @@ TEST_F(EventSystemTest, EveryFingerDragsItsOwnPieceAtTheSameTime) {
 }
 
 // A wrist resting on one card, still, does not stop the finger that drags another.
-TEST_F(EventSystemTest, ARestingFingerNeverBlocksAnother) {
+TEST_F(PointerRouterTest, ARestingFingerNeverBlocksAnother) {
   auto& rest = AddImage("Rest", {300, 300}, {200, 200});
   auto& piece = AddImage("Piece", {1200, 300}, {200, 200});
   rest.Object().Add<engine::DragHandle>();
@@ -138,10 +138,10 @@ TEST_F(EventSystemTest, ARestingFingerNeverBlocksAnother) {
   DragPointer({1200, 300}, {1000, 600}, 5, 0);
   EXPECT_NEAR(piece.GetTransform().AnchoredPosition().y, 600.f, 1e-3f);
   EXPECT_FALSE(drag.Dragging());
-  EXPECT_EQ(engine::EventSystem::Ensure(engine_).Presses(), 1) << "the resting finger";
+  EXPECT_EQ(engine::PointerRouter::Ensure(engine_).Presses(), 1) << "the resting finger";
 }
 
-TEST_F(EventSystemTest, TwoFingersOnOnePieceLeaveItWithTheFirst) {
+TEST_F(PointerRouterTest, TwoFingersOnOnePieceLeaveItWithTheFirst) {
   auto& piece = AddImage("Piece", {500, 500}, {200, 200});
   auto& drag = piece.Object().Add<engine::DragHandle>();
   int ends = 0;
@@ -164,7 +164,7 @@ TEST_F(EventSystemTest, TwoFingersOnOnePieceLeaveItWithTheFirst) {
   EXPECT_NEAR(piece.GetTransform().AnchoredPosition().x, 600.f, 1e-3f);
 }
 
-TEST_F(EventSystemTest, NotInteractableHandleStartsNoDrag) {
+TEST_F(PointerRouterTest, NotInteractableHandleStartsNoDrag) {
   auto& img = AddImage("Piece", {500, 500}, {200, 200});
   auto& drag = img.Object().Add<engine::DragHandle>();
   drag.SetInteractable(false);
@@ -175,7 +175,7 @@ TEST_F(EventSystemTest, NotInteractableHandleStartsNoDrag) {
   EXPECT_EQ(img.GetTransform().AnchoredPosition(), (Vec2{500, 500}));
 }
 
-TEST_F(EventSystemTest, DragThresholdScalesWithTheScreen) {
+TEST_F(PointerRouterTest, DragThresholdScalesWithTheScreen) {
   // Half the reference resolution: 10 reference pixels are 5 screen pixels.
   engine_.Settings().screenWidth = 960;
   engine_.Settings().screenHeight = 540;
@@ -195,10 +195,10 @@ TEST_F(EventSystemTest, DragThresholdScalesWithTheScreen) {
       << "6 screen pixels are 12 reference pixels";
 }
 
-TEST_F(EventSystemTest, DestroyingThePressedObjectMidDragIsSafe) {
+TEST_F(PointerRouterTest, DestroyingThePressedObjectMidDragIsSafe) {
   auto& img = AddImage("Piece", {500, 500}, {200, 200});
   auto& drag = img.Object().Add<engine::DragHandle>();
-  auto* es = engine_.Service<engine::EventSystem>();
+  auto* es = engine_.Service<engine::PointerRouter>();
   ASSERT_NE(es, nullptr);
   Down({500, 500});
   Step();

@@ -1,27 +1,27 @@
-#include "engine/ui/graphic.h"
+#include "engine/ui/drawable.h"
 
 #include "engine/core/scene_object.h"
 
 namespace engine {
 
-Color Graphic::DrawColor() const {
+Color Drawable::DrawColor() const {
   return {color_.r * stateTint_.r, color_.g * stateTint_.g, color_.b * stateTint_.b,
           color_.a * stateTint_.a};
 }
 
-bool Graphic::HitTest(Vec2 screenPoint, const Mat2D& world, const Rect& localRect) const {
+bool Drawable::HitTest(Vec2 screenPoint, const Mat2D& world, const Rect& localRect) const {
   // A collapsed rectangle (scale 0) covers nothing; its inverse is meaningless.
   if (world.a * world.d - world.b * world.c == 0.f) return false;
   return localRect.Contains(world.Inverse().Apply(screenPoint));
 }
 
-bool Graphic::HitTest(Vec2 screenPoint) const {
+bool Drawable::HitTest(Vec2 screenPoint) const {
   const Transform& t = GetTransform();
   return HitTest(screenPoint, t.LocalToWorld(), t.LocalRect());
 }
 
-void Graphic::AppendRectQuad(DrawList& list, const Mat2D& world, Rect r, const Texture* texture,
-                             Rect uv, Color tint, Material material) {
+void Drawable::AppendRectQuad(DrawList& list, const Mat2D& world, Rect r, const Texture* texture,
+                              Rect uv, Color tint, Material material) {
   DrawQuad q;
   q.texture = texture;
   q.uv = uv;

@@ -1,6 +1,6 @@
-// EventSystem: turns the engine's pointer records into presses, clicks and drags on UI objects.
+// PointerRouter: turns the engine's pointer records into presses, clicks and drags on UI objects.
 //
-// One per engine, held as a service (Engine::Service<EventSystem>()). Once per frame, in the
+// One per engine, held as a service (Engine::Service<PointerRouter>()). Once per frame, in the
 // input phase, it takes every record from engine.Input(), hit-tests each against the graphics of
 // all canvases (topmost hit-test target first), runs StepPointer (pointer_behavior.h) and
 // delivers the actions to the receivers of pointer_handlers.h. Every finger has its own press, so
@@ -20,15 +20,15 @@ namespace engine {
 class Engine;
 class SceneObject;
 
-class EventSystem {
+class PointerRouter {
  public:
-  explicit EventSystem(Engine& engine);
-  ~EventSystem();
-  EventSystem(const EventSystem&) = delete;
-  EventSystem& operator=(const EventSystem&) = delete;
+  explicit PointerRouter(Engine& engine);
+  ~PointerRouter();
+  PointerRouter(const PointerRouter&) = delete;
+  PointerRouter& operator=(const PointerRouter&) = delete;
 
   /// The engine's event system, created and provided if it has none yet.
-  static EventSystem& Ensure(Engine& engine);
+  static PointerRouter& Ensure(Engine& engine);
 
   /// Drag threshold in reference pixels (scaled by the pressed canvas's factor). Default 10.
   float dragThreshold = 10.f;

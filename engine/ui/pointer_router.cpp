@@ -1,9 +1,9 @@
-#include "engine/ui/event_system.h"
+#include "engine/ui/pointer_router.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/graphic.h"
+#include "engine/ui/drawable.h"
 
 namespace engine {
 
@@ -37,24 +37,24 @@ void Send(SceneObject& o, F&& call) {
 
 }  // namespace
 
-EventSystem::EventSystem(Engine& engine) : engine_(engine) {
+PointerRouter::PointerRouter(Engine& engine) : engine_(engine) {
   hook_ = engine_.AddFrameHook(FramePhase::Input, [this] { Process(); });
 }
 
-EventSystem::~EventSystem() { engine_.RemoveFrameHook(hook_); }
+PointerRouter::~PointerRouter() { engine_.RemoveFrameHook(hook_); }
 
-EventSystem& EventSystem::Ensure(Engine& engine) {
-  if (EventSystem* es = engine.Service<EventSystem>()) return *es;
-  return engine.Provide(std::make_shared<EventSystem>(engine));
+PointerRouter& PointerRouter::Ensure(Engine& engine) {
+  if (PointerRouter* es = engine.Service<PointerRouter>()) return *es;
+  return engine.Provide(std::make_shared<PointerRouter>(engine));
 }
 
-SceneObject* EventSystem::ObjectUnder(Vec2 p) {
+SceneObject* PointerRouter::ObjectUnder(Vec2 p) {
   const auto graphics = CollectGraphics(engine_);
   const int i = HitTestTopmost(graphics, p);
   return i < 0 ? nullptr : &graphics[static_cast<std::size_t>(i)].graphic->Object();
 }
 
-int EventSystem::TargetId(SceneObject* o) {
+int PointerRouter::TargetId(SceneObject* o) {
   if (!o) return kNoPointerTarget;
   for (std::size_t i = 0; i < targets_.size(); ++i)
     if (targets_[i].Get() == o) return static_cast<int>(i);
@@ -62,10 +62,10 @@ int EventSystem::TargetId(SceneObject* o) {
   return static_cast<int>(targets_.size()) - 1;
 }
 
-void EventSystem::Process() {
+void PointerRouter::Process() {
   std::vector<PointerEvent> events = engine_.Input().TakeAll();
   if (events.empty()) return;
-  std::vector<PlacedGraphic> graphics = CollectGraphics(engine_);
+  std::vector<PlacedDrawable> graphics = CollectGraphics(engine_);
   for (const PointerEvent& e : events) {
     PointerSample s;
     s.pointerId = e.pointerId;
@@ -76,7 +76,7 @@ void EventSystem::Process() {
     if (e.phase != PointerEvent::Phase::Move) {
       const int hit = HitTestTopmost(graphics, e.position);
       if (hit >= 0) {
-        const PlacedGraphic& g = graphics[static_cast<std::size_t>(hit)];
+        const PlacedDrawable& g = graphics[static_cast<std::size_t>(hit)];
         SceneObject* o = &g.graphic->Object();
         s.pressTarget = TargetId(FirstReceiver<PressReceiver, ReleaseReceiver, TapReceiver>(o));
         s.dragTarget =
@@ -93,7 +93,7 @@ void EventSystem::Process() {
   }
 }
 
-void EventSystem::Deliver(const PointerAction& a) {
+void PointerRouter::Deliver(const PointerAction& a) {
   if (a.target < 0 || static_cast<std::size_t>(a.target) >= targets_.size()) return;
   SceneObject* o = targets_[static_cast<std::size_t>(a.target)].Get();
   if (!o || !o->ActiveInTree()) return;

@@ -1,4 +1,4 @@
-// Graphic: the base of everything a canvas draws (images, skeleton views ...).
+// Drawable: the base of everything a canvas draws (images, skeleton views ...).
 //
 // A graphic draws in its object's rectangle. World space is screen pixels (origin bottom-left,
 // y up), so the object's LocalToWorld() maps the rectangle straight onto the screen. Canvases
@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class Graphic : public Component {
+class Drawable : public Component {
  public:
   /// Tint of the graphic; multiplies the picture. Default opaque white.
   Color GetColor() const { return color_; }

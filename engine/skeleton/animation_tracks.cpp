@@ -1,26 +1,26 @@
-#include "engine/skeleton/animation_state.h"
+#include "engine/skeleton/animation_tracks.h"
 
 #include <stdexcept>
 
 namespace engine {
 
-AnimationState::AnimationState(SkeletonDataPtr data)
+AnimationTracks::AnimationTracks(SkeletonDataPtr data)
     : data_(std::move(data)), generation_(std::make_shared<std::uint64_t>(0)) {
-  if (!data_) throw std::invalid_argument("AnimationState needs skeleton data");
+  if (!data_) throw std::invalid_argument("AnimationTracks needs skeleton data");
 }
 
-PlaybackHandle AnimationState::Play(int track, const std::string& animationName, bool loop) {
+PlaybackHandle AnimationTracks::Play(int track, const std::string& animationName, bool loop) {
   const Animation* anim = data_->FindAnimation(animationName);
   if (!anim) return {};
   return Play(track, *anim, loop);
 }
 
-PlaybackHandle AnimationState::Play(int track, const Animation& animation, bool loop) {
+PlaybackHandle AnimationTracks::Play(int track, const Animation& animation, bool loop) {
   if (track < 0) return {};
   if (static_cast<std::size_t>(track) >= tracks_.size()) tracks_.resize(track + 1);
   auto& layer = tracks_[static_cast<std::size_t>(track)];
   if (layer) layer->onTrack = false;
-  auto entry = std::make_shared<TrackEntry>();
+  auto entry = std::make_shared<TrackPlay>();
   entry->data = data_;
   entry->animation = &animation;
   entry->track = track;
@@ -31,13 +31,13 @@ PlaybackHandle AnimationState::Play(int track, const Animation& animation, bool 
   return PlaybackHandle(std::move(entry));
 }
 
-PlaybackHandle AnimationState::Current(int track) const {
+PlaybackHandle AnimationTracks::Current(int track) const {
   if (track < 0 || static_cast<std::size_t>(track) >= tracks_.size()) return {};
   return tracks_[static_cast<std::size_t>(track)] ? PlaybackHandle(tracks_[track])
                                                   : PlaybackHandle();
 }
 
-void AnimationState::ClearTrack(int track) {
+void AnimationTracks::ClearTrack(int track) {
   if (track < 0 || static_cast<std::size_t>(track) >= tracks_.size()) return;
   auto& layer = tracks_[static_cast<std::size_t>(track)];
   if (!layer) return;
@@ -46,17 +46,17 @@ void AnimationState::ClearTrack(int track) {
   ++*generation_;
 }
 
-void AnimationState::ClearTracks() {
+void AnimationTracks::ClearTracks() {
   for (std::size_t i = 0; i < tracks_.size(); ++i) ClearTrack(static_cast<int>(i));
 }
 
-int AnimationState::ActiveTrackCount() const {
+int AnimationTracks::ActiveTrackCount() const {
   int n = 0;
   for (const auto& t : tracks_) n += t ? 1 : 0;
   return n;
 }
 
-void AnimationState::Update(float delta) {
+void AnimationTracks::Update(float delta) {
   for (auto& layer : tracks_) {
     if (!layer) continue;
     layer->timeOnTrack += delta * layer->timeScale * timeScale_;
@@ -69,7 +69,7 @@ void AnimationState::Update(float delta) {
   ++*generation_;
 }
 
-void AnimationState::Apply(Skeleton& skeleton) {
+void AnimationTracks::Apply(Skeleton& skeleton) {
   // Timelines index bones and layers of their own data; another skeleton's would be misread.
   if (skeleton.DataPtr() != data_) throw std::invalid_argument("skeleton of other data");
   skeleton.ResetBonesToRestPose();

@@ -1,5 +1,5 @@
 // Tracks: override, emptying, looping, completion, end times and frozen playback.
-#include "engine/skeleton/animation_state.h"
+#include "engine/skeleton/animation_tracks.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ SkeletonDataPtr Data() {
                              nullptr);
 }
 
-class AnimationStateTest : public ::testing::Test {
+class AnimationTracksTest : public ::testing::Test {
  protected:
   void Advance(float seconds) {
     state.Update(seconds);
@@ -36,10 +36,10 @@ class AnimationStateTest : public ::testing::Test {
 
   SkeletonDataPtr data = Data();
   Skeleton skeleton{data};
-  AnimationState state{data};
+  AnimationTracks state{data};
 };
 
-TEST_F(AnimationStateTest, HigherTrackOverridesOnlyWhatItAnimates) {
+TEST_F(AnimationTracksTest, HigherTrackOverridesOnlyWhatItAnimates) {
   state.Play(0, "turn", true);
   state.Play(1, "lift", true);
   state.Play(2, "tilt", true);
@@ -58,7 +58,7 @@ TEST_F(AnimationStateTest, HigherTrackOverridesOnlyWhatItAnimates) {
   EXPECT_EQ(state.ActiveTrackCount(), 0);
 }
 
-TEST_F(AnimationStateTest, EndTimeEmptiesTheTrackAfterOnePlay) {
+TEST_F(AnimationTracksTest, EndTimeEmptiesTheTrackAfterOnePlay) {
   state.Play(0, "turn", true);
   PlaybackHandle once = state.Play(2, "tilt", false);
   once.SetEndTime(once.AnimationDuration());
@@ -72,7 +72,7 @@ TEST_F(AnimationStateTest, EndTimeEmptiesTheTrackAfterOnePlay) {
   EXPECT_NEAR(RotA(), 0.f, 1e-3f) << "turn has looped to its start (2.0 s = 2 rounds)";
 }
 
-TEST_F(AnimationStateTest, NonLoopingHoldsItsLastPoseAndCompletes) {
+TEST_F(AnimationTracksTest, NonLoopingHoldsItsLastPoseAndCompletes) {
   PlaybackHandle h = state.Play(0, "turn", false);
   Advance(0.6f);
   EXPECT_FALSE(h.IsComplete());
@@ -83,7 +83,7 @@ TEST_F(AnimationStateTest, NonLoopingHoldsItsLastPoseAndCompletes) {
   EXPECT_FLOAT_EQ(h.AnimationTime(), 1.f);
 }
 
-TEST_F(AnimationStateTest, LoopingFoldsTheTimeAndCompletesAfterOneRound) {
+TEST_F(AnimationTracksTest, LoopingFoldsTheTimeAndCompletesAfterOneRound) {
   PlaybackHandle h = state.Play(0, "turn", true);
   Advance(0.75f);
   EXPECT_FALSE(h.IsComplete());
@@ -94,7 +94,7 @@ TEST_F(AnimationStateTest, LoopingFoldsTheTimeAndCompletesAfterOneRound) {
   EXPECT_FLOAT_EQ(h.TimeOnTrack(), 1.25f);
 }
 
-TEST_F(AnimationStateTest, ReplacingAnEntryEndsTheOldOneWithoutCompleting) {
+TEST_F(AnimationTracksTest, ReplacingAnEntryEndsTheOldOneWithoutCompleting) {
   PlaybackHandle first = state.Play(2, "tilt", false);
   Advance(0.5f);
   PlaybackHandle second = state.Play(2, "turn", false);
@@ -106,7 +106,7 @@ TEST_F(AnimationStateTest, ReplacingAnEntryEndsTheOldOneWithoutCompleting) {
   EXPECT_FALSE(first.IsComplete()) << "a replaced entry no longer advances";
 }
 
-TEST_F(AnimationStateTest, TimeScalesAndAFrozenEntryPosedByHand) {
+TEST_F(AnimationTracksTest, TimeScalesAndAFrozenEntryPosedByHand) {
   PlaybackHandle h = state.Play(0, "turn", false);
   h.SetTimeScale(0.5f);
   Advance(1.f);
@@ -126,7 +126,7 @@ TEST_F(AnimationStateTest, TimeScalesAndAFrozenEntryPosedByHand) {
   }
 }
 
-TEST_F(AnimationStateTest, UnknownNamesAndBadTracksChangeNothing) {
+TEST_F(AnimationTracksTest, UnknownNamesAndBadTracksChangeNothing) {
   PlaybackHandle h = state.Play(0, "turn", true);
   EXPECT_FALSE(state.Play(0, "nope", true));
   EXPECT_FALSE(state.Play(-1, "turn", true));
@@ -140,7 +140,7 @@ TEST_F(AnimationStateTest, UnknownNamesAndBadTracksChangeNothing) {
   EXPECT_FLOAT_EQ(empty.TimeOnTrack(), 0.f);
 }
 
-TEST_F(AnimationStateTest, LayerTimelinesOverrideToo) {
+TEST_F(AnimationTracksTest, LayerTimelinesOverrideToo) {
   state.Play(3, "blink", false).SetEndTime(0.2f);
   Advance(0.1f);
   EXPECT_EQ(skeleton.Layers()[0].picture, -1);
@@ -148,7 +148,7 @@ TEST_F(AnimationStateTest, LayerTimelinesOverrideToo) {
   EXPECT_EQ(skeleton.Layers()[0].picture, 0) << "rest picture once the track emptied";
 }
 
-TEST_F(AnimationStateTest, ApplyRefusesASkeletonOfOtherData) {
+TEST_F(AnimationTracksTest, ApplyRefusesASkeletonOfOtherData) {
   Skeleton other(Data());
   EXPECT_THROW(state.Apply(other), std::invalid_argument);
 }

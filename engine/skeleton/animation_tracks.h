@@ -1,4 +1,4 @@
-// AnimationState: numbered tracks of playing animations and how they pose a skeleton.
+// AnimationTracks: numbered tracks of playing animations and how they pose a skeleton.
 //
 // Every Apply starts from the rest pose and applies the tracks from the lowest number up, so a
 // higher track overrides the lower ones on every property both animate, and a track that empties
@@ -15,9 +15,9 @@
 
 namespace engine {
 
-class AnimationState {
+class AnimationTracks {
  public:
-  explicit AnimationState(SkeletonDataPtr data);
+  explicit AnimationTracks(SkeletonDataPtr data);
 
   /// Plays `animationName` on `track` from its start, replacing what the track played. An
   /// unknown name (or a negative track) leaves the track as it was and yields an empty handle.
@@ -44,7 +44,7 @@ class AnimationState {
 
  private:
   SkeletonDataPtr data_;
-  std::vector<std::shared_ptr<TrackEntry>> tracks_;
+  std::vector<std::shared_ptr<TrackPlay>> tracks_;
   std::shared_ptr<std::uint64_t> generation_;
   float timeScale_ = 1.f;
 };
