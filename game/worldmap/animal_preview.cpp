@@ -13,7 +13,7 @@ engine::Observable<> AnimalPreview::OnClickAsObservable() const {
 engine::Observable<std::string> AnimalPreview::OnSelectAnimalAsObservable() const {
   engine::Ref<const AnimalPreview> self(this);
   return engine::Observable<std::string>::Create(
-      [self, clicks = OnClickAsObservable()](std::function<void(const std::string&)> fn) {
+      [self, clicks = OnClickAsObservable()](const std::function<void(const std::string&)>& fn) {
         return clicks.Subscribe([self, fn] {
           const AnimalPtr& animal = self ? self->_animalConfig.Value() : AnimalPtr();
           fn(animal ? animal->AnimalId() : std::string());

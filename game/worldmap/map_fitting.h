@@ -31,7 +31,7 @@ class BackgroundSwitcher : public engine::Component {
     engine::Ref<engine::SceneObject> stretchBackground;
   };
   BackgroundSwitcher() = default;
-  explicit BackgroundSwitcher(Def def)
+  explicit BackgroundSwitcher(const Def& def)
       : _defaultBackground(def.defaultBackground), _stretchBackground(def.stretchBackground) {}
 
  protected:

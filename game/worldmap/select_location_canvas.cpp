@@ -26,7 +26,7 @@ void SelectLocationCanvas::Start() {
 
 void SelectLocationCanvas::OnDeactivated() { Clear(); }
 
-void SelectLocationCanvas::Open(MapPtr worldMapConfig) {
+void SelectLocationCanvas::Open(const MapPtr& worldMapConfig) {
   _worldMapConfig = worldMapConfig;
   Clear();
   CreateAnimalPreviews(worldMapConfig);

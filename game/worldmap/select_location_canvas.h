@@ -38,7 +38,7 @@ class SelectLocationCanvas : public engine::Component {
   void Configure(Def def);
 
   /// Shows the panel with the animals of `worldMapConfig`.
-  void Open(MapPtr worldMapConfig);
+  void Open(const MapPtr& worldMapConfig);
   /// Destroys the pages.
   void Clear();
   void HandleBack();

@@ -33,7 +33,7 @@ class PartBoardTest : public testing_support::EngineTest {
     game::WorldMapController::SetDesiredGameScene(scene);
     engine::Prefs().SetInt(std::string(Controller::kClassName) + "-Map_Home", 1);  // no intro
     LoadScene(scene, build);
-    board = engine_.Scenes().FindComponent<Controller>();
+    board = engine_.Scenes().template FindComponent<Controller>();
   }
 
   SceneObject* Find(const std::string& path) { return CurrentScene().Find(path); }
