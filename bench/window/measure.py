@@ -150,8 +150,11 @@ def run(argv, env, timeout, watch=None, marker=None):
     result = {"shown": None, "content": None}
     done = threading.Event()
     t0 = time.monotonic()
-    p = subprocess.Popen(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                         stdin=subprocess.DEVNULL, text=True, errors="replace")
+    # Line-buffered output (stdbuf execs the program in the same process), so a marker line
+    # arrives when it is printed rather than when a pipe's buffer fills.
+    p = subprocess.Popen(["stdbuf", "-oL", "-eL"] + argv, env=env, stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, text=True,
+                         errors="replace")
     watcher = None
     if watch:
         watcher = threading.Thread(target=watch.watch, args=(t0, done, result, 10.0))
@@ -250,10 +253,14 @@ def main():
         farm = os.path.join(REPO, "tests", "scripts", "mode0_farm.txt")
         s = args.seconds
 
+        # The info lines this reads are printed with --verbose (older builds print them always).
+        usage = subprocess.run([game_binary, "--help"], capture_output=True, text=True).stdout
+        verbose = ["--verbose"] if "--verbose" in usage else []
+
         def game(seconds, *extra, window="1280x720", watch=None, marker=None):
             data = tempfile.mkdtemp(dir=work)
             argv = [game_binary, "--renderer", "software", "--data-dir", data, "--window", window,
-                    "--seconds", str(seconds)] + list(extra)
+                    "--seconds", str(seconds)] + verbose + list(extra)
             return run(argv, base, seconds + 60, watch, marker)
 
         def floor_run(seconds, watch=None):
@@ -332,9 +339,10 @@ def main():
                                  ("drag", "CPU s/10 s dragging", None),
                                  ("play", "CPU s/10 s playing levels (<=1.2x)", 1.2)):
             v = median(steady[key], "cpu10")
-            print("%-34s %9.3f | %9.3f %7s | %9.3f %7s %s" % (
-                label, floor_cpu, anchor_cpu, ratio(anchor_cpu, floor_cpu), v,
-                ratio(v, floor_cpu), met(v <= goal * floor_cpu) if goal else ""))
+            print("%-34s %9s | %9s %7s | %9s %7s %s" % (
+                label, cell(floor_cpu), cell(anchor_cpu), ratio(anchor_cpu, floor_cpu), cell(v),
+                ratio(v, floor_cpu),
+                met(v is not None and v <= goal * floor_cpu) if goal else ""))
         frames_floor = None
         for line in steady["floor"][0]["out"].splitlines():
             if line.startswith("FRAMES"):
