@@ -35,8 +35,8 @@ def main():
         with open(path, "w") as f:
             f.write(script(10))
         start = time.perf_counter()
-        run = subprocess.run([binary, "--headless", "--scene", "Game_Mode_0", "--data-dir", tmp,
-                              "--script", path], capture_output=True, text=True)
+        run = subprocess.run([binary, "--headless", "--verbose", "--scene", "Game_Mode_0",
+                              "--data-dir", tmp, "--script", path], capture_output=True, text=True)
         wall = time.perf_counter() - start
     if run.returncode != 0:
         sys.exit("the session failed:\n" + (run.stdout + run.stderr)[-2000:])
