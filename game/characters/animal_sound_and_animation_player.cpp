@@ -26,6 +26,7 @@ void AnimalSoundAndAnimationPlayer::Configure(const Def& def) {
   _playAnimationButton = def.playAnimationButton;
   _audioSource = def.audioSource;
   _handTapIcon = def.handTapIcon;
+  _animalButton = def.animalButton;
 }
 
 void AnimalSoundAndAnimationPlayer::SetAnimal(AnimalConfigPtr animalConfig,
@@ -40,7 +41,7 @@ void AnimalSoundAndAnimationPlayer::SetAnimal(AnimalConfigPtr animalConfig,
       engine::SceneObject& figure = _mainImage->Object().CreateChild("Animation");
       figure.SetActive(false);
       auto& view = figure.Add<engine::SkeletonView>();
-      view.SetHitTestable(false);
+      view.SetHitTestable(true);  // a tap on the moving figure reaches the animal's button
       view.LoadSkeleton(_animalConfig->Animation());
       view.SizeToPicture();
       _animationObject = &figure;
@@ -157,6 +158,15 @@ void AnimalSoundAndAnimationPlayer::Start() {
     engine::AddTo(_playAnimationButton->OnClick().Subscribe([this] {
       if (_isPlayedFirstTimeFlag && !_playingAnimation)
         PlayAnimation(kButtonAnimationTime).Detach();
+    }),
+                  *this);
+  }
+  if (_animalButton) {
+    // The finished animal tapped: it makes its sound and moves again.
+    engine::AddTo(_animalButton->OnClick().Subscribe([this] {
+      if (!_isPlayedFirstTimeFlag) return;
+      if (!_audioSource || !_audioSource->IsPlaying()) PlaySound();
+      if (!_playingAnimation) PlayAnimation(kButtonAnimationTime).Detach();
     }),
                   *this);
   }

@@ -30,6 +30,7 @@ class AnimalSoundAndAnimationPlayer : public engine::Component {
     engine::Ref<engine::Button> playAnimationButton;
     engine::Ref<engine::AudioSource> audioSource;
     engine::Ref<engine::SceneObject> handTapIcon;
+    engine::Ref<engine::Button> animalButton;  ///< the animal itself: a tap plays it again
   };
 
   /// Seconds after the flash before the animal sounds.
@@ -83,6 +84,7 @@ class AnimalSoundAndAnimationPlayer : public engine::Component {
   engine::Ref<engine::Button> _playAnimationButton;
   engine::Ref<engine::AudioSource> _audioSource;
   engine::Ref<engine::SceneObject> _handTapIcon;
+  engine::Ref<engine::Button> _animalButton;
   AnimalConfigPtr _animalConfig;
   engine::Ref<engine::SceneObject> _animationObject;
   bool _isPlayedFirstTimeFlag = false;

@@ -57,12 +57,21 @@ void CatAnimationController::SetStartPosition() {
 }
 
 void CatAnimationController::PlayTalk() {
+  _talking = true;
+  _talkSkipped = false;
   EnableView();
   if (_guideSkeletonView && !_talkAnimation.Empty())
     _guideSkeletonView->PlayAnimation(0, _talkAnimation, true);
 }
 
+void CatAnimationController::OnTap(const engine::PointerInfo&) {
+  if (!_talking) return;
+  _talkSkipped = true;
+  if (_audioSource) _audioSource->Stop();
+}
+
 void CatAnimationController::PlayHideAfterTalk() {
+  _talking = false;
   KillSequence();
   PlayIdle();
   PlaceAt(_startAnchor);

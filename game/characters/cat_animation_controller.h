@@ -11,12 +11,13 @@
 #include "engine/skeleton/animation_ref.h"
 #include "engine/skeleton/skeleton_view.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/pointer_handlers.h"
 
 #include <vector>
 
 namespace game {
 
-class CatAnimationController : public engine::Component {
+class CatAnimationController : public engine::Component, public engine::TapReceiver {
  public:
   /// The editor data, in declaration order; empty fields skip the steps that need them.
   struct Def {
@@ -57,6 +58,11 @@ class CatAnimationController : public engine::Component {
   /// Stops the move; the cat is at the hidden position at once.
   void SetHidePosition();
 
+  /// A tap on the cat while it talks ends its introduction: its words stop and TalkSkipped()
+  /// turns true until the next PlayTalk. The introduction still counts as heard.
+  void OnTap(const engine::PointerInfo& e) override;
+  bool TalkSkipped() const { return _talkSkipped; }
+
   /// Scene time of the last allowed remark (0: none recorded yet).
   float LastPlayRandomSoundTime() const { return _lastPlayRandomSoundTime; }
 
@@ -83,6 +89,8 @@ class CatAnimationController : public engine::Component {
   float _lastPlayRandomSoundTime = 0.f;
   engine::Sequence _tweenSequence;
   bool _hasSequence = false;
+  bool _talking = false;
+  bool _talkSkipped = false;
 };
 
 }  // namespace game

@@ -79,17 +79,17 @@ void FinishBoardScene(engine::Scene& scene, BoardScene& b, const std::string& ca
   auto& playerAudio = playerObject.Add<engine::AudioSource>();
   playerAudio.SetKind(engine::SoundKind::Voice);  // the animal's call follows the dog's words
   engine::Image& animalFull = MakeImage(playerObject, "AnimalFull", "", {0.f, 0.f}, {570.f, 430.f});
-  animalFull.SetHitTestable(false);
+  auto& animalButton = animalFull.Object().Add<engine::Button>();  // tap the animal to replay it
   engine::Button& replaySound = MakeButton(
       playerObject, "ReplaySound", "UI/button_replay_sound.png", {-300.f, -250.f}, {190.f, 190.f});
   engine::Button& replayAnimation =
       MakeButton(playerObject, "ReplayAnimation", "UI/button_replay_animation.png", {300.f, -250.f},
                  {190.f, 190.f});
   engine::Image& tapHint =
-      MakeImage(playerObject, "TapHint", "UI/tap_hint.png", {400.f, -130.f}, {150.f, 150.f});
+      MakeImage(playerObject, "TapHint", "UI/tap_hint.png", {170.f, -190.f}, {150.f, 150.f});
   tapHint.SetHitTestable(false);
   auto& player = playerObject.Add<AnimalSoundAndAnimationPlayer>(AnimalSoundAndAnimationPlayer::Def{
-      &animalFull, &replaySound, &replayAnimation, &playerAudio, &tapHint.Object()});
+      &animalFull, &replaySound, &replayAnimation, &playerAudio, &tapHint.Object(), &animalButton});
   playerObject.SetActive(false);  // showing it starts the finished animal's presentation
 
   engine::SceneObject& boards = *b.boards;
@@ -104,9 +104,10 @@ void FinishBoardScene(engine::Scene& scene, BoardScene& b, const std::string& ca
   CatAnimationController& cat = MakeCat(*b.area, catIntro);
   DogAnimationController& dog = MakeDog(*b.area);
 
-  // The sound switch, top left, clear of the boards.
+  // The sound switch in the top left corner, left of and above the drop board (which starts at
+  // x 150 and ends at y 940), so it covers no part of it on any screen.
   engine::Image& soundImage =
-      MakeImage(*b.area, "SoundToggle", "UI/button_sound_on.png", {130.f, 950.f}, {190.f, 190.f});
+      MakeImage(*b.area, "SoundToggle", "UI/button_sound_on.png", {75.f, 1008.f}, {140.f, 140.f});
   soundImage.Object().Add<engine::Button>();
   soundImage.Object().Add<ClickSound>().clip = engine::Resources().LoadClip("Sounds/UI/click.ogg");
   soundImage.Object().Add<SoundToggleButton>().Configure(

@@ -73,6 +73,7 @@ CatAnimationController& MakeCat(engine::SceneObject& canvas, const std::string& 
   engine::SceneObject& enter = Anchor(canvas, "CatEnterAnchor", hidePlace);
   engine::SceneObject& cat = MakeRect(canvas, "Cat", hidePlace, {0.f, 0.f});
   auto& view = MakeFigure(cat, "View", "Characters/Cat/skeleton.json");
+  view.SetHitTestable(true);  // a tap on the talking cat skips the rest of its introduction
   auto& audio = cat.Add<engine::AudioSource>();
   audio.SetKind(engine::SoundKind::Voice);
 
@@ -94,7 +95,7 @@ FrontCanvas& MakeFrontCanvas(engine::Scene& scene) {
   engine::SceneObject& canvas = MakeCanvas(scene, "FrontCanvas", 100);
   engine::SceneObject& flash = MakeStretched(canvas, "Flash");
   auto& panel = flash.Add<engine::Image>();
-  panel.SetColor(engine::Color::White());
+  panel.SetColor(engine::Color{1.f, 1.f, 1.f, 0.f});  // every flash fades in from clear
   panel.SetHitTestable(false);
   flash.SetActive(false);
   return canvas.Add<FrontCanvas>(FrontCanvas::Def{&panel});

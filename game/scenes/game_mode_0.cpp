@@ -1,5 +1,6 @@
 // "Game_Mode_0", find the animal: the silhouette on the drop board at the left, four cards on the
 // drag board at the right, the dog at the lower right, the cat's talking place at the lower left.
+#include "engine/audio/audio_source.h"
 #include "engine/store/resource_store.h"
 #include "engine/ui/drag_handle.h"
 
@@ -7,6 +8,7 @@
 #include "game/dragdrop/drag_drop_item_match_by_shape.h"
 #include "game/dragdrop/drag_drop_item_movement.h"
 #include "game/dragdrop/drag_drop_item_scale.h"
+#include "game/modes/mode0/animal_card_tap.h"
 #include "game/modes/mode0/drag_animal_task_controller.h"
 #include "game/modes/mode0/drag_animal_task_queue_loader.h"
 #include "game/scenes/board_scene.h"
@@ -51,6 +53,11 @@ engine::Template<AnimalDragDropItem> CardTemplate() {
             auto& scale = root.Add<DragDropItemScale>();
             root.Add<DragDropInteractableControl>();
             root.Add<PickSound>().clip = engine::Resources().LoadClip("Sounds/UI/pick.ogg");
+            // A tap says the animal's name at once, over any other words.
+            auto& voice = root.Add<engine::AudioSource>();
+            voice.SetKind(engine::SoundKind::Voice);
+            voice.SetLineStart(engine::LineStart::Now);
+            root.Add<AnimalCardTap>().SetVoice(&voice);
             engine::SceneObject& pictureObject = root.CreateChild("Picture");
             auto& picture = pictureObject.Add<engine::Image>();
             picture.SetHitTestable(false);

@@ -105,7 +105,12 @@ engine::AsyncOp<> BoardController::DelayForGameStart() {
       _catAnimationController->SetStartPosition();
       _catAnimationController->PlayTalk();
     }
-    co_await engine::Delay(C::CatEnterGameTalkTime);
+    // The child may tap the talking cat to get on with the game.
+    for (float talked = 0.f; talked < C::CatEnterGameTalkTime &&
+                             !(_catAnimationController && _catAnimationController->TalkSkipped());
+         talked += static_cast<float>(GetEngine().GetTime().DeltaTime())) {
+      co_await engine::NextFrame();
+    }
     if (_catAnimationController) _catAnimationController->PlayHideAfterTalk();
     co_await engine::Delay(C::CatHideTime);
     SetIsFirstTimePlayThisMode(false);

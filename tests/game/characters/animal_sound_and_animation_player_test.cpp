@@ -24,8 +24,9 @@ class AnimalPlayerTest : public CharacterTest {
     animButton = &playerObject->CreateChild("Anim").Add<engine::Button>();
     audio = &playerObject->Add<engine::AudioSource>();
     hand = &playerObject->CreateChild("Hand");
-    player = &playerObject->Add<AnimalSoundAndAnimationPlayer>(
-        AnimalSoundAndAnimationPlayer::Def{image, soundButton, animButton, audio, hand});
+    animalButton = &image->Object().Add<engine::Button>();
+    player = &playerObject->Add<AnimalSoundAndAnimationPlayer>(AnimalSoundAndAnimationPlayer::Def{
+        image, soundButton, animButton, audio, hand, animalButton});
   }
 
   AnimalConfigPtr Animal(std::vector<engine::AudioClipPtr> sounds, bool figure = true) {
@@ -48,6 +49,7 @@ class AnimalPlayerTest : public CharacterTest {
   engine::Image* image = nullptr;
   engine::Button* soundButton = nullptr;
   engine::Button* animButton = nullptr;
+  engine::Button* animalButton = nullptr;
   engine::AudioSource* audio = nullptr;
   engine::SceneObject* hand = nullptr;
   AnimalSoundAndAnimationPlayer* player = nullptr;
@@ -85,6 +87,23 @@ TEST_F(AnimalPlayerTest, TheAnimalAnswersAfterTheVoiceLineSpeaking) {
   EXPECT_EQ(player->SoundIndex(), 1);
   EXPECT_TRUE(player->IsPlayingAnimation());
   EXPECT_TRUE(audio->IsPlaying());
+}
+
+// Tapping the finished animal answers: it makes its next sound and moves again; during the
+// first-time play the tap is ignored, as the buttons are.
+TEST_F(AnimalPlayerTest, TappingTheFinishedAnimalPlaysItAgain) {
+  player->SetAnimal(Animal({Clip("beep_short"), Clip("beep_half")}), 1.f);
+  Show();
+  StepSeconds(1.0);
+  animalButton->Press();
+  EXPECT_EQ(player->SoundIndex(), 1) << "ignored while the first play runs";
+  StepSeconds(6.5);
+  ASSERT_TRUE(player->IsPlayedFirstTime());
+  EXPECT_FALSE(player->IsPlayingAnimation());
+  animalButton->Press();
+  EXPECT_EQ(player->SoundIndex(), 2);
+  EXPECT_TRUE(audio->IsPlaying());
+  EXPECT_TRUE(player->IsPlayingAnimation());
 }
 
 TEST_F(AnimalPlayerTest, FirstTimePlayFlashesThenSoundsTheSecondClipAndMovesAtLeastSixSeconds) {

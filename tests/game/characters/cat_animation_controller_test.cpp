@@ -104,6 +104,24 @@ TEST_F(CatTest, HideAfterTalkDuringTheAppearStartsFromTheShownPosition) {
   EXPECT_TRUE(Near(Pos(*catObject), Pos(*hidden))) << "the appear move is gone";
 }
 
+// A tap on the talking cat ends its words; a tap at any other time does nothing.
+TEST_F(CatTest, ATapWhileTalkingSkipsTheIntroduction) {
+  cat->OnTap({});
+  EXPECT_FALSE(cat->TalkSkipped()) << "not talking yet";
+  cat->PlayAppearOnStart();
+  EXPECT_TRUE(audio->IsPlaying()) << "the introduction speaks";
+  cat->PlayTalk();
+  cat->OnTap({});
+  EXPECT_TRUE(cat->TalkSkipped());
+  EXPECT_FALSE(audio->IsPlaying());
+  cat->PlayHideAfterTalk();
+  cat->PlayTalk();
+  EXPECT_FALSE(cat->TalkSkipped()) << "a new talk starts unskipped";
+  cat->PlayHideAfterTalk();
+  cat->OnTap({});
+  EXPECT_FALSE(cat->TalkSkipped());
+}
+
 TEST_F(CatTest, SetPositionsAndAppearOnCorrectStopTheMove) {
   cat->PlayCorrect();
   StepSeconds(0.3);

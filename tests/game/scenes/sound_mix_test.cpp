@@ -1,22 +1,12 @@
 // A level of mode 0 played as a child plays it, its sound mixed as a device would mix it: no
 // sample reaches full scale, and every voice line stands at least 10 dB over the music.
 #include "tests/common/game_runner.h"
-#include "tests/common/temp_dir.h"
+#include "tests/game/scenes/game_engine.h"
 
-#include "engine/analytics/analytics.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/automation/script_runner.h"
-#include "engine/backend/headless_backend.h"
 #include "engine/backend/main_loop.h"
-#include "engine/core/engine.h"
-#include "engine/store/prefs_store.h"
-#include "engine/store/resource_store.h"
-#include "engine/tween/tween.h"
-#include "engine/ui/pointer_router.h"
-
-#include "game/app/before_first_scene_load.h"
-#include "game/scenes/scenes.h"
 
 #include <gtest/gtest.h>
 
@@ -61,20 +51,11 @@ struct Meter {
 double Db(double energy, double frames) { return 10.0 * std::log10(energy / frames + 1e-20); }
 
 TEST(SoundMix, AFirstLevelNeverClipsAndVoiceStandsTenDecibelsOverTheMusic) {
-  testing_support::TempDir dir;
   engine::AudioListener::SetVolume(1.f);
-  engine::Engine engine({.seed = 7});
-  engine.Provide(engine::PrefsStore::Open(dir.Path()));
-  engine.Provide(std::make_shared<engine::ResourceStore>(PUZZLEZOO_ASSETS_DIR));
-  engine::Analytics::Options analytics;
-  analytics.dataDir = dir.Path();
-  engine::Analytics::Install(engine, analytics);
-  engine::PointerRouter::Ensure(engine);
-  engine::TweenRunner::Of(engine);
-  game::scenes::RegisterAll(engine.Scenes());
-  engine::HeadlessBackend backend;
+  scenes_test::GameEngine game;
+  ASSERT_TRUE(game.opened);
+  engine::Engine& engine = game.engine;
   std::string error;
-  ASSERT_TRUE(backend.Open(engine, error)) << error;
   Meter meter;
   engine::AudioMixer::Install(engine, false)
       ->SetHeadlessOutput([&](const float* mix, const AudioMixer::KindOutputs& kinds, int n) {
@@ -83,11 +64,10 @@ TEST(SoundMix, AFirstLevelNeverClipsAndVoiceStandsTenDecibelsOverTheMusic) {
   auto script =
       engine::ScriptRunner::Load(testing_support::Script("mode0_first_level_sound.txt"), error);
   ASSERT_TRUE(script) << error;
-  game::BeforeFirstSceneLoad::Install(engine);
   auto load = engine.Scenes().RequestSceneLoad("Game_Mode_0");
   script->Attach(engine);
   engine::RunMainLoop(
-      engine, backend,
+      engine, game.backend,
       {.quitAfterSeconds = 120, .stop = [&] { return script->Finished(); }, .frameDone = {}});
   EXPECT_EQ(script->ExitCode(), 0);
   engine::AudioMixer::Of(engine).SetHeadlessOutput({});
@@ -133,7 +113,6 @@ TEST(SoundMix, AFirstLevelNeverClipsAndVoiceStandsTenDecibelsOverTheMusic) {
   // The cat's introduction, the dog's words at the wrong and the right drop, the animal's call.
   EXPECT_GE(lines, 3);
   EXPECT_GE(speakingSeconds, 8.0);
-  engine.Shutdown();
 }
 
 }  // namespace

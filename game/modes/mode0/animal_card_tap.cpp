@@ -1,0 +1,35 @@
+#include "game/modes/mode0/animal_card_tap.h"
+
+#include "engine/core/scene_object.h"
+#include "engine/tween/ease.h"
+
+#include "game/modes/mode0/animal_drag_drop_item.h"
+#include "game/modes/mode0/animal_drag_target.h"
+
+#include <cmath>
+
+namespace game {
+
+void AnimalCardTap::OnTap(const engine::PointerInfo&) {
+  auto* piece = Get<AnimalDragDropItem>();
+  if (!piece || !piece->IsOnDragBoard().Value()) return;
+  if (engine::Image* picture = piece->MainImage()) {
+    if (_wiggle) _wiggle.Stop();
+    engine::Transform* t = &picture->GetTransform();
+    // Three swings that die away, back to upright.
+    _wiggle = engine::Tween::Custom(
+        picture, [] {},
+        [t](float k) {
+          t->SetLocalRotation(kWiggleDegrees * (1.f - k) * std::sin(k * 6.f * 3.14159265f));
+        },
+        kWiggleSeconds);
+    _wiggle.SetEase(engine::Ease::Linear);
+  }
+  AnimalDragTarget* target = piece->Target();
+  const AnimalConfigPtr& animal = target ? target->AnimalData().Value() : AnimalConfigPtr{};
+  if (!animal || animal->AnimalSounds().empty() || !_voice) return;
+  _voice->SetClip(animal->AnimalSounds().front());
+  _voice->Play();
+}
+
+}  // namespace game
