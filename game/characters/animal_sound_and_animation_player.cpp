@@ -59,7 +59,7 @@ void AnimalSoundAndAnimationPlayer::SetAnimal(AnimalConfigPtr animalConfig,
   }
 }
 
-void AnimalSoundAndAnimationPlayer::SetPicture(engine::SpritePtr picture) {
+void AnimalSoundAndAnimationPlayer::SetPicture(const engine::SpritePtr& picture) {
   if (!picture || !_animalConfig || !_animalConfig->FullSprite()) return;
   if (_mainImage) _mainImage->SetSprite(picture);
   engine::SkeletonView* view = FindSkeletonView();

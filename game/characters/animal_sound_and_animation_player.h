@@ -52,7 +52,7 @@ class AnimalSoundAndAnimationPlayer : public engine::Component {
   /// Shows `picture` (of the full picture's size) in place of the animal's full picture, still
   /// and moving: the figure draws it wherever its skeleton draws the full picture. For an animal
   /// the child has just painted.
-  void SetPicture(engine::SpritePtr picture);
+  void SetPicture(const engine::SpritePtr& picture);
   /// Plays the next of the animal's sounds, replacing what the source played; returns its
   /// length in seconds, or 0 after logging why nothing could play.
   float PlaySound();
