@@ -20,6 +20,9 @@ engine::SpritePtr PaintedPicture(const AnimalConfig& animal,
     if (!part.Sprite() || !sprite || !sprite->texture) continue;
     const engine::Color c = n < colors.size() ? colors[n] : engine::Color::White();
     ++n;
+    // A part picture decoded only for this painting is let go again afterwards, so painting every
+    // animal of every location does not keep every part's pixels.
+    const bool decodedBefore = sprite->texture->HasPixels();
     const std::vector<std::uint8_t>& px = sprite->texture->Pixels();
     if (px.empty()) continue;
     const int pw = static_cast<int>(sprite->region.width);
@@ -52,6 +55,7 @@ engine::SpritePtr PaintedPicture(const AnimalConfig& animal,
         d[3] = static_cast<std::uint8_t>(std::lround(oa * 255.f));
       }
     }
+    if (!decodedBefore) sprite->texture->DropPixels();
   }
   return engine::Sprite::FromTexture(engine::Texture::Create(w, h, std::move(out)),
                                      animal.AnimalId() + " painted");
