@@ -4,30 +4,23 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/type_name.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_tree.h"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <typeinfo>
 
 namespace engine {
 
 namespace {
 
-std::string TypeName(const Component& c) {
-  int status = 0;
-  const char* mangled = typeid(c).name();
-  char* d = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string name = (status == 0 && d) ? d : mangled;
-  std::free(d);
-  const auto colon = name.rfind("::");
-  return colon == std::string::npos ? name : name.substr(colon + 2);
-}
+std::string TypeName(const Component& c) { return ShortTypeName(typeid(c).name()); }
 
 // One line per object: path, active/inactive, components, screen rectangle.
 void DumpObject(SceneObject& o, std::ostream& out) {

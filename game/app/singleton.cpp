@@ -1,8 +1,8 @@
 #include "game/app/singleton.h"
 
+#include "engine/core/type_name.h"
+
 #include <atomic>
-#include <cstdlib>
-#include <cxxabi.h>
 
 namespace game::detail {
 namespace {
@@ -13,16 +13,7 @@ struct EngineRunMarker {
 std::atomic<std::uint64_t> g_nextRun{1};
 }  // namespace
 
-std::string PlainTypeName(const char* mangled) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : mangled;
-  std::free(demangled);
-  // Cut template arguments, then everything up to the last scope separator.
-  if (const auto lt = name.find('<'); lt != std::string::npos) name.erase(lt);
-  if (const auto sep = name.rfind("::"); sep != std::string::npos) name.erase(0, sep + 2);
-  return name;
-}
+std::string PlainTypeName(const char* mangled) { return engine::ShortTypeName(mangled); }
 
 std::uint64_t EngineRunId(engine::Engine& engine) {
   if (auto* m = engine.Service<EngineRunMarker>()) return m->id;
