@@ -1,6 +1,7 @@
 # The browser build (emcmake cmake ...): the engine and the game compiled to WebAssembly with
-# Debian's emscripten. There is no SDL and no threads; the third-party code that the desktop build
-# takes from system libraries is compiled in from its headers (web/third_party.cpp).
+# Debian's emscripten. There is no SDL and no threads; the libraries that the desktop build takes
+# from the system are compiled in: libogg and libvorbis from Debian's source packages
+# (cmake/web_libraries.cmake), stb and the JSON library from their headers (web/third_party.cpp).
 
 # clang 14 needs tail calls for coroutines' symmetric transfer; wasm exceptions are the smallest
 # kind. Plain -Os stops inlining here and draws about five times slower, so inlining is asked for;
@@ -33,23 +34,33 @@ add_library(nlohmann_json_headers INTERFACE)
 target_include_directories(nlohmann_json_headers SYSTEM INTERFACE "${PZ_WEB_INCLUDE}")
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json_headers)
 
-add_library(third_party_stb INTERFACE)
-target_include_directories(third_party_stb SYSTEM INTERFACE "${PZ_WEB_INCLUDE}/stb")
+# stb compiled in: the PNG writer of screenshots (the desktop build links Debian's libstb) and the
+# PNG reader that stands in for libpng behind the engine's picture decoder.
+add_library(third_party_stb STATIC "${CMAKE_SOURCE_DIR}/web/third_party.cpp"
+  "${CMAKE_SOURCE_DIR}/web/decoders/png_pixels_stb.cpp")
+target_include_directories(third_party_stb SYSTEM PUBLIC "${PZ_WEB_INCLUDE}/stb")
+target_include_directories(third_party_stb PRIVATE "${CMAKE_SOURCE_DIR}")
+
+include(cmake/web_libraries.cmake)
 
 # One thread: the modules that link Threads get nothing extra.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
-# Modules ask pkg-config for system libraries; here stb is compiled in and nothing else exists.
+# Modules ask pkg-config for system libraries: here libpng is stb's reader, vorbisfile the one
+# compiled from Debian's sources, and nothing else exists.
+set(PZ_WEB_PACKAGE_libpng third_party_stb)
+set(PZ_WEB_PACKAGE_vorbisfile web_vorbisfile)
 macro(pkg_check_modules prefix)
-  if("${ARGN}" MATCHES "(^|;)stb(;|$)")
-    set(${prefix}_FOUND TRUE)
-    if(NOT TARGET PkgConfig::${prefix})
-      add_library(PkgConfig::${prefix} INTERFACE IMPORTED)
-      target_link_libraries(PkgConfig::${prefix} INTERFACE third_party_stb)
+  set(${prefix}_FOUND FALSE)
+  foreach(pz_package ${ARGN})
+    if(DEFINED PZ_WEB_PACKAGE_${pz_package})
+      set(${prefix}_FOUND TRUE)
+      if(NOT TARGET PkgConfig::${prefix})
+        add_library(PkgConfig::${prefix} INTERFACE IMPORTED)
+        target_link_libraries(PkgConfig::${prefix} INTERFACE ${PZ_WEB_PACKAGE_${pz_package}})
+      endif()
     endif()
-  else()
-    set(${prefix}_FOUND FALSE)
-  endif()
+  endforeach()
 endmacro()
 
 # clang spells gcc's local-shadowing warning differently; the desktop build keeps that check.

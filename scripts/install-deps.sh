@@ -18,6 +18,7 @@ test=(
   lintian desktop-file-utils appstream flatpak-builder  # checks of the package and its metadata
   python3 clang-format clang-tidy  # make lint: the module check, formatting, static analysis
   emscripten chromium nodejs  # the browser build (make web) and its tests
+  debian-archive-keyring xz-utils  # the browser build's Debian sources: checking and unpacking
   pngquant vorbis-tools  # the browser build's smaller pictures and music
 )
 

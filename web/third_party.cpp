@@ -1,6 +1,6 @@
-// Single-file libraries compiled into the browser build from Debian's headers: the PNG and OGG
-// Vorbis readers behind web/decoders/ (PNG only, at most the engine's largest picture side) and the
-// PNG writer of screenshots.
+// stb's single-file libraries compiled into the browser build from Debian's headers: the PNG reader
+// behind web/decoders/ (PNG only, at most the engine's largest picture side) and the PNG writer of
+// screenshots.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wall"
 #pragma GCC diagnostic ignored "-Wextra"
@@ -12,5 +12,4 @@
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
-#include <stb_vorbis.h>
 #pragma GCC diagnostic pop

@@ -1,14 +1,12 @@
 # The stores read JSON, decode PNG pictures with libpng and OGG Vorbis with libvorbisfile. The
-# browser build has neither library: its own readers (web/decoders/) stand in for the two files
-# that use them.
+# browser build compiles libvorbisfile from Debian's sources (cmake/web_libraries.cmake) and reads
+# pictures with stb_image limited to PNG (web/decoders/), which stands in for png_pixels.cpp.
 if(EMSCRIPTEN)
   get_target_property(srcs ${PZ_MODULE} SOURCES)
-  list(FILTER srcs EXCLUDE REGEX "/detail/(png_pixels|ogg_reader)\\.cpp$")
+  list(FILTER srcs EXCLUDE REGEX "/detail/png_pixels\\.cpp$")
   set_property(TARGET ${PZ_MODULE} PROPERTY SOURCES ${srcs})
-  target_link_libraries(${PZ_MODULE} ${PZ_SCOPE} engine_core nlohmann_json::nlohmann_json)
-else()
-  pkg_check_modules(PZ_PNG REQUIRED IMPORTED_TARGET libpng)
-  pkg_check_modules(PZ_VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
-  target_link_libraries(${PZ_MODULE} ${PZ_SCOPE} engine_core nlohmann_json::nlohmann_json
-    PkgConfig::PZ_PNG PkgConfig::PZ_VORBISFILE)
 endif()
+pkg_check_modules(PZ_PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(PZ_VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+target_link_libraries(${PZ_MODULE} ${PZ_SCOPE} engine_core nlohmann_json::nlohmann_json
+  PkgConfig::PZ_PNG PkgConfig::PZ_VORBISFILE)
