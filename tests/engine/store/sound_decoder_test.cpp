@@ -96,6 +96,9 @@ TEST(SoundDecoder, ACutOggFileDecodesWhatItHasAndNeverMoreThanItDeclares) {
 }
 
 TEST(SoundDecoder, DecodesAheadOnTheBackgroundDecoderWhenItIsOn) {
+#ifdef PZ_SINGLE_THREADED
+  GTEST_SKIP() << "the browser build has no background decoder";
+#endif
   std::string error;
   auto clip = DecodeSound(ReadFile("Sounds/tone_1s_44k.ogg"), "tone", error);
   ASSERT_TRUE(clip) << error;
