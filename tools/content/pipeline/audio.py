@@ -15,8 +15,23 @@ import wave
 import zlib
 
 RATE = 48000
-TARGET_RMS_DB = -17.0   # loudness of the active part of every clip
 PEAK_DB = -3.0          # no clip peaks above this
+
+# Gated loudness every clip of a kind is brought to (see gated_loudness), in dBFS. Voices and
+# calls share one level so the dog, the cat and the animals sound equally near; effects sit a
+# little under them and the music 6 dB under the voices before the game ducks it.
+TARGETS = {"voice": -18.0, "call": -18.0, "effect": -20.0, "music": -24.0}
+
+
+def kind_of(resource_path):
+    """The loudness kind of a clip from where it lives."""
+    if resource_path.startswith("Music/"):
+        return "music"
+    if resource_path.startswith("Sounds/UI/"):
+        return "effect"
+    if resource_path.startswith("Animals/") and resource_path.endswith("/call.ogg"):
+        return "call"
+    return "voice"
 
 VOICES = {
     # espeak-ng voice, words per minute, pitch (0-99), word gap (10 ms units)
@@ -91,42 +106,93 @@ def write_samples(path, samples, channels=1):
         w.writeframes(array.array("h", samples).tobytes())
 
 
-def loudness(path):
-    """(active RMS in dBFS, peak in dBFS): RMS over the 50 ms windows that are not near silence."""
-    a, ch = read_samples(path)
-    peak = max(1, max(abs(v) for v in a)) if a else 1
-    win = int(0.05 * RATE) * ch
-    energies = []
-    for s in range(0, len(a), win):
-        seg = a[s:s + win]
+def gated_loudness(samples, channels):
+    """(loudness, peak) in dBFS of 16-bit samples: the mean power of the 100 ms blocks that are
+    above -70 dBFS and no more than 10 dB under the mean of those, so pauses between words do not
+    pull a clip down. tests/assets/ measures the shipped clips the same way."""
+    block = RATE // 10 * channels
+    scale = 1.0 / (32768.0 * 32768.0)
+    powers = []
+    for s in range(0, max(1, len(samples) - block + 1), block):
+        seg = samples[s:s + block]
         if seg:
-            energies.append(sum(v * v for v in seg) / len(seg))
-    loud = max(energies) if energies else 1.0
-    active = [e for e in energies if e > loud * 10 ** (-30 / 10)]
-    rms = math.sqrt(sum(active) / len(active)) if active else 1.0
-    return 20 * math.log10(max(rms, 1) / 32768.0), 20 * math.log10(peak / 32768.0)
+            powers.append(sum(v * v for v in seg) * scale / len(seg))
+    powers = [p for p in powers if p > 1e-7] or [1e-7]
+    mean = sum(powers) / len(powers)
+    kept = [p for p in powers if p > mean * 0.1]
+    peak = max(1, max((abs(v) for v in samples), default=1))
+    return 10 * math.log10(sum(kept) / len(kept)), 20 * math.log10(peak / 32768.0)
 
 
-def weighted_loudness(path):
-    """(loudness, peak) in dBFS, the loudness measured through a rough model of the ear: low
-    rumble counts less and the 2-6 kHz range more (a high-pass and a treble shelf, as broadcast
-    loudness meters weight), so a squeak and a moo at the same number sound about as loud."""
-    weighted = path + ".w.wav"
-    sox(path, weighted, "highpass", 80, "treble", 4, 1500, 0.7)
-    rms, _ = loudness(weighted)
-    os.remove(weighted)
-    _, peak = loudness(path)
-    return rms, peak
+def limit(samples, ceiling, channels=1):
+    """Lowers the gain around every sample that would pass `ceiling` (linear, of full scale):
+    the gain is the lowest needed within 2 ms either side, smoothed over 2 ms, so it never lets
+    a sample through above the ceiling and never clicks."""
+    frames = len(samples) // channels
+    top = ceiling * 32767.0
+    need = []
+    for f in range(frames):
+        m = max(abs(samples[f * channels + c]) for c in range(channels))
+        need.append(min(1.0, top / m) if m else 1.0)
+    w = int(0.002 * RATE)
+    # Lowest need over [f - w, f + w] with a running window of candidates.
+    low, window = [0.0] * frames, []
+    head = 0
+    for f in range(frames + w):
+        if f < frames:
+            while len(window) > head and need[window[-1]] >= need[f]:
+                window.pop()
+            window.append(f)
+        c = f - w
+        if c >= 0:
+            while window[head] < c - w:
+                head += 1
+            low[c] = need[window[head]]
+    # A box average over [f - w/2, f + w/2] of those lows stays under every need it covers.
+    h = w // 2
+    acc, gains = 0.0, [0.0] * frames
+    prefix = [0.0]
+    for v in low:
+        acc += v
+        prefix.append(acc)
+    for f in range(frames):
+        a, b = max(0, f - h), min(frames, f + h + 1)
+        gains[f] = (prefix[b] - prefix[a]) / (b - a)
+    out = array.array("h", samples)
+    for f in range(frames):
+        for c in range(channels):
+            i = f * channels + c
+            out[i] = int(round(samples[i] * gains[f]))
+    return out
 
 
-def normalise(in_wav, out_wav, target=TARGET_RMS_DB, peak_cap=PEAK_DB, channels=1):
-    """Gently compresses, then sets the gain for the target loudness without passing the peak cap."""
+def level(in_wav, out_wav, target, peak_cap=PEAK_DB, channels=1):
+    """Brings the gated loudness to `target` with no peak above `peak_cap` - 0.3 dB, limiting the
+    peaks when the gain alone would pass it. The limiter takes away a little loudness, so the gain
+    is set again on what it left."""
+    a, ch = read_samples(in_wav)
+    ceiling = 10 ** ((peak_cap - 0.3) / 20)
+    for _ in range(4):
+        rms, peak = gated_loudness(a, ch)
+        gain = 10 ** ((target - rms) / 20)
+        a = array.array("h", (max(-32768, min(32767, int(round(v * gain)))) for v in a))
+        if peak + 20 * math.log10(gain) <= peak_cap - 0.3:
+            break
+        a = limit(a, ceiling, ch)
+        if abs(gated_loudness(a, ch)[0] - target) < 0.1:
+            break
+    write_samples(out_wav, a, ch)
+
+
+def normalise(in_wav, out_wav, target=TARGETS["voice"], peak_cap=PEAK_DB, channels=1):
+    """Gently compresses, then levels to the target loudness without passing the peak cap."""
     squeezed = out_wav + ".c.wav"
-    sox(in_wav, "-c", channels, squeezed, "compand", "0.005,0.15", "6:-60,-60,-24,-16,-6,-8", -4, -90, 0.005)
-    rms, peak = weighted_loudness(squeezed)
-    gain = min(target - rms, peak_cap - 0.3 - peak)
-    sox(squeezed, out_wav, "gain", f"{gain:.2f}", "fade", "t", 0.004, "-0", 0.01)
+    sox(in_wav, "-c", channels, "-b", 16, squeezed, "compand", "0.005,0.15", "6:-60,-60,-24,-16,-6,-8", -4, -90, 0.005)
+    leveled = out_wav + ".l.wav"
+    level(squeezed, leveled, target, peak_cap, channels)
+    sox(leveled, out_wav, "fade", "t", 0.004, "-0", 0.01)
     os.remove(squeezed)
+    os.remove(leveled)
 
 
 def encode(wav, ogg, resource_path, quality=4):

@@ -173,11 +173,10 @@ def render(tune, out_wav, work):
     return loop_seconds
 
 
-def normalise_loop(in_wav, out_wav, target=-20.0, peak_cap=audio.PEAK_DB):
-    """Gain only (no fades, no compression), so the loop stays seamless."""
-    rms, peak = audio.weighted_loudness(in_wav)
-    gain = min(target - rms, peak_cap - 0.5 - peak)
-    audio.sox(in_wav, out_wav, "gain", f"{gain:.2f}")
+def normalise_loop(in_wav, out_wav, target=audio.TARGETS["music"], peak_cap=audio.PEAK_DB):
+    """Gain only (no fades, no compression), so the loop stays seamless; the loops have peaks
+    far enough below the cap that the limiter never has to act on them."""
+    audio.level(in_wav, out_wav, target, peak_cap, channels=2)
 
 
 def jobs():

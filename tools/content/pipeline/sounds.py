@@ -195,7 +195,7 @@ def run_job(assets, work_root, index):
     raw = os.path.join(work, "raw.wav")
     norm = os.path.join(work, "norm.wav")
     maker(raw, work)
-    audio.normalise(raw, norm)
+    audio.normalise(raw, norm, audio.TARGETS[audio.kind_of(path)])
     audio.encode(norm, os.path.join(assets, path), path)
     os.remove(raw)
     os.remove(norm)
