@@ -78,6 +78,41 @@ float Peak(const engine::AudioClip& clip) {
   return peak;
 }
 
+// Gated loudness in dBFS, measured as the content pipeline levels it: the mean power of the
+// 100 ms blocks above -70 dBFS that are no more than 10 dB under the mean of those blocks.
+double GatedLoudness(const engine::AudioClip& clip) {
+  const std::size_t block = engine::AudioClip::kSampleRate / 10 * clip.Channels();
+  const std::size_t n = clip.Samples().size();
+  std::vector<double> powers;
+  for (std::size_t s = 0; s == 0 || s + block <= n; s += block) {
+    const std::size_t end = std::min(n, s + block);
+    double sum = 0.0;
+    for (std::size_t i = s; i < end; ++i) sum += double(clip.At(i)) * clip.At(i);
+    if (end > s && sum / double(end - s) > 1e-7) powers.push_back(sum / double(end - s));
+    if (end == n) break;
+  }
+  if (powers.empty()) return -70.0;
+  double mean = 0.0;
+  for (double p : powers) mean += p;
+  mean /= double(powers.size());
+  double kept = 0.0;
+  int count = 0;
+  for (double p : powers) {
+    if (p > mean * 0.1) {
+      kept += p;
+      ++count;
+    }
+  }
+  return 10.0 * std::log10(kept / count);
+}
+
+// The loudness each kind of clip is made at (docs/content.md).
+double LoudnessTarget(const std::string& path) {
+  if (path.rfind("Music/", 0) == 0) return -24.0;
+  if (path.rfind("Sounds/UI/", 0) == 0) return -20.0;
+  return -18.0;  // animal calls and spoken lines: names, the dog, the cat
+}
+
 // --- Locations ------------------------------------------------------------------------------
 
 TEST(Locations, ChainStartsAtHomeVisitsEveryLocationAndEnds) {
@@ -378,6 +413,13 @@ TEST_P(ClipContent, DecodesAndStaysBelowFullScale) {
   // Peaks are made at -3 dBFS; anything near full scale means a clip was not normalised.
   EXPECT_LT(Peak(*clip), 0.85f);
   EXPECT_GT(Peak(*clip), 0.1f) << "nearly silent";
+}
+
+TEST_P(ClipContent, SitsAtTheLoudnessOfItsKind) {
+  auto clip = Store().LoadClip(GetParam());
+  ASSERT_NE(clip, nullptr);
+  // Encoding and the short fades move a clip a few tenths of a dB from where it was levelled.
+  EXPECT_NEAR(GatedLoudness(*clip), LoudnessTarget(GetParam()), 1.0);
 }
 
 std::vector<std::string> AllClips() {
