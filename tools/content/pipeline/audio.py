@@ -1,9 +1,9 @@
 """Sound making: speech, synthesis, loudness and OGG encoding.
 
 Everything is rendered to 48 kHz WAV (the rate the game mixes at, so nothing is resampled when it
-plays) through sox in repeatable mode (`-R`, fixed dither and noise seeds), brought to an even
-loudness target for its kind under a fixed peak ceiling, and encoded by oggenc with a serial number derived from the
-resource path, so the same sources give the same bytes.
+plays) through sox in repeatable mode (`-R`, fixed dither and noise seeds), brought to the
+loudness target of its kind under a fixed peak ceiling, and encoded by oggenc with a serial
+number derived from the resource path, so the same sources give the same bytes.
 """
 
 import array
