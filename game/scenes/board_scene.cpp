@@ -39,10 +39,7 @@ BoardScene MakeBoards(engine::Scene& scene) {
   engine::SceneObject& canvas = MakeCanvas(scene, "Canvas");
 
   // The location's own background, covering any screen shape.
-  engine::SceneObject& background = MakeRect(canvas, "Background", kReference * 0.5f, kReference);
-  background.GetTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  background.GetTransform().SetAnchoredPosition({0.f, 0.f});
-  background.Add<CoverParent>();
+  engine::SceneObject& background = MakeCover(canvas, "Background");
   auto& backgroundImage = background.Add<engine::Image>();
   backgroundImage.SetHitTestable(false);
   background.Add<WorldMapBackgroundLoader>(

@@ -29,6 +29,14 @@ engine::SceneObject& MakeRect(engine::SceneObject& parent, const std::string& na
   return o;
 }
 
+engine::SceneObject& MakeCover(engine::SceneObject& parent, const std::string& name) {
+  engine::SceneObject& o = MakeRect(parent, name, kReference * 0.5f, kReference);
+  o.GetTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  o.GetTransform().SetAnchoredPosition({0.f, 0.f});
+  o.Add<CoverParent>();
+  return o;
+}
+
 engine::SceneObject& MakeStretched(engine::SceneObject& parent, const std::string& name) {
   engine::SceneObject& o = parent.CreateChild(name);
   auto& t = o.GetTransform();

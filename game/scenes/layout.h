@@ -24,6 +24,9 @@ engine::SceneObject& MakeRect(engine::SceneObject& parent, const std::string& na
                               engine::Vec2 center, engine::Vec2 size);
 /// A child stretched over its parent's whole rectangle.
 engine::SceneObject& MakeStretched(engine::SceneObject& parent, const std::string& name);
+/// A reference-sized child centred on its parent and scaled to cover it (CoverParent): a
+/// background or a stage that fills any screen shape without distortion.
+engine::SceneObject& MakeCover(engine::SceneObject& parent, const std::string& name);
 /// MakeRect plus an Image showing `sprite` (a resource path; empty for none).
 engine::Image& MakeImage(engine::SceneObject& parent, const std::string& name,
                          const std::string& sprite, engine::Vec2 center, engine::Vec2 size);

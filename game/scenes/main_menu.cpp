@@ -33,10 +33,7 @@ void BuildMainMenu(engine::Scene& scene) {
   AddSceneServices(scene, "Music/menu.ogg");
 
   engine::SceneObject& canvas = MakeCanvas(scene, "Canvas");
-  engine::SceneObject& background = MakeRect(canvas, "Background", kReference * 0.5f, kReference);
-  background.GetTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  background.GetTransform().SetAnchoredPosition({0.f, 0.f});
-  background.Add<CoverParent>();
+  engine::SceneObject& background = MakeCover(canvas, "Background");
   auto& backgroundImage = background.Add<engine::Image>();
   backgroundImage.SetSprite(engine::Resources().LoadSprite("Backgrounds/menu.png"));
   backgroundImage.SetHitTestable(false);

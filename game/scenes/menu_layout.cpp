@@ -33,10 +33,7 @@ void MakeLoadingCanvas(engine::Scene& scene) {
   // Invisible, but no touch reaches the scene behind the curtain.
   MakeBackdrop(view, "TouchBlocker", {0.f, 0.f, 0.f, 0.f});
   // The curtain is drawn at the reference size and scaled up to cover any screen shape.
-  engine::SceneObject& stage = MakeRect(view, "Stage", kReference * 0.5f, kReference);
-  stage.GetTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  stage.GetTransform().SetAnchoredPosition({0.f, 0.f});
-  stage.Add<CoverParent>();
+  engine::SceneObject& stage = MakeCover(view, "Stage");
   auto& figures = stage.Add<engine::SkeletonView>();
   figures.LoadSkeleton("Characters/Curtain/skeleton.json");
   figures.SetHitTestable(false);
