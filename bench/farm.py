@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Plays the whole farm in an assembly mode headless through its automation script and prints
-the figures: game time, wall time, how many times faster than real time (goal: 300 or more) and
-peak memory (goal: under 60 MiB).
+"""Plays the whole farm in one mode headless through its automation script and prints the
+figures: game time, wall time, how many times faster than real time (goal: 300 or more) and peak
+memory (goal: under 60 MiB).
 
-  bench/part_modes_farm.py [--mode 1|2] [--runs N] [path/to/puzzlezoo]
+  bench/farm.py [--mode 0|1|2] [--runs N] [path/to/puzzlezoo]
 """
 import argparse
 import os
@@ -19,7 +19,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--mode", choices=["1", "2"], default="1")
+    parser.add_argument("--mode", choices=["0", "1", "2"], default="0")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("binary", nargs="?",
                         default=os.path.join(ROOT, "build", "apps", "puzzlezoo", "puzzlezoo"))
@@ -31,7 +31,7 @@ def main():
         with tempfile.TemporaryDirectory() as data:
             start = time.perf_counter()
             child = subprocess.run(
-                [args.binary, "--headless", "--scene", scene, "--data-dir", data, "--script", script],
+                [args.binary, "--headless", "--verbose", "--scene", scene, "--data-dir", data, "--script", script],
                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             walls.append(time.perf_counter() - start)
             if child.returncode != 0:
