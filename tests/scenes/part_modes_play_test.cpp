@@ -2,6 +2,7 @@
 // driver: a whole location, one wrong drop and every right drop per level.
 #include "tests/common/game_runner.h"
 #include "tests/common/temp_dir.h"
+#include "tests/scenes/farm_log.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,7 +15,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::LogTexts;
+using testing_support::ExpectedFarmLog;
+using testing_support::FarmAnimals;
+using testing_support::FarmLog;
 using testing_support::RunGame;
 using testing_support::Script;
 
@@ -45,28 +48,11 @@ TEST_P(PartModePlay, TheWholeFarmWithOneWrongDropAndEveryRightDropPerLevel) {
                             Script(m.script.c_str()));
   ASSERT_EQ(farm.status, 0) << farm.output;
 
-  const std::vector<std::string> animals = {"Cow",     "Pig",  "Sheep", "Horse",
-                                            "Rooster", "Duck", "Goat",  "Rabbit"};
-  std::vector<std::string> expected = {"Load world map asset from path WorldMap/Map_Home",
-                                       "TaskQueueGameController Load",
-                                       "TaskQueueGameController Logic"};
-  for (std::size_t i = 0; i < animals.size(); ++i) {
-    expected.insert(expected.end(),
-                    {m.task + " OnStart", m.task + " Logic", m.task + " OnCompleted"});
-  }
-  expected.push_back("TaskQueueGameController Completed");
-  std::vector<std::string> seen;
-  for (const std::string& t : LogTexts(log)) {
-    if (t.rfind("TaskQueueGameController", 0) == 0 || t.rfind(m.task + " ", 0) == 0 ||
-        t.rfind("Load world map asset", 0) == 0) {
-      seen.push_back(t);
-    }
-  }
-  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(FarmLog(log, m.task), ExpectedFarmLog(m.task));
 
   std::ifstream prefsFile(dir_ / "data" / "prefs.json");
   const nlohmann::json prefs = nlohmann::json::parse(prefsFile);
-  for (const std::string& a : animals) {
+  for (const std::string& a : FarmAnimals()) {
     EXPECT_EQ(prefs.value("animal_unlocked:" + m.scene + "_Map_Home_" + a, 0), 1) << a;
     EXPECT_FALSE(prefs.contains("animal_unlocked:Game_Mode_0_Map_Home_" + a)) << a;
   }
