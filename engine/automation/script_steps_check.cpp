@@ -60,7 +60,7 @@ bool ParseExpectPref(StepParser& p, ScriptStep& s) {
 // The value matches as an integer or as a string.
 bool RunExpectPref(ScriptContext& c, const ScriptStep& s) {
   PrefsStore& prefs = Prefs();
-  if (!prefs.HasKey(s.text)) {
+  if (!prefs.Has(s.text)) {
     c.Fail(s, "'" + s.text + "' is not set");
     return true;
   }

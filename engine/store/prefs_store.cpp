@@ -250,9 +250,9 @@ void PrefsStore::SetString(const std::string& key, std::string value) {
   values_[key] = std::move(value);
 }
 
-bool PrefsStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
+bool PrefsStore::Has(const std::string& key) const { return values_.count(key) > 0; }
 
-void PrefsStore::DeleteKey(const std::string& key) { values_.erase(key); }
+void PrefsStore::Remove(const std::string& key) { values_.erase(key); }
 
 void PrefsStore::ReportSaveFailure(const std::string& what) {
   if (failureReported_) return;

@@ -44,8 +44,10 @@ class PrefsStore {
   /// The string at `key`, or `defaultValue` when absent or when the key holds an integer.
   std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
   void SetString(const std::string& key, std::string value);
-  bool HasKey(const std::string& key) const;
-  void DeleteKey(const std::string& key);
+  /// True when `key` holds a value of either kind.
+  bool Has(const std::string& key) const;
+  /// Forgets `key`; the file keeps it until the next Save().
+  void Remove(const std::string& key);
   /// Number of keys.
   std::size_t Size() const { return values_.size(); }
 

@@ -45,7 +45,7 @@ TEST(PrefsStore, ValuesSurviveReopening) {
   EXPECT_EQ(again->GetInt("world_unlocked:Map_Home", 0), 1);
   EXPECT_EQ(again->GetInt("negative", 0), -7);
   EXPECT_EQ(again->GetString("SelectedLocationKey", "x"), "Map_Garden");
-  EXPECT_TRUE(again->HasKey("empty"));
+  EXPECT_TRUE(again->Has("empty"));
   EXPECT_EQ(again->GetString("empty", "x"), "");
   EXPECT_EQ(again->GetString("unicode"), "Zo\xc3\xab \"quoted\"\n");
   EXPECT_EQ(again->Size(), 5u);
@@ -59,7 +59,7 @@ TEST(PrefsStore, UnsavedWritesAreNotOnDisk) {
   store->SetInt("a", 2);
   store->SetInt("b", 3);
   EXPECT_EQ(PrefsStore::Open(dir.Path())->GetInt("a", 0), 1);
-  EXPECT_FALSE(PrefsStore::Open(dir.Path())->HasKey("b"));
+  EXPECT_FALSE(PrefsStore::Open(dir.Path())->Has("b"));
 }
 
 TEST(PrefsStore, DefaultsForAbsentKeysAndForTheOtherType) {
@@ -74,17 +74,17 @@ TEST(PrefsStore, DefaultsForAbsentKeysAndForTheOtherType) {
   EXPECT_EQ(store.GetInt("s", -1), 8);
 }
 
-TEST(PrefsStore, DeleteKeyRemovesItFromTheFile) {
+TEST(PrefsStore, RemoveTakesTheKeyOutOfTheFile) {
   TempDir dir;
   auto store = PrefsStore::Open(dir.Path());
   store->SetInt("gone", 1);
   store->SetInt("kept", 2);
   ASSERT_TRUE(store->Save());
-  store->DeleteKey("gone");
-  EXPECT_FALSE(store->HasKey("gone"));
+  store->Remove("gone");
+  EXPECT_FALSE(store->Has("gone"));
   ASSERT_TRUE(store->Save());
   auto again = PrefsStore::Open(dir.Path());
-  EXPECT_FALSE(again->HasKey("gone"));
+  EXPECT_FALSE(again->Has("gone"));
   EXPECT_EQ(again->GetInt("kept", 0), 2);
 }
 
@@ -178,7 +178,7 @@ TEST_P(PrefsFileWithABadValue, KeepsEveryOtherKeyAndSetsTheFileAsideWithOneWarni
 
   EXPECT_EQ(store->GetInt("world_unlocked:Map_Garden", 0), 1);
   EXPECT_EQ(store->GetString("SelectedLocationKey"), "Map_Garden");
-  EXPECT_FALSE(store->HasKey("bad"));
+  EXPECT_FALSE(store->Has("bad"));
   ASSERT_EQ(log.Records().size(), 1u);
   EXPECT_EQ(log.Records()[0].level, LogLevel::Warning);
   EXPECT_NE(log.Records()[0].text.find("\"bad\""), std::string::npos);
@@ -211,7 +211,7 @@ TEST(PrefsStore, ALinkedSettingsFileIsNeitherReadNorWrittenThrough) {
   fs::create_symlink(dir / "elsewhere/secret.json", dir / "data/prefs.json");
   LogCapture log;
   auto store = PrefsStore::Open(dir / "data");
-  EXPECT_FALSE(store->HasKey("world_unlocked:Map_Garden"));
+  EXPECT_FALSE(store->Has("world_unlocked:Map_Garden"));
   EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
   store->SetInt("MUTE_KEY", 1);
   ASSERT_TRUE(store->Save());

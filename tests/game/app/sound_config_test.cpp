@@ -40,7 +40,7 @@ class SoundConfigTest : public testing_support::EngineTest {
   // What a fresh start would read from disk.
   std::optional<int> StoredMute() const {
     auto reread = engine::PrefsStore::Open(dir_);
-    if (!reread->HasKey(SoundConfig::MUTE_KEY)) return std::nullopt;
+    if (!reread->Has(SoundConfig::MUTE_KEY)) return std::nullopt;
     return reread->GetInt(SoundConfig::MUTE_KEY);
   }
 

@@ -58,7 +58,7 @@ TEST_F(WorldMapControllerRecords, SelectingALocationPersistsItAtOnce) {
 TEST_F(WorldMapControllerRecords, SelectingTheEmptyIdStoresItAndReadsTheDefault) {
   WorldMapController::SetSelectedWorldMap("Map_Sea");
   WorldMapController::SetSelectedWorldMap("");
-  EXPECT_TRUE(engine::Prefs().HasKey("SelectedLocationKey"));
+  EXPECT_TRUE(engine::Prefs().Has("SelectedLocationKey"));
   EXPECT_EQ(engine::Prefs().GetString("SelectedLocationKey", "x"), "");
   EXPECT_EQ(WorldMapController::SelectedWorldMap(), "Map_Home");
 }
@@ -70,7 +70,7 @@ TEST_F(WorldMapControllerRecords, DesiredSceneFallsBackToModeZeroWhenUnset) {
   EXPECT_EQ(WorldMapController::DesiredGameScene(), "Game_Mode_1");
   WorldMapController::SetDesiredGameScene({});
   EXPECT_EQ(WorldMapController::DesiredGameScene(), "Game_Mode_0");
-  EXPECT_FALSE(engine::Prefs().HasKey("SelectedLocationKey")) << "the scene is not persisted";
+  EXPECT_FALSE(engine::Prefs().Has("SelectedLocationKey")) << "the scene is not persisted";
   EXPECT_EQ(engine::Prefs().Size(), 0u);
 }
 

@@ -64,7 +64,7 @@ TEST_F(NextLocationTest, ANextLocationThatStaysLockedKeepsTheSelectionAndReturns
   WorldMapController::SetSelectedStartAnimal("Pig");
   Complete();
   EXPECT_EQ(Active(), "World_Map");
-  EXPECT_FALSE(engine::Prefs().HasKey("world_unlocked:Map_Garden"));
+  EXPECT_FALSE(engine::Prefs().Has("world_unlocked:Map_Garden"));
   EXPECT_EQ(Stored(), "Map_Home");
   EXPECT_EQ(WorldMapController::SelectedStartAnimal(), "Pig");
   EXPECT_EQ(WorldMapController::OldWorldMapForShowChangeMapAnimation(), "Map_Home");
