@@ -165,12 +165,12 @@ Tween Tween::Scale(SceneObject& object, Vec2 target, float seconds) {
       seconds);
 }
 
-Tween& Tween::SetEase(Ease ease) {
+Tween& Tween::Eased(Ease ease) {
   if (state_) state_->ease = ease;
   return *this;
 }
 
-Tween& Tween::SetDelay(float seconds) {
+Tween& Tween::StartAfter(float seconds) {
   if (state_) state_->delay = std::max(0.f, seconds);
   return *this;
 }

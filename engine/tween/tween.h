@@ -53,9 +53,9 @@ class Tween {
   }
 
   /// Sets the ease (default kDefaultEase). Returns this handle for chaining.
-  Tween& SetEase(Ease ease);
-  /// Waits `seconds` of game time before starting.
-  Tween& SetDelay(float seconds);
+  Tween& Eased(Ease ease);
+  /// Waits `seconds` of game time before starting; the start value is taken when the wait ends.
+  Tween& StartAfter(float seconds);
   /// Runs on unscaled time (keeps moving while the time scale is 0).
   Tween& SetUnscaled(bool unscaled = true);
   /// Called once when the tween reaches its end (not when killed or dropped).

@@ -133,7 +133,7 @@ void DogAnimationController::MoveTo(const engine::Ref<engine::SceneObject>& anch
   _moveTweener = {};
   if (!anchor) return;
   _moveTweener = engine::Tween::Move(Object(), anchor->GetTransform().Position(), seconds);
-  _moveTweener.SetEase(engine::Ease::Linear);
+  _moveTweener.Eased(engine::Ease::Linear);
 }
 
 void DogAnimationController::PlaceAt(const engine::Ref<engine::SceneObject>& anchor) {

@@ -23,7 +23,7 @@ void AnimalCardTap::OnTap(const engine::PointerInfo&) {
           t->SetLocalRotation(kWiggleDegrees * (1.f - k) * std::sin(k * 6.f * 3.14159265f));
         },
         kWiggleSeconds);
-    _wiggle.SetEase(engine::Ease::Linear);
+    _wiggle.Eased(engine::Ease::Linear);
   }
   AnimalDragTarget* target = piece->Target();
   const AnimalConfigPtr& animal = target ? target->AnimalData().Value() : AnimalConfigPtr{};

@@ -59,7 +59,7 @@ class Tweens : public testing_support::EngineTest {
 
 TEST_F(Tweens, MoveEndsExactlyOnTargetAndCompletesOnce) {
   int done = 0;
-  Tween t = Tween::Move(obj_, {100, 0}, 0.5f).SetEase(Ease::Linear).OnFinished([&] { ++done; });
+  Tween t = Tween::Move(obj_, {100, 0}, 0.5f).Eased(Ease::Linear).OnFinished([&] { ++done; });
   Step(15);
   EXPECT_NEAR(obj_.GetTransform().Position().x, 50.f, 1e-3);
   Step(15);
@@ -67,6 +67,22 @@ TEST_F(Tweens, MoveEndsExactlyOnTargetAndCompletesOnce) {
   EXPECT_EQ(done, 1);
   EXPECT_TRUE(t.IsComplete());
   Step(5);
+  EXPECT_EQ(done, 1);
+}
+
+TEST_F(Tweens, StartAfterWaitsThenStartsFromWhereTheTargetIsThen) {
+  int done = 0;
+  Tween::Move(obj_, {100, 0}, 0.5f).Eased(Ease::Linear).StartAfter(0.5f).OnFinished([&] {
+    ++done;
+  });
+  Step(15);
+  EXPECT_EQ(obj_.GetTransform().Position().x, 0.f) << "nothing moves during the wait";
+  obj_.GetTransform().SetPosition({20, 0});
+  Step(30);
+  EXPECT_NEAR(obj_.GetTransform().Position().x, 60.f, 1e-3) << "halfway from where it was";
+  EXPECT_EQ(done, 0);
+  Step(16);  // a frame to spare: sixty float steps of 1/60 s fall just short of one second
+  EXPECT_EQ(obj_.GetTransform().Position(), (Vec2{100, 0}));
   EXPECT_EQ(done, 1);
 }
 
@@ -87,9 +103,9 @@ TEST_F(Tweens, KillStopsWithoutCompletionAndKillCompleteJumpsToEnd) {
 
 TEST_F(Tweens, StandsStillAtTimeScaleZeroUnlessUnscaled) {
   engine_.GetTime().SetTimeScale(0);
-  Tween::MoveAnchored(obj_, {60, 0}, 1.f).SetEase(Ease::Linear);
+  Tween::MoveAnchored(obj_, {60, 0}, 1.f).Eased(Ease::Linear);
   auto& other = CurrentScene().CreateObject("other");
-  Tween::MoveAnchored(other, {60, 0}, 1.f).SetEase(Ease::Linear).SetUnscaled();
+  Tween::MoveAnchored(other, {60, 0}, 1.f).Eased(Ease::Linear).SetUnscaled();
   Step(30);
   EXPECT_EQ(obj_.GetTransform().AnchoredPosition().x, 0.f);
   EXPECT_NEAR(other.GetTransform().AnchoredPosition().x, 30.f, 1e-3);
