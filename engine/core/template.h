@@ -23,7 +23,7 @@ class Template {
   const std::string& Name() const { return name_; }
 
   /// Creates the hierarchy under `parent` and returns its T (null if the root has none).
-  T* Instantiate(SceneObject& parent) const;
+  T* CreateUnder(SceneObject& parent) const;
 
  private:
   std::string name_;
@@ -35,7 +35,7 @@ class Template {
 void BuildBatch(const std::function<void()>& body);
 
 template <class T>
-T* Template<T>::Instantiate(SceneObject& parent) const {
+T* Template<T>::CreateUnder(SceneObject& parent) const {
   SceneObject* root = nullptr;
   BuildBatch([&] {
     root = &parent.CreateChild(name_);

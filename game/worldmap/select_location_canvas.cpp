@@ -64,10 +64,10 @@ void SelectLocationCanvas::CreateAnimalPreviews(const MapPtr& config) {
 void SelectLocationCanvas::CreateAnimalPreviewGroup(
     const std::vector<std::shared_ptr<const AnimalConfig>>& configs) {
   if (!_viewContainer) return;
-  engine::SceneObject* page = _animalPreviewGroupTemplate.Instantiate(*_viewContainer);
+  engine::SceneObject* page = _animalPreviewGroupTemplate.CreateUnder(*_viewContainer);
   if (!page) return;
   for (const auto& animal : configs) {
-    AnimalPreview* preview = _animalPreviewTemplate.Instantiate(*page);
+    AnimalPreview* preview = _animalPreviewTemplate.CreateUnder(*page);
     if (!preview) continue;
     engine::AddTo(preview->OnSelectAnimalAsObservable().Subscribe([this](const std::string& id) {
       WorldMapController::SetSelectedStartAnimal(id);

@@ -61,12 +61,12 @@ void DragAnimalTaskController::SetupAnimal(const AnimalConfigPtr& data) {
 
 AnimalDragTarget* DragAnimalTaskController::AddAnimal(const AnimalConfigPtr& data, float s) {
   if (!_dragTargetContainer || !_dragItemContainer) return nullptr;
-  AnimalDragTarget* target = _animalDragTargetTemplate.Instantiate(*_dragTargetContainer);
+  AnimalDragTarget* target = _animalDragTargetTemplate.CreateUnder(*_dragTargetContainer);
   if (!target) return nullptr;
   target->Setup(data, s);
   _dragTargets.emplace_back(target);
 
-  AnimalDragDropItem* piece = _animalDragDropItemTemplate.Instantiate(*_dragItemContainer);
+  AnimalDragDropItem* piece = _animalDragDropItemTemplate.CreateUnder(*_dragItemContainer);
   if (!piece) return target;
   piece->Setup(target, s);
   piece->GetTransform().SetPosition(target->GetTransform().Position());

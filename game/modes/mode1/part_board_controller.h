@@ -104,10 +104,10 @@ class PartBoardOf : public PartBoardController {
  protected:
   using PartBoardController::PartBoardController;
   PartTarget* CreateTarget(engine::SceneObject& parent) override {
-    return _targetTemplate.Instantiate(parent);
+    return _targetTemplate.CreateUnder(parent);
   }
   PartPiece* CreatePiece(engine::SceneObject& parent) override {
-    return _pieceTemplate.Instantiate(parent);
+    return _pieceTemplate.CreateUnder(parent);
   }
 
  private:

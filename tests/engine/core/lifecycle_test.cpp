@@ -54,7 +54,7 @@ TEST_F(Lifecycle, HooksRunInOrderAcrossFrames) {
                                       "r.OnActivated", "r.OnDeactivated", "r.OnDestroyed"}));
 }
 
-TEST_F(Lifecycle, InactiveObjectDefersAwakeUntilActivated) {
+TEST_F(Lifecycle, InactiveObjectDefersOnCreatedUntilActivated) {
   SceneObject& parent = CurrentScene().CreateObject("p");
   parent.SetActive(false);
   SceneObject& child = parent.CreateChild("c");
@@ -64,7 +64,7 @@ TEST_F(Lifecycle, InactiveObjectDefersAwakeUntilActivated) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnCreated", "r.OnActivated"}));
 }
 
-TEST_F(Lifecycle, TemplateRunsAwakeAfterTheWholeHierarchyExists) {
+TEST_F(Lifecycle, TemplateRunsOnCreatedAfterTheWholeHierarchyExists) {
   struct Finder : Component {
     bool sawSibling = false;
     void OnCreated() override { sawSibling = Object().Find("child") != nullptr; }
@@ -73,7 +73,7 @@ TEST_F(Lifecycle, TemplateRunsAwakeAfterTheWholeHierarchyExists) {
     root.Add<Finder>();
     root.CreateChild("child");
   });
-  Finder* f = t.Instantiate(CurrentScene().CreateObject("parent"));
+  Finder* f = t.CreateUnder(CurrentScene().CreateObject("parent"));
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->sawSibling);
   EXPECT_EQ(f->Object().Path(), "parent/T");

@@ -12,23 +12,23 @@ namespace {
 
 class CountingService : public Singleton<CountingService> {
  public:
-  static inline int awakes = 0;
-  bool awake = false;
+  static inline int creations = 0;
+  bool created = false;
 
  protected:
   void OnCreated() override {
-    awake = true;
-    ++awakes;
+    created = true;
+    ++creations;
   }
 };
 
 // Asks for its own instance while it is being created.
 class SelfAskingService : public Singleton<SelfAskingService> {
  public:
-  SelfAskingService* seenDuringAwake = nullptr;
+  SelfAskingService* seenDuringOnCreated = nullptr;
 
  protected:
-  void OnCreated() override { seenDuringAwake = Instance(); }
+  void OnCreated() override { seenDuringOnCreated = Instance(); }
 };
 
 template <class T>
@@ -38,7 +38,7 @@ const char* kWarning = "[Singleton] Instance 'CountingService' already destroyed
 
 class SingletonTest : public testing_support::EngineTest {
  protected:
-  SingletonTest() { CountingService::awakes = 0; }
+  SingletonTest() { CountingService::creations = 0; }
   int CountObjectsNamed(const std::string& name) {
     int n = 0;
     for (auto* scene : {engine_.Scenes().ActiveScene(), &engine_.Scenes().PersistentScene()})
@@ -51,7 +51,7 @@ class SingletonTest : public testing_support::EngineTest {
 TEST_F(SingletonTest, FirstUseCreatesOneSurvivingObjectThatIsReturnedFromThenOn) {
   CountingService* first = CountingService::Instance();
   ASSERT_NE(first, nullptr);
-  EXPECT_TRUE(first->awake);  // set up before Instance returns
+  EXPECT_TRUE(first->created);  // set up before Instance returns
   EXPECT_EQ(first->Object().Name(), "CountingService (Singleton)");
   EXPECT_EQ(first->Object().GetScene(), &engine_.Scenes().PersistentScene());
   EXPECT_EQ(CountingService::Instance(), first);
@@ -59,7 +59,7 @@ TEST_F(SingletonTest, FirstUseCreatesOneSurvivingObjectThatIsReturnedFromThenOn)
   LoadScene("Next");
   EXPECT_EQ(CountingService::Instance(), first);
   EXPECT_EQ(CountObjectsNamed("CountingService (Singleton)"), 1);
-  EXPECT_EQ(CountingService::awakes, 1);
+  EXPECT_EQ(CountingService::creations, 1);
   EXPECT_FALSE(log_.Contains("already destroyed"));
 }
 
@@ -121,7 +121,7 @@ TEST_F(SingletonTest, ANewRunOfTheEngineStartsWithoutAnInstance) {
 TEST_F(SingletonTest, CreationCodeAskingForTheInstanceGetsTheOneBeingCreated) {
   SelfAskingService* s = SelfAskingService::Instance();
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->seenDuringAwake, s);
+  EXPECT_EQ(s->seenDuringOnCreated, s);
   EXPECT_EQ(CountObjectsNamed("SelfAskingService (Singleton)"), 1);
 }
 
