@@ -95,7 +95,7 @@ Analytics& Analytics::Of(Engine& engine) {
   return Install(engine, std::move(options));
 }
 
-WorkerTask<DependencyStatus> Analytics::CheckAndFixDependenciesAsync() {
+WorkerTask<DependencyStatus> Analytics::CheckDependencies() {
   if (check_) return *check_;
   ++checksStarted_;
   WorkerPromise<DependencyStatus> promise(dispatcher_);
@@ -127,7 +127,7 @@ std::chrono::system_clock::time_point Analytics::Now() const {
 }
 
 void Analytics::LogEvent(const std::string& name) {
-  if (!collectionEnabled_) return;
+  if (!collecting_) return;
   const auto now = Now();
   if (!lastEventAt_ || now - *lastEventAt_ > sessionTimeout_ || now < *lastEventAt_) {
     // A session is named by the second it began; never reuse the previous id.

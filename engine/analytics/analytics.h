@@ -58,17 +58,17 @@ class Analytics {
   /// Checks on the writer thread that the event folder can be created and written. The check
   /// runs once per service; later calls return the same answer. Await the task on the main
   /// thread: it resumes there at the start of a frame.
-  WorkerTask<DependencyStatus> CheckAndFixDependenciesAsync();
+  WorkerTask<DependencyStatus> CheckDependencies();
   /// Checks started so far (0 or 1).
   int DependencyChecksStarted() const { return checksStarted_; }
 
-  /// While disabled, events are dropped. Enabled from the start.
-  void SetAnalyticsCollectionEnabled(bool enabled) { collectionEnabled_ = enabled; }
-  bool CollectionEnabled() const { return collectionEnabled_; }
+  /// Switches event collection; while it is off, events are dropped. On from the start.
+  void SetCollecting(bool on) { collecting_ = on; }
+  bool Collecting() const { return collecting_; }
   /// Stored on the user and written with every later event; an empty value removes it.
   void SetUserProperty(const std::string& name, const std::string& value);
   void SetUserId(std::string userId) { userId_ = std::move(userId); }
-  void SetSessionTimeoutDuration(std::chrono::milliseconds timeout) { sessionTimeout_ = timeout; }
+  void SetSessionTimeout(std::chrono::milliseconds timeout) { sessionTimeout_ = timeout; }
   std::chrono::milliseconds SessionTimeout() const { return sessionTimeout_; }
 
   /// Records an event named `name` without parameters. Never waits on the disk.
@@ -92,7 +92,7 @@ class Analytics {
   std::unique_ptr<EventFileWriter> writer_;  // null in memory
   std::optional<WorkerTask<DependencyStatus>> check_;
   int checksStarted_ = 0;
-  bool collectionEnabled_ = true;
+  bool collecting_ = true;
   std::optional<std::string> userId_;
   std::map<std::string, std::string> userProperties_;
   std::chrono::milliseconds sessionTimeout_ = kDefaultSessionTimeout;

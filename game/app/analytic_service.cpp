@@ -21,16 +21,16 @@ engine::AsyncOp<> AnalyticService::InitAsync() {
     engine::Analytics& analytics = engine::Analytics::Of(GetEngine());
     // The check answers on the service's worker thread; the await resumes on the main thread,
     // and fails with the cancellation error if this object is destroyed meanwhile.
-    dependencyStatus = co_await analytics.CheckAndFixDependenciesAsync().CancelOn(DestroyToken());
+    dependencyStatus = co_await analytics.CheckDependencies().CancelOn(DestroyToken());
     if (dependencyStatus != engine::DependencyStatus::Available) {
       engine::Log::Error("Could not resolve all analytics dependencies: " +
                          std::string(engine::DependencyStatusName(dependencyStatus)));
       co_return;
     }
-    analytics.SetAnalyticsCollectionEnabled(true);
+    analytics.SetCollecting(true);
     analytics.SetUserProperty(engine::AnalyticsNames::kUserPropertySignUpMethod, "Google");
     analytics.SetUserId("Android");
-    analytics.SetSessionTimeoutDuration(std::chrono::minutes(30));
+    analytics.SetSessionTimeout(std::chrono::minutes(30));
     engine::Log::Info("Analytic initalized");
     AnalyticsLogin();
   } catch (const engine::OperationCanceled&) {

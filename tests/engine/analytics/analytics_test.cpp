@@ -89,7 +89,7 @@ class AnalyticsSessionTest : public AnalyticsTest,
 
 TEST_P(AnalyticsSessionTest, ASessionEndsAfterTheTimeoutWithoutEvents) {
   Analytics& a = Make();
-  a.SetSessionTimeoutDuration(30min);
+  a.SetSessionTimeout(30min);
   a.LogEvent("a");
   const auto first = a.SessionId();
   now_ += GetParam().gap;
@@ -221,9 +221,9 @@ TEST_F(AnalyticsTest, ALinkInPlaceOfTheDiaryIsReplacedNotAppendedTo) {
 
 TEST_F(AnalyticsTest, DisabledCollectionDropsEvents) {
   Analytics& a = Make();
-  a.SetAnalyticsCollectionEnabled(false);
+  a.SetCollecting(false);
   a.LogEvent("dropped");
-  a.SetAnalyticsCollectionEnabled(true);
+  a.SetCollecting(true);
   a.LogEvent("kept");
   a.Flush();
   const auto lines = ReadLines(EventsFile());
@@ -231,9 +231,7 @@ TEST_F(AnalyticsTest, DisabledCollectionDropsEvents) {
   EXPECT_EQ(lines[0]["event"], "kept");
 }
 
-AsyncOp<> AwaitCheck(Analytics& a, DependencyStatus* out) {
-  *out = co_await a.CheckAndFixDependenciesAsync();
-}
+AsyncOp<> AwaitCheck(Analytics& a, DependencyStatus* out) { *out = co_await a.CheckDependencies(); }
 
 TEST_F(AnalyticsTest, DependencyCheckRunsOnceAndAnswersOnTheMainThread) {
   Analytics& a = Make();

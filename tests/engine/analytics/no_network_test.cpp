@@ -47,9 +47,7 @@ bool ForbidSockets() {
   return syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &prog) == 0;
 }
 
-AsyncOp<> Check(Analytics& a, DependencyStatus* out) {
-  *out = co_await a.CheckAndFixDependenciesAsync();
-}
+AsyncOp<> Check(Analytics& a, DependencyStatus* out) { *out = co_await a.CheckDependencies(); }
 
 // The service's whole life: install, check, set up, events, rotation, shutdown.
 int RunServiceWithoutSockets(const fs::path& dir) {
@@ -67,10 +65,10 @@ int RunServiceWithoutSockets(const fs::path& dir) {
       a.Flush();
       engine.Frame(1.0 / 60.0);
     }
-    a.SetAnalyticsCollectionEnabled(true);
+    a.SetCollecting(true);
     a.SetUserProperty(AnalyticsNames::kUserPropertySignUpMethod, "Google");
     a.SetUserId("Android");
-    a.SetSessionTimeoutDuration(std::chrono::minutes(30));
+    a.SetSessionTimeout(std::chrono::minutes(30));
     for (int i = 0; i < 200; ++i) a.LogEvent(AnalyticsNames::kEventLogin);
     a.Flush();
   }
