@@ -37,24 +37,24 @@ struct Board {
   }
 };
 
-void BM_RaycastTopmost200(benchmark::State& state) {
+void BM_HitTestTopmost200(benchmark::State& state) {
   Board board;
-  const auto graphics = engine::CollectGraphics(board.engine);
-  if (graphics.size() != 200) state.SkipWithError("expected 200 targets");
+  const auto drawables = engine::CollectDrawables(board.engine);
+  if (drawables.size() != 200) state.SkipWithError("expected 200 targets");
   // A point under nothing walks every target: the worst case.
   const engine::Vec2 miss{5.f, 5.f};
-  for (auto _ : state) benchmark::DoNotOptimize(engine::HitTestTopmost(graphics, miss));
+  for (auto _ : state) benchmark::DoNotOptimize(engine::HitTestTopmost(drawables, miss));
 }
-BENCHMARK(BM_RaycastTopmost200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitTestTopmost200)->Unit(benchmark::kMicrosecond);
 
-void BM_CollectAndRaycast200(benchmark::State& state) {
+void BM_CollectAndHitTest200(benchmark::State& state) {
   Board board;
   for (auto _ : state) {
-    const auto graphics = engine::CollectGraphics(board.engine);
-    benchmark::DoNotOptimize(engine::HitTestTopmost(graphics, {5.f, 5.f}));
+    const auto drawables = engine::CollectDrawables(board.engine);
+    benchmark::DoNotOptimize(engine::HitTestTopmost(drawables, {5.f, 5.f}));
   }
 }
-BENCHMARK(BM_CollectAndRaycast200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollectAndHitTest200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

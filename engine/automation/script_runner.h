@@ -4,7 +4,7 @@
 //
 // Load() parses the whole file first; any error (unknown step, bad number, bad path) is
 // reported with its line number before anything runs. Attach() hooks the runner into the
-// engine's frame (FramePhase::Late); pointer records it pushes are consumed by the event system
+// engine's frame (FramePhase::Late); pointer records it pushes are consumed by the pointer router
 // at the start of the next frame. A failed step prints one line naming its line number and why
 // and the script goes on; when the script ends or `quit` runs, the runner asks the engine to quit
 // and ExitCode() is 1 if any step failed, else 0.
@@ -38,7 +38,7 @@ class ScriptRunner {
   static std::unique_ptr<ScriptRunner> Parse(const std::string& text, const std::string& name,
                                              std::string& error);
 
-  /// Starts running on `engine` from its next frame (also makes sure it has an event system).
+  /// Starts running on `engine` from its next frame (also makes sure it has a pointer router).
   void Attach(Engine& engine);
   /// True once every step ran or `quit` ran.
   bool Finished() const { return context_.Finished(); }

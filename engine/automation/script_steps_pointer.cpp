@@ -1,6 +1,6 @@
 // Steps that move the script's fingers: tap, drag, hold and lift. Each takes "finger N" at its
 // end (default 0) to say which finger: its touch's pointer id. A pointer step ends on the frame
-// after its press or release, once the event system has delivered it, so the next step sees what
+// after its press or release, once the pointer router has delivered it, so the next step sees what
 // it did; a held finger stays down across steps until lift.
 #include "engine/automation/script_step.h"
 #include "engine/core/engine.h"

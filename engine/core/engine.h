@@ -48,7 +48,7 @@ class Engine {
   Scheduler& GetScheduler() { return scheduler_; }
   SceneManager& Scenes() { return scenes_; }
   ApplicationSettings& Settings() { return settings_; }
-  /// Pointer records from the backend and the automation driver, consumed by the event system.
+  /// Pointer records from the backend and the automation driver, consumed by the pointer router.
   InputQueue& Input() { return input_; }
 
   /// Fires once per frame, after every component's Update.
@@ -70,7 +70,7 @@ class Engine {
   int AddFrameHook(FramePhase phase, std::function<void()> hook);
   void RemoveFrameHook(int id);
 
-  /// Services of other modules (the prefs store, the event system, audio ...), one per type.
+  /// Services of other modules (the prefs store, the pointer router, audio ...), one per type.
   template <class T>
   T* Service() const {
     auto it = services_.find(std::type_index(typeid(T)));

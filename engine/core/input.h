@@ -1,5 +1,5 @@
 // Pointer input as every backend and the automation driver deliver it: a queue of records that
-// the UI event system consumes once per frame.
+// the UI's pointer router consumes once per frame.
 #pragma once
 
 #include "engine/core/math.h"

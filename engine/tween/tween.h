@@ -42,11 +42,11 @@ class Tween {
   /// once, when the tween first steps (to capture start values).
   static Tween Custom(const Lifetime* target, std::function<void()> begin,
                       std::function<void(float)> apply, float seconds);
-  /// Colour of anything with Color() and SetColor(Color), such as an image.
+  /// Colour of anything with GetColor() and SetColor(Color), such as an image.
   template <class G>
-  static Tween ColorTo(G& graphic, Color to, float seconds) {
+  static Tween ColorTo(G& target, Color to, float seconds) {
     auto from = std::make_shared<Color>();
-    G* g = &graphic;
+    G* g = &target;
     return Custom(
         g, [g, from] { *from = g->GetColor(); },
         [g, from, to](float t) { g->SetColor(Color::Lerp(*from, to, t)); }, seconds);

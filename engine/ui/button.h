@@ -1,7 +1,7 @@
 // Button: a pressable control with a click stream.
 //
 // A click is a press and a release over the same button with no drag in between. While pressed
-// the target graphic (the Drawable on the same object unless set) darkens at once, so every touch
+// the target drawable (the Drawable on the same object unless set) darkens at once, so every touch
 // answers on the frame it lands; the look is a state tint and never changes the game's colour.
 #pragma once
 
@@ -15,7 +15,7 @@ namespace engine {
 
 class Button : public Component, public PressReceiver, public ReleaseReceiver, public TapReceiver {
  public:
-  /// Multiplier of the target graphic's colour while pressed. Default a 20 % darker grey.
+  /// Multiplier of the target drawable's colour while pressed. Default a 20 % darker grey.
   Color pressedTint{0.8f, 0.8f, 0.8f, 1.f};
 
   /// Clicks, one notification per click, while the button is interactable.
@@ -25,7 +25,7 @@ class Button : public Component, public PressReceiver, public ReleaseReceiver, p
   /// A button that is not interactable shows no pressed look and sends no clicks.
   void SetInteractable(bool on);
 
-  /// The graphic that shows the pressed look; null uses the Drawable on the same object.
+  /// The drawable that shows the pressed look; null uses the Drawable on the same object.
   void SetTargetDrawable(Drawable* g) { target_ = g; }
   bool Pressed() const { return pressed_; }
 

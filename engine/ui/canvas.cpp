@@ -40,7 +40,7 @@ void Canvas::ApplyScreen() {
 }
 
 void Canvas::OnCreated() {
-  // A scene with a canvas takes pointer input: make sure the engine has an event system.
+  // A scene with a canvas takes pointer input: make sure the engine has a pointer router.
   PointerRouter::Ensure(GetEngine());
   ApplyScreen();
 }

@@ -1,9 +1,9 @@
 // Drawable: the base of everything a canvas draws (images, skeleton views ...).
 //
-// A graphic draws in its object's rectangle. World space is screen pixels (origin bottom-left,
+// A drawable draws in its object's rectangle. World space is screen pixels (origin bottom-left,
 // y up), so the object's LocalToWorld() maps the rectangle straight onto the screen. Canvases
-// draw their graphics in hierarchy order; the event system hit-tests the hit-test targets in the
-// reverse of that order, so the graphic drawn last (on top) receives the pointer.
+// draw them in hierarchy order; the pointer router hit-tests the hit-test targets in the
+// reverse of that order, so the drawable drawn last (on top) receives the pointer.
 #pragma once
 
 #include "engine/core/component.h"
@@ -14,11 +14,11 @@ namespace engine {
 
 class Drawable : public Component {
  public:
-  /// Tint of the graphic; multiplies the picture. Default opaque white.
+  /// Tint of the drawable; multiplies the picture. Default opaque white.
   Color GetColor() const { return color_; }
   void SetColor(Color c) { color_ = c; }
 
-  /// Whether the event system may pick this graphic under a pointer. Default true.
+  /// Whether the pointer router may pick this drawable under a pointer. Default true.
   bool HitTestable() const { return hitTestable_; }
   void SetHitTestable(bool on) { hitTestable_ = on; }
 
@@ -29,11 +29,11 @@ class Drawable : public Component {
   /// Colour actually drawn: the tint times the state tint.
   Color DrawColor() const;
 
-  /// Appends this graphic's quads, back to front, to `list`. `world` is the object's
-  /// local-to-world matrix (screen pixels). Called only while the graphic is active and enabled.
+  /// Appends this drawable's quads, back to front, to `list`. `world` is the object's
+  /// local-to-world matrix (screen pixels). Called only while the drawable is active and enabled.
   virtual void AppendQuads(DrawList& list, const Mat2D& world) const = 0;
 
-  /// True when `screenPoint` lies on the graphic, given the object's local-to-world matrix and
+  /// True when `screenPoint` lies on the drawable, given the object's local-to-world matrix and
   /// its rectangle in local space. The default tests the rectangle (rotation and scale apply).
   virtual bool HitTest(Vec2 screenPoint, const Mat2D& world, const Rect& localRect) const;
   /// Same, with the object's current transform.

@@ -1,4 +1,4 @@
-// Image: a graphic that shows a sprite (or a flat rectangle of its colour when it has none).
+// Image: a drawable that shows a sprite (or a flat rectangle of its colour when it has none).
 #pragma once
 
 #include "engine/core/sprite.h"

@@ -1,5 +1,5 @@
 // Press, click and drag logic as a pure function: one pointer record (with what lies under it)
-// and the state of the current press in, the actions to deliver out. The event system does the
+// and the state of the current press in, the actions to deliver out. The pointer router does the
 // hit-testing and the delivery; everything about timing and ownership of a press is here.
 //
 // Targets are small integers chosen by the caller (-1: nothing). Each record carries the press

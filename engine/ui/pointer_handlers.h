@@ -1,6 +1,6 @@
-// What a component implements to receive pointer events from the event system.
+// What a component implements to receive pointer events from the pointer router.
 //
-// The event system hit-tests the topmost hit-test target under the pointer and then walks from
+// The pointer router hit-tests the topmost hit-test target under the pointer and then walks from
 // its object up through the parents: presses go to the first object with a press receiver
 // (PressReceiver, ReleaseReceiver or TapReceiver), drags to the first object with
 // a drag receiver (DragStartReceiver, DragMoveReceiver or DragFinishReceiver). Every active and

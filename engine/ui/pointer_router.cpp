@@ -49,9 +49,9 @@ PointerRouter& PointerRouter::Ensure(Engine& engine) {
 }
 
 SceneObject* PointerRouter::ObjectUnder(Vec2 p) {
-  const auto graphics = CollectGraphics(engine_);
-  const int i = HitTestTopmost(graphics, p);
-  return i < 0 ? nullptr : &graphics[static_cast<std::size_t>(i)].graphic->Object();
+  const auto drawables = CollectDrawables(engine_);
+  const int i = HitTestTopmost(drawables, p);
+  return i < 0 ? nullptr : &drawables[static_cast<std::size_t>(i)].drawable->Object();
 }
 
 int PointerRouter::TargetId(SceneObject* o) {
@@ -65,7 +65,7 @@ int PointerRouter::TargetId(SceneObject* o) {
 void PointerRouter::Process() {
   std::vector<PointerEvent> events = engine_.Input().TakeAll();
   if (events.empty()) return;
-  std::vector<PlacedDrawable> graphics = CollectGraphics(engine_);
+  std::vector<PlacedDrawable> drawables = CollectDrawables(engine_);
   for (const PointerEvent& e : events) {
     PointerSample s;
     s.pointerId = e.pointerId;
@@ -74,10 +74,10 @@ void PointerRouter::Process() {
     s.position = e.position;
     // Presses and releases need what lies under the pointer; moves do not.
     if (e.phase != PointerEvent::Phase::Move) {
-      const int hit = HitTestTopmost(graphics, e.position);
+      const int hit = HitTestTopmost(drawables, e.position);
       if (hit >= 0) {
-        const PlacedDrawable& g = graphics[static_cast<std::size_t>(hit)];
-        SceneObject* o = &g.graphic->Object();
+        const PlacedDrawable& g = drawables[static_cast<std::size_t>(hit)];
+        SceneObject* o = &g.drawable->Object();
         s.pressTarget = TargetId(FirstReceiver<PressReceiver, ReleaseReceiver, TapReceiver>(o));
         s.dragTarget =
             TargetId(FirstReceiver<DragStartReceiver, DragMoveReceiver, DragFinishReceiver>(o));
@@ -88,8 +88,8 @@ void PointerRouter::Process() {
     StepPointer(presses_, s, actions_);
     for (const PointerAction& a : actions_) Deliver(a);
     if (presses_.empty()) targets_.clear();
-    // Receivers may have moved, created or destroyed graphics.
-    if (!actions_.empty()) graphics = CollectGraphics(engine_);
+    // Receivers may have moved, created or destroyed drawables.
+    if (!actions_.empty()) drawables = CollectDrawables(engine_);
   }
 }
 

@@ -1,7 +1,7 @@
 // PointerRouter: turns the engine's pointer records into presses, clicks and drags on UI objects.
 //
 // One per engine, held as a service (Engine::Service<PointerRouter>()). Once per frame, in the
-// input phase, it takes every record from engine.Input(), hit-tests each against the graphics of
+// input phase, it takes every record from engine.Input(), hit-tests each against the drawables of
 // all canvases (topmost hit-test target first), runs StepPointer (pointer_behavior.h) and
 // delivers the actions to the receivers of pointer_handlers.h. Every finger has its own press, so
 // several pieces can be dragged at once. Receivers that were destroyed or deactivated meanwhile
@@ -27,7 +27,7 @@ class PointerRouter {
   PointerRouter(const PointerRouter&) = delete;
   PointerRouter& operator=(const PointerRouter&) = delete;
 
-  /// The engine's event system, created and provided if it has none yet.
+  /// The engine's pointer router, created and provided if it has none yet.
   static PointerRouter& Ensure(Engine& engine);
 
   /// Drag threshold in reference pixels (scaled by the pressed canvas's factor). Default 10.

@@ -86,7 +86,7 @@ std::vector<Canvas*> CollectCanvases(Engine& engine) {
   return out;
 }
 
-std::vector<PlacedDrawable> CollectGraphics(Engine& engine) {
+std::vector<PlacedDrawable> CollectDrawables(Engine& engine) {
   std::vector<PlacedDrawable> out;
   for (Canvas* c : CollectCanvases(engine)) {
     c->ApplyScreen();
@@ -122,9 +122,9 @@ DrawList BuildDrawList(Engine& engine) {
   list.width = engine.Settings().screenWidth;
   list.height = engine.Settings().screenHeight;
   const Rect screen{0.f, 0.f, static_cast<float>(list.width), static_cast<float>(list.height)};
-  for (const PlacedDrawable& p : CollectGraphics(engine)) {
+  for (const PlacedDrawable& p : CollectDrawables(engine)) {
     const std::size_t first = list.quads.size();
-    p.graphic->AppendQuads(list, p.world);
+    p.drawable->AppendQuads(list, p.world);
     if (p.clipped) {
       for (std::size_t i = first; i < list.quads.size(); ++i) {
         DrawQuad& q = list.quads[i];
@@ -140,12 +140,12 @@ DrawList BuildDrawList(Engine& engine) {
   return list;
 }
 
-int HitTestTopmost(const std::vector<PlacedDrawable>& graphics, Vec2 p) {
-  for (int i = static_cast<int>(graphics.size()) - 1; i >= 0; --i) {
-    const PlacedDrawable& g = graphics[static_cast<std::size_t>(i)];
-    if (!g.graphic->Alive() || !g.graphic->HitTestable()) continue;
+int HitTestTopmost(const std::vector<PlacedDrawable>& drawables, Vec2 p) {
+  for (int i = static_cast<int>(drawables.size()) - 1; i >= 0; --i) {
+    const PlacedDrawable& g = drawables[static_cast<std::size_t>(i)];
+    if (!g.drawable->Alive() || !g.drawable->HitTestable()) continue;
     if (g.clipped && !g.clip.Contains(p)) continue;
-    if (g.graphic->HitTest(p, g.world, g.localRect)) return i;
+    if (g.drawable->HitTest(p, g.world, g.localRect)) return i;
   }
   return -1;
 }

@@ -64,14 +64,14 @@ TEST_F(CanvasTest, DrawListFollowsHierarchyAndSortOrderAndSkipsHidden) {
   engine::SceneObject& over = topRoot.CreateChild("Over");
   over.Add<engine::Image>();
   std::vector<std::string> names;
-  for (const auto& g : engine::CollectGraphics(engine_))
-    names.push_back(g.graphic->Object().Name());
+  for (const auto& g : engine::CollectDrawables(engine_))
+    names.push_back(g.drawable->Object().Name());
   EXPECT_EQ(names, (std::vector<std::string>{"A", "A1", "Over"}));
   // Canvas with the higher sort order moves behind when lowered below.
   topCanvas.sortOrder = -1;
   names.clear();
-  for (const auto& g : engine::CollectGraphics(engine_))
-    names.push_back(g.graphic->Object().Name());
+  for (const auto& g : engine::CollectDrawables(engine_))
+    names.push_back(g.drawable->Object().Name());
   EXPECT_EQ(names.front(), "Over");
   const engine::DrawList list = engine::BuildDrawList(engine_);
   EXPECT_EQ(list.quads.size(), 3u);

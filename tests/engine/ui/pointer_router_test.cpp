@@ -47,7 +47,7 @@ TEST_F(PointerRouterTest, ReleaseOutsideOrNotInteractableGivesNoClick) {
   EXPECT_FALSE(button.Pressed());
 }
 
-TEST_F(PointerRouterTest, TopmostRaycastTargetWinsAndNonTargetsAreSkipped) {
+TEST_F(PointerRouterTest, TopmostHitTestableWinsAndOthersAreSkipped) {
   auto& back = AddImage("Back", {500, 500}, {400, 400});
   auto& front = AddImage("Front", {500, 500}, {200, 200});
   auto& backButton = back.Object().Add<engine::Button>();
@@ -68,7 +68,7 @@ TEST_F(PointerRouterTest, TopmostRaycastTargetWinsAndNonTargetsAreSkipped) {
   EXPECT_EQ(frontClicks, 1);
 }
 
-TEST_F(PointerRouterTest, PressOnAChildGraphicBubblesToTheButton) {
+TEST_F(PointerRouterTest, PressOnAChildDrawableBubblesToTheButton) {
   auto& img = AddImage("Play", {500, 500}, {200, 200});
   auto& button = img.Object().Add<engine::Button>();
   AddImage("Icon", {0, 0}, {50, 50}, &img.Object());

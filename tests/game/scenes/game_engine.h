@@ -1,5 +1,5 @@
 // The game's engine set up in-process as the executable sets it up headless: settings in a fresh
-// folder, the shipped content, the scenes, the event system and tweens.
+// folder, the shipped content, the scenes, the pointer router and tweens.
 #pragma once
 
 #include "tests/common/temp_dir.h"
