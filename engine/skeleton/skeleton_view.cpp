@@ -12,11 +12,11 @@ void SkeletonView::SetSkeleton(SkeletonDataPtr data) {
   warnedNames_.clear();
   if (!data_) {
     skeleton_.reset();
-    state_.reset();
+    tracks_.reset();
     return;
   }
   skeleton_ = std::make_unique<engine::Skeleton>(data_);
-  state_ = std::make_unique<engine::AnimationTracks>(data_);
+  tracks_ = std::make_unique<engine::AnimationTracks>(data_);
   posedGeneration_ = ~0ull;
 }
 
@@ -26,7 +26,7 @@ void SkeletonView::LoadSkeleton(const std::string& path) {
 
 PlaybackHandle SkeletonView::PlayAnimation(int track, const std::string& animationName, bool loop) {
   PlaybackHandle h;
-  if (state_) h = state_->Play(track, animationName, loop);
+  if (tracks_) h = tracks_->Play(track, animationName, loop);
   if (!h && warnedNames_.insert(animationName).second) {
     Log::Warning("SkeletonView " + Object().Path() + ": no animation '" + animationName + "'" +
                  (data_ ? " in " + data_->name : std::string(" (no skeleton)")));
@@ -46,25 +46,25 @@ PlaybackHandle SkeletonView::PlayOnce(int track, const AnimationRef& animation) 
 }
 
 void SkeletonView::ClearTrack(int track) {
-  if (state_) state_->ClearTrack(track);
+  if (tracks_) tracks_->ClearTrack(track);
 }
 
 void SkeletonView::ClearTracks() {
-  if (state_) state_->ClearTracks();
+  if (tracks_) tracks_->ClearTracks();
 }
 
 void SkeletonView::ResetToRestPose() {
   if (!skeleton_) return;
   skeleton_->ResetToRestPose();
   // The pose is now the rest pose, whatever the tracks say, until they next pose it.
-  posedGeneration_ = state_->Generation();
+  posedGeneration_ = tracks_->Generation();
 }
 
 void SkeletonView::ApplyNow() {
-  if (!state_) return;
-  state_->Apply(*skeleton_);
+  if (!tracks_) return;
+  tracks_->Apply(*skeleton_);
   skeleton_->UpdateWorldTransforms();
-  posedGeneration_ = state_->Generation();
+  posedGeneration_ = tracks_->Generation();
 }
 
 const std::vector<Animation>& SkeletonView::Animations() const {
@@ -81,16 +81,16 @@ void SkeletonView::SizeToPicture() {
 }
 
 void SkeletonView::Update() {
-  if (!state_) return;
-  state_->Update(static_cast<float>(GetEngine().GetTime().DeltaTime()) * timeScale_);
+  if (!tracks_) return;
+  tracks_->Update(static_cast<float>(GetEngine().GetTime().DeltaTime()) * timeScale_);
   ApplyNow();
 }
 
 void SkeletonView::PoseIfChanged() const {
-  if (!state_ || posedGeneration_ == state_->Generation()) return;
-  state_->Apply(*skeleton_);
+  if (!tracks_ || posedGeneration_ == tracks_->Generation()) return;
+  tracks_->Apply(*skeleton_);
   skeleton_->UpdateWorldTransforms();
-  posedGeneration_ = state_->Generation();
+  posedGeneration_ = tracks_->Generation();
 }
 
 void SkeletonView::AppendQuads(DrawList& list, const Mat2D& world) const {

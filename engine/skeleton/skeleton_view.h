@@ -29,7 +29,7 @@ class SkeletonView : public Drawable {
   /// The posed skeleton, or null without data.
   engine::Skeleton* Skeleton() const { return skeleton_.get(); }
   /// The tracks, or null without data.
-  engine::AnimationTracks* State() const { return state_.get(); }
+  engine::AnimationTracks* Tracks() const { return tracks_.get(); }
 
   /// Plays `animationName` on `track` from its start. Without data, or for a name the skeleton
   /// does not have, nothing changes, a warning is logged (once per name) and the handle is empty.
@@ -67,7 +67,7 @@ class SkeletonView : public Drawable {
 
   SkeletonDataPtr data_;
   std::unique_ptr<engine::Skeleton> skeleton_;
-  std::unique_ptr<engine::AnimationTracks> state_;
+  std::unique_ptr<engine::AnimationTracks> tracks_;
   float timeScale_ = 1.f;
   mutable std::uint64_t posedGeneration_ = ~0ull;
   std::set<std::string> warnedNames_;

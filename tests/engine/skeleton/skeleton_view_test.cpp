@@ -115,7 +115,7 @@ TEST_F(SkeletonViewTest, OnceEntriesEmptyTheirTrackAndRestPoseResets) {
   view->ResetToRestPose();
   view->ClearTracks();
   Step();
-  EXPECT_EQ(view->State()->ActiveTrackCount(), 0);
+  EXPECT_EQ(view->Tracks()->ActiveTrackCount(), 0);
   EXPECT_FLOAT_EQ(view->Skeleton()->Bones()[4].rotation, 20.f) << "tail back at its rest";
 }
 

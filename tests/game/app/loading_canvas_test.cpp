@@ -36,7 +36,7 @@ class LoadingCanvasTest : public testing_support::EngineTest {
     figure_ = &figure;
     return root.Add<LoadingCanvas>(LoadingCanvas::Def{&view, {&figure}, open});
   }
-  float TrackTime() { return figure_->State()->Current(0).TimeOnTrack(); }
+  float TrackTime() { return figure_->Tracks()->Current(0).TimeOnTrack(); }
 
   engine::SkeletonView* figure_ = nullptr;
 };
@@ -112,9 +112,9 @@ TEST_F(LoadingCanvasTest, WithoutAnOpenAnimationTheTracksAreClearedAndNothingPla
   figure_->PlayAnimation(0, "Wait", true);
   curtain.Open();
   curtain.PlayOpenAnim();
-  EXPECT_FALSE(figure_->State()->Current(0).Valid());
+  EXPECT_FALSE(figure_->Tracks()->Current(0).Valid());
   curtain.PlayCloseAnim();
-  EXPECT_FALSE(figure_->State()->Current(0).Valid());
+  EXPECT_FALSE(figure_->Tracks()->Current(0).Valid());
 }
 
 class CloseOnStartTest : public LoadingCanvasTest {

@@ -24,15 +24,15 @@ TEST_F(AmbientTest, RandomPlayRepeatsASingleAnimationWithOneFrameBetween) {
   figure->Add<CharacterRandomAnimationPlay>(
       CharacterRandomAnimationPlay::Def{view, {view->FindAnimation("Cheer_2")}});
   Step();
-  engine::PlaybackHandle last = view->State()->Current(0);
+  engine::PlaybackHandle last = view->Tracks()->Current(0);
   ASSERT_EQ(last.AnimationName(), "Cheer_2");
   int plays = 0;
   for (int frame = 0; frame < 190; ++frame) {
     Step();
-    if (view->State()->Current(0) != last) {
+    if (view->Tracks()->Current(0) != last) {
       EXPECT_GE(last.TimeOnTrack(), 0.6f);
       EXPECT_LE(last.TimeOnTrack(), 0.6f + 2.5f / 60) << "one frame after it ended";
-      last = view->State()->Current(0);
+      last = view->Tracks()->Current(0);
       ++plays;
     }
   }
@@ -40,28 +40,28 @@ TEST_F(AmbientTest, RandomPlayRepeatsASingleAnimationWithOneFrameBetween) {
   figure->SetActive(false);
   figure->SetActive(true);
   StepSeconds(2.0);
-  EXPECT_EQ(view->State()->Current(0), last) << "not restarted by a later activation";
+  EXPECT_EQ(view->Tracks()->Current(0), last) << "not restarted by a later activation";
 }
 
 TEST_F(AmbientTest, PlayOnEnableStartsAfreshOnEveryEnable) {
   auto& c = figure->Add<SkeletonViewPlayAnimOnEnable>(
       SkeletonViewPlayAnimOnEnable::Def{view, {view->FindAnimation("Cheer_1")}});
   Step();
-  engine::PlaybackHandle first = view->State()->Current(0);
+  engine::PlaybackHandle first = view->Tracks()->Current(0);
   EXPECT_EQ(first.AnimationName(), "Cheer_1");
   StepSeconds(2.0);
   EXPECT_TRUE(first.IsPlaying()) << "holds the last pose";
   c.SetEnabled(false);
   c.SetEnabled(true);
-  EXPECT_NE(view->State()->Current(0), first);
-  EXPECT_FLOAT_EQ(view->State()->Current(0).TimeOnTrack(), 0.f);
+  EXPECT_NE(view->Tracks()->Current(0), first);
+  EXPECT_FLOAT_EQ(view->Tracks()->Current(0).TimeOnTrack(), 0.f);
 }
 
 TEST_F(AmbientTest, EmptyListsDoNothing) {
   figure->Add<SkeletonViewPlayAnimOnEnable>(SkeletonViewPlayAnimOnEnable::Def{view, {}});
   figure->Add<CharacterRandomAnimationPlay>(CharacterRandomAnimationPlay::Def{view, {}});
   StepSeconds(1.0);
-  EXPECT_EQ(view->State()->ActiveTrackCount(), 0);
+  EXPECT_EQ(view->Tracks()->ActiveTrackCount(), 0);
 }
 
 TEST_F(AmbientTest, TitleSoundsWithItsEntranceThenLoopsAlone) {

@@ -131,7 +131,7 @@ TEST_F(AnimalPlayerTest, FirstTimePlayFlashesThenSoundsTheSecondClipAndMovesAtLe
   EXPECT_TRUE(player->IsPlayedFirstTime());
   EXPECT_EQ(player->AnimationIndex(), 1);
   // Rest pose as a skeletal figure; the still picture stays hidden.
-  EXPECT_EQ(Figure()->State()->ActiveTrackCount(), 0);
+  EXPECT_EQ(Figure()->Tracks()->ActiveTrackCount(), 0);
   EXPECT_TRUE(player->AnimationObject()->ActiveSelf());
   EXPECT_FALSE(image->Enabled());
 
@@ -183,7 +183,7 @@ TEST_F(AnimalPlayerTest, DisablingDuringTheAnimationKeepsItsTimerButNotTheButton
   EXPECT_EQ(Voices(), 0);
   StepSeconds(5.0);
   EXPECT_EQ(player->AnimationIndex(), 1) << "the animation ended on its own timer";
-  EXPECT_EQ(Figure()->State()->ActiveTrackCount(), 0);
+  EXPECT_EQ(Figure()->Tracks()->ActiveTrackCount(), 0);
   EXPECT_FALSE(player->IsPlayedFirstTime()) << "the first-time play never finished";
 }
 
@@ -196,10 +196,11 @@ TEST_F(AnimalPlayerTest, ALeftOverTimerDoesNotStopTheNextAnimalsFirstAnimation) 
   Show();  // the next animal moves from about 2.7 s to 8.7 s
   StepSeconds(5.0);
   ASSERT_NE(Figure(), nullptr);
-  EXPECT_GT(Figure()->State()->ActiveTrackCount(), 0) << "still moving after the old timer ran out";
+  EXPECT_GT(Figure()->Tracks()->ActiveTrackCount(), 0)
+      << "still moving after the old timer ran out";
   EXPECT_TRUE(player->IsPlayingAnimation());
   StepSeconds(2.0);
-  EXPECT_EQ(Figure()->State()->ActiveTrackCount(), 0) << "its own timer ends it";
+  EXPECT_EQ(Figure()->Tracks()->ActiveTrackCount(), 0) << "its own timer ends it";
   EXPECT_TRUE(player->IsPlayedFirstTime());
 }
 
@@ -228,7 +229,7 @@ TEST_F(AnimalPlayerTest, PlayAnimationForTwoSecondsThenRestPose) {
   EXPECT_TRUE(op.IsDone());
   EXPECT_FALSE(image->Enabled());
   EXPECT_TRUE(player->AnimationObject()->ActiveSelf());
-  EXPECT_EQ(Figure()->State()->ActiveTrackCount(), 0);
+  EXPECT_EQ(Figure()->Tracks()->ActiveTrackCount(), 0);
   EXPECT_EQ(player->AnimationIndex(), 1);
 }
 

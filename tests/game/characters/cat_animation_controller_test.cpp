@@ -47,7 +47,7 @@ TEST_F(CatTest, CheerAppearsStaysIdlesAndHidesIn269Seconds) {
   EXPECT_TRUE(view->Enabled());
   EXPECT_EQ(Pos(*catObject), Pos(*hidden));
   EXPECT_EQ(On(*view, 2), "Cheer_1");
-  EXPECT_FLOAT_EQ(view->State()->Current(2).EndTime(), 0.8f);
+  EXPECT_FLOAT_EQ(view->Tracks()->Current(2).EndTime(), 0.8f);
   EXPECT_EQ(On(*view, 0), "") << "no idle before the callback";
   StepSeconds(0.7);
   EXPECT_TRUE(Near(Pos(*catObject), Pos(*shown)));

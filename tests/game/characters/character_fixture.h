@@ -43,7 +43,7 @@ class CharacterTest : public testing_support::EngineTest {
   static engine::Vec2 Pos(const engine::SceneObject& o) { return o.GetTransform().Position(); }
   /// The animation on `track` of `view`, or "" for an empty track.
   static std::string On(const engine::SkeletonView& view, int track) {
-    return view.State()->Current(track).AnimationName();
+    return view.Tracks()->Current(track).AnimationName();
   }
 
   engine::SceneObject* canvas = nullptr;

@@ -70,11 +70,11 @@ TEST_F(DogTest, FirstFrameShowsThePlayViewAndIdlesInRandomOrder) {
   EXPECT_FALSE(startEndView->Object().ActiveSelf());
   // Every idle entry plays to its end, then one frame passes before the next one starts.
   std::string seen;
-  engine::PlaybackHandle last = playView->State()->Current(0);
+  engine::PlaybackHandle last = playView->Tracks()->Current(0);
   int plays = 0;
   for (int frame = 0; frame < 60 * 6; ++frame) {
     Step();
-    engine::PlaybackHandle now = playView->State()->Current(0);
+    engine::PlaybackHandle now = playView->Tracks()->Current(0);
     if (now != last) {
       EXPECT_TRUE(last.IsComplete()) << "an idle is replaced only once it has played out";
       ++plays;
@@ -90,10 +90,10 @@ TEST_F(DogTest, FirstFrameShowsThePlayViewAndIdlesInRandomOrder) {
 TEST_F(DogTest, TwoQuickCorrectsOverlapTheirSoundsAndTheSecondReplacesTheFirst) {
   MakeDog(FullDef());
   dog->PlayCorrect();
-  engine::PlaybackHandle first = playView->State()->Current(2);
+  engine::PlaybackHandle first = playView->Tracks()->Current(2);
   Step(6);
   dog->PlayCorrect();
-  engine::PlaybackHandle second = playView->State()->Current(2);
+  engine::PlaybackHandle second = playView->Tracks()->Current(2);
   EXPECT_NE(first, second);
   EXPECT_FALSE(first.IsPlaying());
   EXPECT_FLOAT_EQ(second.EndTime(), second.AnimationDuration()) << "played once";
@@ -110,14 +110,14 @@ TEST_F(DogTest, WaitKeepsLoopingUnderAReactionUntilStopped) {
   dog->PlayWrong();
   Step();
   EXPECT_EQ(On(*playView, 1), "Wait");
-  EXPECT_TRUE(playView->State()->Current(1).Loop());
+  EXPECT_TRUE(playView->Tracks()->Current(1).Loop());
   EXPECT_TRUE(On(*playView, 2).starts_with("Wrong_"));
   StepSeconds(1.0);
   EXPECT_EQ(On(*playView, 2), "");
   EXPECT_EQ(On(*playView, 1), "Wait") << "still looping after its first round";
   dog->StopWait();
   Step();
-  EXPECT_EQ(playView->State()->ActiveTrackCount(), 1) << "only the idle is left";
+  EXPECT_EQ(playView->Tracks()->ActiveTrackCount(), 1) << "only the idle is left";
 }
 
 TEST_F(DogTest, WalkInIsLinearAndOnlyTheFirstOneHasItsSound) {
@@ -182,13 +182,13 @@ TEST_F(DogTest, SetPlayPositionKillsTheWalk) {
 
 TEST_F(DogTest, HiddenPlayViewHoldsTheIdleUntilItShowsAgain) {
   MakeDog(FullDef());
-  engine::PlaybackHandle idle = playView->State()->Current(0);
+  engine::PlaybackHandle idle = playView->Tracks()->Current(0);
   dog->PlayClapHand();
   StepSeconds(5.0);
-  EXPECT_EQ(playView->State()->Current(0), idle) << "the routine waits at the hidden entry";
+  EXPECT_EQ(playView->Tracks()->Current(0), idle) << "the routine waits at the hidden entry";
   EXPECT_LT(idle.TimeOnTrack(), 0.1f);
   EXPECT_EQ(On(*startEndView, 0), "Clap");
-  EXPECT_TRUE(startEndView->State()->Current(0).Loop());
+  EXPECT_TRUE(startEndView->Tracks()->Current(0).Loop());
   dog->PlayCorrect();
   StepSeconds(1.2);
   EXPECT_TRUE(idle.IsComplete());
@@ -223,11 +223,11 @@ TEST_F(DogTest, MissingEditorDataSkipsOnlyThoseSteps) {
   dog->StopWait();
   Step();
   EXPECT_EQ(Voices(), 1);
-  EXPECT_EQ(startEndView->State()->ActiveTrackCount(), 0);
+  EXPECT_EQ(startEndView->Tracks()->ActiveTrackCount(), 0);
   EXPECT_EQ(dog->AnimVisibleState().Value(), State::startEnd);
   dog->PlayIdleAnimation();
   Step(3);
-  EXPECT_EQ(playView->State()->ActiveTrackCount(), 0);
+  EXPECT_EQ(playView->Tracks()->ActiveTrackCount(), 0);
   EXPECT_TRUE(log_.Lines(engine::LogLevel::Warning).empty());
 }
 

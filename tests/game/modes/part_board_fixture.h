@@ -67,7 +67,7 @@ class PartBoardTest : public testing_support::EngineTest {
   std::string Track(const char* view, int track) {
     SceneObject* o = Find(view);
     auto* v = o ? o->Get<engine::SkeletonView>() : nullptr;
-    return v && v->State() ? v->State()->Current(track).AnimationName() : "";
+    return v && v->Tracks() ? v->Tracks()->Current(track).AnimationName() : "";
   }
   std::string CatTrack() { return Track("Canvas/PlayArea/Cat/View", 2); }
 

@@ -64,7 +64,7 @@ class Mode0Board : public testing_support::EngineTest {
   std::string DogTrack(int track) {
     SceneObject* view = Find("Canvas/PlayArea/Dog/PlayView");
     auto* v = view ? view->Get<engine::SkeletonView>() : nullptr;
-    return v && v->State() ? v->State()->Current(track).AnimationName() : "";
+    return v && v->Tracks() ? v->Tracks()->Current(track).AnimationName() : "";
   }
 
   DragAnimalTaskController* board = nullptr;
