@@ -18,7 +18,7 @@ rasteriser that adds about 90 MiB to any process). Figures come from outside the
                  playing   the levels of the farm played through by the automation script
                  (the floor always runs its own screen: a bob and a drag every 3 s)
   still screen   presents per second on a screen where nothing moves: the game on the world map
-                 (its "window: presented N of M frames" line); the floor presents every frame
+                 (its "window: presented N of M frames, ..." line); the floor presents every frame
 
 Three programs: the floor (peers/sdl2_floor/floor.c, a 1280x720 window); "anchor", the floor's
 own screen built with this engine and shown through its window backend (anchor_scene.cpp, built

@@ -39,6 +39,19 @@ class Hasher {
   std::uint64_t h_ = 0xcbf29ce484222325ull;
 };
 
+void Quad(Hasher& h, const DrawQuad& q) {
+  h.U64(q.texture ? q.texture->id : 0);
+  h.Rect4(q.uv);
+  for (const Vec2& c : q.corners) {
+    h.Float(c.x);
+    h.Float(c.y);
+  }
+  h.Color4(q.tint);
+  h.U64(static_cast<std::uint64_t>(q.material));
+  h.U64(q.clipped ? 1 : 0);
+  if (q.clipped) h.Rect4(q.clip);
+}
+
 }  // namespace
 
 std::uint64_t HashDrawList(const DrawList& list) {
@@ -47,18 +60,13 @@ std::uint64_t HashDrawList(const DrawList& list) {
   h.U64(static_cast<std::uint64_t>(list.height));
   h.Color4(list.clear);
   h.U64(list.quads.size());
-  for (const DrawQuad& q : list.quads) {
-    h.U64(q.texture ? q.texture->id : 0);
-    h.Rect4(q.uv);
-    for (const Vec2& c : q.corners) {
-      h.Float(c.x);
-      h.Float(c.y);
-    }
-    h.Color4(q.tint);
-    h.U64(static_cast<std::uint64_t>(q.material));
-    h.U64(q.clipped ? 1 : 0);
-    if (q.clipped) h.Rect4(q.clip);
-  }
+  for (const DrawQuad& q : list.quads) Quad(h, q);
+  return h.Value();
+}
+
+std::uint64_t HashQuad(const DrawQuad& quad) {
+  Hasher h;
+  Quad(h, quad);
   return h.Value();
 }
 

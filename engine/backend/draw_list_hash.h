@@ -13,4 +13,7 @@ namespace engine {
 /// taken by id, so a list that shows a different texture with the same pixels hashes differently.
 std::uint64_t HashDrawList(const DrawList& list);
 
+/// The same fingerprint of one quad: equal quads draw the same pixels.
+std::uint64_t HashQuad(const DrawQuad& quad);
+
 }  // namespace engine

@@ -277,7 +277,8 @@ void SdlBackend::Present(Engine& engine) {
   if (!shown_ && list.quads.empty() && Now() - openedAt_ < kShowEmptyAfterSeconds) return;
   const std::uint64_t hash = HashDrawList(list);
   if (!redraw_ && hash == lastHash_) return;
-  if (!drawer_->Draw(list)) return;
+  // The back buffer still shows the last frame presented unless something asked for a redraw.
+  if (!drawer_->Draw(list, !redraw_)) return;
   if (!shown_) {
     SDL_ShowWindow(window_);
     shown_ = true;
@@ -316,7 +317,8 @@ unsigned SdlBackend::AudioDeviceId() const { return audio_ ? audio_->DeviceId() 
 void SdlBackend::Close() {
   if (window_) {
     Log::Info("window: presented " + std::to_string(presented_) + " of " + std::to_string(frames_) +
-              " frames");
+              " frames, " + std::to_string(drawer_ ? drawer_->PartFrames() : 0) +
+              " of them drawn in part");
   }
   if (audio_) audio_->Close();
   audio_.reset();

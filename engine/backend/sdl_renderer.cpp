@@ -1,5 +1,6 @@
 #include "engine/backend/sdl_renderer.h"
 
+#include "engine/backend/frame_changes.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
@@ -12,6 +13,9 @@
 
 namespace engine {
 namespace {
+
+// Mixed into the look of a quad drawn from a scaled copy.
+constexpr std::uint64_t kFromScaledCopy = 0x5bd1e9955bd1e995ull;
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
 
@@ -48,6 +52,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software)
     : renderer_(renderer), software_(software), textures_(renderer, software), scaled_(renderer) {}
 
 void SdlRenderer::FreeAll() {
+  lastValid_ = false;
   textures_.FreeAll();
   scaled_.FreeAll();
 }
@@ -73,7 +78,7 @@ void SdlRenderer::SetClip(bool clipped, const SDL_Rect& rect) {
   SDL_RenderSetClipRect(renderer_, clipped ? &rect : nullptr);
 }
 
-bool SdlRenderer::Draw(const DrawList& list) {
+bool SdlRenderer::Draw(const DrawList& list, bool onlyChanges) {
   if (++frame_ == 1) DecodeFirstPicturesSideBySide(list);
   int outW = 0, outH = 0;
   if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0)
@@ -85,69 +90,143 @@ bool SdlRenderer::Draw(const DrawList& list) {
   const float sx = static_cast<float>(outW) / listW;
   const float sy = static_cast<float>(outH) / listH;
 
-  clipActive_ = false;
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  // Only a target that keeps its pixels between frames (SDL's software renderer) can be drawn in
+  // part, and only over the frame this renderer drew last.
+  std::vector<QuadMark> marks = MarkQuads(list, outW, outH);
+  Prepare(list, marks, sx, sy, listH);
+  FrameChanges changes;
+  changes.everything = !(onlyChanges && software_ && lastValid_ && outW == lastW_ &&
+                         outH == lastH_ && list.clear == lastClear_);
+  if (!changes.everything) changes = CompareFrames(lastMarks_, marks, outW, outH);
+  lastMarks_ = std::move(marks);
+  lastW_ = outW;
+  lastH_ = outH;
+  lastClear_ = list.clear;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // Premultiplied like the engine's software renderer, for the rare clear colour that is not
   // opaque.
-  SDL_SetRenderDrawColor(renderer_, ToByte(list.clear.r * list.clear.a),
-                         ToByte(list.clear.g * list.clear.a), ToByte(list.clear.b * list.clear.a),
-                         ToByte(list.clear.a));
-  SDL_RenderClear(renderer_);
+  const SDL_Color clear{ToByte(list.clear.r * list.clear.a), ToByte(list.clear.g * list.clear.a),
+                        ToByte(list.clear.b * list.clear.a), ToByte(list.clear.a)};
+  if (changes.everything) {
+    ++wholeFrames_;
+    clipActive_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+    DrawPrepared(sx, sy, listH, nullptr);
+  } else {
+    ++partFrames_;
+    for (const PixelBox& box : changes.boxes) {
+      const SDL_Rect area{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+      // A clear ignores the clip, so the box is filled instead, replacing what it held.
+      SetClip(true, area);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+      SDL_RenderFillRect(renderer_, &area);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      DrawPrepared(sx, sy, listH, &area);
+    }
+  }
+  SetClip(false, {});
+  textures_.FreeUnused(frame_);
+  scaled_.FreeUnused(frame_);
+  lastValid_ = true;
+  return true;
+}
 
-  SDL_Texture* batchTexture = nullptr;
-  bool batchClipped = false;
-  SDL_Rect batchClip{};
-  for (const DrawQuad& q : list.quads) {
-    if (!q.InReach()) continue;
-    SDL_Color color;
+void SdlRenderer::Prepare(const DrawList& list, std::vector<QuadMark>& marks, float sx, float sy,
+                          float listH) {
+  // Every quad's texture and scaled copy is looked up whether or not it is drawn this frame, so
+  // pictures that stand still stay cached and keep their settled size. A picture stretched by
+  // SDL looks a little different from its scaled copy: the look of a quad drawn from a copy is
+  // told apart, so the frame its copy arrives in draws it again.
+  prepared_.clear();
+  prepared_.reserve(list.quads.size());
+  for (std::size_t i = 0; i < list.quads.size(); ++i) {
+    const DrawQuad& q = list.quads[i];
+    Prepared& p = prepared_.emplace_back();
+    p.quad = &q;
+    p.box = marks[i].box;
+    if (p.box.Empty()) continue;
     if (q.material == Material::Silhouette) {
       // Flat black from the variant; only the tint's alpha counts.
-      color = {255, 255, 255, ToByte(q.tint.a)};
+      p.color = {255, 255, 255, ToByte(q.tint.a)};
     } else {
-      color = {ToByte(q.tint.r), ToByte(q.tint.g), ToByte(q.tint.b), ToByte(q.tint.a)};
+      p.color = {ToByte(q.tint.r), ToByte(q.tint.g), ToByte(q.tint.b), ToByte(q.tint.a)};
     }
-    SDL_Rect clip{};
     if (q.clipped) {
       // Clip edges snap to whole pixels the same way the quad edges are sampled.
       const float x0 = std::round(q.clip.x * sx);
       const float x1 = std::round((q.clip.x + q.clip.width) * sx);
       const float y0 = std::round((listH - (q.clip.y + q.clip.height)) * sy);
       const float y1 = std::round((listH - q.clip.y) * sy);
-      clip = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::max(0.f, x1 - x0)),
-              static_cast<int>(std::max(0.f, y1 - y0))};
-      if (clip.w == 0 || clip.h == 0) continue;
+      p.clip = {static_cast<int>(x0), static_cast<int>(y0),
+                static_cast<int>(std::max(0.f, x1 - x0)), static_cast<int>(std::max(0.f, y1 - y0))};
+      if (p.clip.w == 0 || p.clip.h == 0) {
+        p.box = {};
+        continue;
+      }
     }
-    if (const auto copy =
-            software_ && q.texture ? scaled_.For(q, sx, sy, listH, frame_) : std::nullopt) {
-      Flush(batchTexture);  // what was queued before goes first
-      batchClipped = q.clipped;
-      batchClip = clip;
-      SetClip(q.clipped, clip);
-      SDL_SetTextureBlendMode(
-          copy->texture, copy->opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      SDL_SetTextureColorMod(copy->texture, color.r, color.g, color.b);
-      SDL_SetTextureAlphaMod(copy->texture, color.a);
-      SDL_RenderCopy(renderer_, copy->texture, nullptr, &copy->dst);
+    if (!q.texture) continue;
+    p.copy = software_ ? scaled_.For(q, sx, sy, listH, frame_) : std::nullopt;
+    if (p.copy) {
+      marks[i].look ^= kFromScaledCopy;
       continue;
     }
-    SDL_Texture* texture = nullptr;
+    p.texture = textures_.Get(*q.texture, q.material, frame_);
+    if (!p.texture) p.box = {};
+  }
+}
+
+void SdlRenderer::DrawPrepared(float sx, float sy, float listH, const SDL_Rect* area) {
+  SDL_Texture* batchTexture = nullptr;
+  bool batchClipped = area != nullptr;
+  SDL_Rect batchClip = area ? *area : SDL_Rect{};
+  const PixelBox within =
+      area ? PixelBox{area->x, area->y, area->x + area->w, area->y + area->h} : PixelBox{};
+  for (const Prepared& p : prepared_) {
+    if (p.box.Empty() || (area && !p.box.Overlaps(within))) continue;
+    const DrawQuad& q = *p.quad;
+    // The quad's own clip, cut to the area being drawn.
+    bool clipped = q.clipped;
+    SDL_Rect clip = p.clip;
+    if (area) {
+      if (!q.clipped) {
+        clip = *area;
+      } else if (!SDL_IntersectRect(&p.clip, area, &clip)) {
+        continue;
+      }
+      clipped = true;
+    }
+    const SDL_Color color = p.color;
+    if (p.copy) {
+      Flush(batchTexture);  // what was queued before goes first
+      batchClipped = clipped;
+      batchClip = clip;
+      SetClip(clipped, clip);
+      SDL_SetTextureBlendMode(p.copy->texture, p.copy->opaque && color.a == 255
+                                                   ? SDL_BLENDMODE_NONE
+                                                   : SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(p.copy->texture, color.r, color.g, color.b);
+      SDL_SetTextureAlphaMod(p.copy->texture, color.a);
+      SDL_RenderCopy(renderer_, p.copy->texture, nullptr, &p.copy->dst);
+      continue;
+    }
+    SDL_Texture* texture = p.texture;
     float texW = 1.f, texH = 1.f;
     if (q.texture) {
-      texture = textures_.Get(*q.texture, q.material, frame_);
-      if (!texture) continue;
       texW = static_cast<float>(q.texture->width);
       texH = static_cast<float>(q.texture->height);
     }
-    const bool sameClip = q.clipped == batchClipped &&
-                          (!q.clipped || (clip.x == batchClip.x && clip.y == batchClip.y &&
-                                          clip.w == batchClip.w && clip.h == batchClip.h));
+    const bool sameClip =
+        clipped == batchClipped && (!clipped || (clip.x == batchClip.x && clip.y == batchClip.y &&
+                                                 clip.w == batchClip.w && clip.h == batchClip.h));
     if (texture != batchTexture || !sameClip) {
       Flush(batchTexture);
       batchTexture = texture;
-      batchClipped = q.clipped;
+      batchClipped = clipped;
       batchClip = clip;
-      SetClip(q.clipped, clip);
+      SetClip(clipped, clip);
     }
 
     if (software_ && CopyRect(q, texture, color, sx, sy, listH)) continue;
@@ -164,10 +243,6 @@ bool SdlRenderer::Draw(const DrawList& list) {
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
   }
   Flush(batchTexture);
-  SetClip(false, {});
-  textures_.FreeUnused(frame_);
-  scaled_.FreeUnused(frame_);
-  return true;
 }
 
 bool SdlRenderer::CopyRect(const DrawQuad& q, SDL_Texture* texture, SDL_Color color, float sx,

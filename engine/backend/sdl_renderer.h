@@ -7,17 +7,23 @@
 // rotated copies there, since its triangles blend through a slow per-pixel path. Every quad is a
 // plain tinted, alpha-blended textured quad of a material variant.
 //
+// On SDL's software renderer the target keeps its pixels between frames, so a frame can be drawn
+// in part: only the boxes where it differs from the frame drawn before (frame_changes.h), each
+// filled with the clear colour and drawn over with the quads that touch it, clipped to it.
+//
 // The textures come from two caches: the pictures in their materials (sdl_texture_cache.h) and,
 // on the software renderer, copies of resized upright pictures scaled to their size on screen
 // (sdl_scaled_copies.h).
 #pragma once
 
+#include "engine/backend/frame_changes.h"
 #include "engine/backend/sdl_scaled_copies.h"
 #include "engine/backend/sdl_texture_cache.h"
 #include "engine/render/draw_list.h"
 
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -31,9 +37,15 @@ class SdlRenderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  /// Clears the target and draws `list` scaled to the renderer's output size; does not present.
-  /// Returns false (and logs once) when SDL refused to draw.
-  bool Draw(const DrawList& list);
+  /// Draws `list` scaled to the renderer's output size; does not present. With `onlyChanges`, on
+  /// SDL's software renderer, only where it differs from the last list drawn, which the target
+  /// must still show; otherwise (and whenever that cannot be told) the target is cleared and
+  /// drawn whole. Returns false when SDL has no output to draw on.
+  bool Draw(const DrawList& list, bool onlyChanges = false);
+
+  /// Frames drawn whole and frames drawn in part so far.
+  long WholeFrames() const { return wholeFrames_; }
+  long PartFrames() const { return partFrames_; }
 
   /// SDL textures held right now, scaled copies included.
   int CachedTextures() const { return textures_.Count() + scaled_.Count(); }
@@ -43,6 +55,19 @@ class SdlRenderer {
   void FreeAll();
 
  private:
+  // A quad of the frame with what drawing it takes, looked up once per frame.
+  struct Prepared {
+    const DrawQuad* quad = nullptr;
+    PixelBox box;  // pixels it can touch; empty: it draws nothing
+    SDL_Color color{};
+    SDL_Rect clip{};  // its own clip in pixels, when it has one
+    std::optional<SdlScaledCopies::Copy> copy;
+    SDL_Texture* texture = nullptr;
+  };
+
+  void Prepare(const DrawList& list, std::vector<QuadMark>& marks, float sx, float sy, float listH);
+  /// Draws the prepared quads, all of them or (with `area`) those touching it, clipped to it.
+  void DrawPrepared(float sx, float sy, float listH, const SDL_Rect* area);
   void Flush(SDL_Texture* texture);
   void SetClip(bool clipped, const SDL_Rect& rect);
   bool CopyRect(const DrawQuad& q, SDL_Texture* texture, SDL_Color color, float sx, float sy,
@@ -60,6 +85,14 @@ class SdlRenderer {
   bool clipActive_ = false;
   SDL_Rect clipRect_{};
   bool loggedFailure_ = false;
+  std::vector<Prepared> prepared_;
+  // The frame the target shows: its quads' marks, size and clear colour.
+  std::vector<QuadMark> lastMarks_;
+  int lastW_ = 0, lastH_ = 0;
+  Color lastClear_;
+  bool lastValid_ = false;
+  long wholeFrames_ = 0;
+  long partFrames_ = 0;
 };
 
 }  // namespace engine

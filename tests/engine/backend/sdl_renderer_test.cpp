@@ -182,4 +182,115 @@ TEST_F(SdlRendererTest, ASizeThatKeepsChangingIsStretchedUntilItHoldsAndUnusedCo
   EXPECT_EQ(drawer_->ScaledCopies(), 1) << "the copy at the first size was freed";
 }
 
+// A quad of `size` turned by `degrees` about its centre `at`; with `shear` its top edge slides
+// sideways, so it is no rectangle and goes to triangles.
+DrawQuad Turned(const Texture* t, Vec2 at, Vec2 size, float degrees, float shear = 0.f) {
+  DrawQuad q = Upright(t, {0, 0}, size);
+  const float a = degrees * engine::kPi / 180.f, c = std::cos(a), s = std::sin(a);
+  for (Vec2& p : q.corners) {
+    if (p.y > 0.f) p.x += shear;
+    const Vec2 d = p - size * 0.5f;
+    p = at + Vec2{d.x * c - d.y * s, d.x * s + d.y * c};
+  }
+  return q;
+}
+
+// Two pictures of the target's size are the same, or where they differ is told.
+void ExpectSamePixels(const std::vector<std::uint8_t>& shown, const std::vector<std::uint8_t>& want,
+                      int width = 320) {
+  ASSERT_EQ(shown.size(), want.size());
+  long differ = 0;
+  int x0 = width, y0 = 1 << 20, x1 = -1, y1 = -1;
+  for (std::size_t i = 0; i < shown.size(); i += 4) {
+    if (std::equal(&shown[i], &shown[i] + 4, &want[i])) continue;
+    ++differ;
+    const int x = static_cast<int>(i / 4) % width, y = static_cast<int>(i / 4) / width;
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  EXPECT_EQ(differ, 0) << "pixels differ within x " << x0 << ".." << x1 << ", y " << y0 << ".."
+                       << y1;
+}
+
+// Frames drawn in part over the frame before come out exactly as the same frames drawn whole,
+// laid out at the target's size and larger: moves, tint changes, quads that come and go, turned
+// and sheared pictures, clips, flat quads, and two changes far apart.
+TEST_F(SdlRendererTest, FramesDrawnInPartMatchThemDrawnWhole) {
+  ASSERT_TRUE(drawer_) << SDL_GetError();
+  auto disc = Disc(64);
+  auto ramp = Ramp(96, 72);
+  for (const float k : {1.f, 1.5f}) {
+    SCOPED_TRACE("layout " + std::to_string(k) + " x the target");
+    auto frame = [&](float step) {
+      DrawList list;
+      list.width = static_cast<int>(kW * k);
+      list.height = static_cast<int>(kH * k);
+      list.clear = {0.1f, 0.2f, 0.3f, 1.f};
+      list.quads.push_back(Upright(ramp.get(), {0, 0}, {kW * k, kH * k}));
+      list.quads.push_back(Upright(disc.get(), {10 + step * 7, 20}, {60, 60}));
+      DrawQuad tinted = Upright(disc.get(), {200, 150}, {50, 50});
+      tinted.tint = {1.f, 1.f - step * 0.2f, 0.5f, 1.f};
+      list.quads.push_back(tinted);
+      if (step < 2) list.quads.push_back(Upright(disc.get(), {120, 40}, {40, 40}));
+      if (step >= 1) list.quads.push_back(Upright(ramp.get(), {250, 10}, {30, 20}));
+      list.quads.push_back(Turned(disc.get(), {90, 170}, {48, 48}, 10.f + step * 25.f));
+      list.quads.push_back(Turned(disc.get(), {160, 100}, {40, 40}, 0.f, 6.f + step * 3.f));
+      DrawQuad clipped = Upright(disc.get(), {260 + step * 4, 160}, {50, 50});
+      clipped.clipped = true;
+      clipped.clip = {270, 150, 30, 40};
+      list.quads.push_back(clipped);
+      DrawQuad flat;
+      const float x = 20 + step * 9;
+      flat.corners[0] = {x, 110};
+      flat.corners[1] = {x, 130};
+      flat.corners[2] = {x + 25, 130};
+      flat.corners[3] = {x + 25, 110};
+      flat.tint = {0.9f, 0.3f, 0.1f, 0.7f};
+      list.quads.push_back(flat);
+      return Scaled(list, k);
+    };
+    // The same frames drawn whole by a second renderer: what the target must show each time.
+    // It sees every frame the first one sees, so both hold the same scaled copies.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    auto reference = std::make_unique<SdlRenderer>(renderer, true);
+    auto whole = [&](const DrawList& list) {
+      std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kW) * kH * 4);
+      EXPECT_TRUE(reference->Draw(list));
+      SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), kW * 4);
+      return rgba;
+    };
+
+    ASSERT_TRUE(drawer_->Draw(frame(0.f)));
+    whole(frame(0.f));
+    const long part = drawer_->PartFrames();
+    for (const float step : {0.f, 0.5f, 1.f, 1.5f, 2.f, 2.5f, 3.f}) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      const DrawList list = frame(step);
+      ASSERT_TRUE(drawer_->Draw(list, true));
+      ExpectSamePixels(Read(), whole(list));
+    }
+    // On this small target a frame where most things change is drawn whole.
+    EXPECT_GE(drawer_->PartFrames() - part, 5) << "most frames were drawn in part";
+    reference.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+}
+
+TEST_F(SdlRendererTest, QuadsThatStayButSwapPlacesDrawTheWholeFrame) {
+  ASSERT_TRUE(drawer_) << SDL_GetError();
+  auto disc = Disc(64);
+  auto ramp = Ramp(96, 72);
+  DrawList list;
+  list.width = kW;
+  list.height = kH;
+  list.quads = {Upright(ramp.get(), {20, 20}, {80, 60}), Upright(disc.get(), {40, 30}, {64, 64})};
+  ASSERT_TRUE(drawer_->Draw(list));
+  std::swap(list.quads[0], list.quads[1]);
+  const long whole = drawer_->WholeFrames();
+  ASSERT_TRUE(drawer_->Draw(list, true));
+  EXPECT_EQ(drawer_->WholeFrames(), whole + 1);
+  ExpectLikeTheSoftwareRenderer(list, 1.0, 40);
+}
+
 }  // namespace
