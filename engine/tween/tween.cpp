@@ -9,9 +9,13 @@
 namespace engine {
 namespace detail {
 
+// Frame times add up with rounding errors (sixty steps of 1/60 s need not make one second): a
+// tween this close to its end has reached it.
+constexpr double kEndSlack = 1e-6;
+
 struct TweenState {
   struct Step {
-    float at = 0.f;  // start time within the sequence
+    double at = 0.0;  // start time within the sequence
     std::shared_ptr<TweenState> tween;
     std::function<void()> callback;
     bool fired = false;
@@ -22,7 +26,7 @@ struct TweenState {
   std::function<void(float)> apply;
   float duration = 0.f;
   float delay = 0.f;
-  float elapsed = 0.f;  // including the delay
+  double elapsed = 0.0;  // including the delay
   Ease ease = kDefaultEase;
   bool unscaled = false;
   bool begun = false;
@@ -33,27 +37,30 @@ struct TweenState {
 
   bool isSequence = false;
   std::vector<Step> steps;
-  float sequenceEnd = 0.f;
-  float lastStart = 0.f;
+  double sequenceEnd = 0.0;
+  double lastStart = 0.0;
 
   bool TargetAlive() const { return !target || target->alive; }
-  float TotalTime() const { return delay + (isSequence ? sequenceEnd : duration); }
+  double TotalTime() const {
+    return static_cast<double>(delay) + (isSequence ? sequenceEnd : duration);
+  }
+  bool AtEnd() const { return elapsed >= TotalTime(); }
 
   // Moves the playhead to `time` (seconds since the tween began, delay included). Returns false
   // when the tween was dropped because its target died.
-  bool SeekTo(float time) {
+  bool SeekTo(double time) {
     if (!active) return false;
-    elapsed = std::min(time, TotalTime());
+    elapsed = time >= TotalTime() - kEndSlack ? TotalTime() : time;
     if (elapsed < delay) return true;
-    const float local = elapsed - delay;
+    const double local = elapsed - delay;
     if (isSequence) {
       for (std::size_t i = 0; i < steps.size() && active; ++i) {
         Step& s = steps[i];
-        if (local < s.at) continue;
+        if (local < s.at - kEndSlack) continue;
         if (s.tween) {
           if (s.tween->active) {
             s.tween->SeekTo(local - s.at);
-            if (s.tween->active && s.tween->elapsed >= s.tween->TotalTime()) s.tween->Finish();
+            if (s.tween->active && s.tween->AtEnd()) s.tween->Finish();
           }
         } else if (!s.fired) {
           s.fired = true;
@@ -70,7 +77,7 @@ struct TweenState {
       begun = true;
       if (begin) begin();
     }
-    const float p = duration <= 0.f ? 1.f : local / duration;
+    const float p = duration <= 0.f ? 1.f : static_cast<float>(local / duration);
     if (apply && TargetAlive()) apply(Evaluate(ease, p));
     return active;
   }
@@ -116,9 +123,8 @@ void TweenRunner::Step(double gameDelta, double unscaledDelta) {
   current.swap(tweens_);
   for (auto& s : current) {
     if (!s->active || s->owned) continue;
-    const float dt = static_cast<float>(s->unscaled ? unscaledDelta : gameDelta);
-    s->SeekTo(s->elapsed + dt);
-    if (s->active && s->elapsed >= s->TotalTime()) s->Finish();
+    s->SeekTo(s->elapsed + (s->unscaled ? unscaledDelta : gameDelta));
+    if (s->active && s->AtEnd()) s->Finish();
     if (s->active) tweens_.push_back(std::move(s));
   }
   // Tweens created by callbacks during this step were added to tweens_ already, after the kept

@@ -81,7 +81,7 @@ TEST_F(Tweens, StartAfterWaitsThenStartsFromWhereTheTargetIsThen) {
   Step(30);
   EXPECT_NEAR(obj_.GetTransform().Position().x, 60.f, 1e-3) << "halfway from where it was";
   EXPECT_EQ(done, 0);
-  Step(16);  // a frame to spare: sixty float steps of 1/60 s fall just short of one second
+  Step(15);  // sixty steps of 1/60 s: one second, wait and move
   EXPECT_EQ(obj_.GetTransform().Position(), (Vec2{100, 0}));
   EXPECT_EQ(done, 1);
 }
