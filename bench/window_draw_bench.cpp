@@ -52,9 +52,12 @@ struct Board {
     list.quads.push_back(Upright(background.get(), 0, 0, 1920, 1080));
     list.quads.push_back(Upright(panel.get(), 150, 250, 700, 600));
     list.quads.push_back(Upright(panel.get(), 950, 250, 700, 600));
-    for (int i = 0; i < 8; ++i)
-      list.quads.push_back(Upright(card.get(), 980.f + 160.f * (i % 4) + (i == 0 ? dx : 0.f),
-                                   300.f + 260.f * static_cast<float>(i / 4), 150, 150));
+    for (int row = 0; row < 2; ++row)
+      for (int column = 0; column < 4; ++column)
+        list.quads.push_back(Upright(
+            card.get(),
+            980.f + 160.f * static_cast<float>(column) + (row == 0 && column == 0 ? dx : 0.f),
+            300.f + 260.f * static_cast<float>(row), 150, 150));
     engine::DrawQuad turned = Upright(figure.get(), 1650, 50, 250, 330);
     turned.corners[1].x += 20.f;
     turned.corners[2].x += 20.f;
