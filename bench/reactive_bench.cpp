@@ -10,7 +10,7 @@
 namespace {
 
 using engine::ObservableValue;
-using engine::Subject;
+using engine::Signal;
 using engine::Subscription;
 using engine::SubscriptionBag;
 
@@ -51,16 +51,16 @@ void BM_ObservableValueSetEqual(benchmark::State& state) {
 }
 BENCHMARK(BM_ObservableValueSetEqual);
 
-void BM_SubjectOnNext(benchmark::State& state) {
-  Subject<int> subject;
+void BM_SignalEmit(benchmark::State& state) {
+  Signal<int> signal;
   std::int64_t sum = 0;
   SubscriptionBag bag;
-  for (int i = 0; i < 10; ++i) bag.Add(subject.Subscribe([&sum](int v) { sum += v; }));
+  for (int i = 0; i < 10; ++i) bag.Add(signal.Subscribe([&sum](int v) { sum += v; }));
   int next = 0;
-  for (auto _ : state) subject.OnNext(++next);
+  for (auto _ : state) signal.Emit(++next);
   benchmark::DoNotOptimize(sum);
 }
-BENCHMARK(BM_SubjectOnNext);
+BENCHMARK(BM_SignalEmit);
 
 // Subscribing (with the initial delivery) and disposing again, next to 10 other subscribers.
 void BM_ObservableValueSubscribeDispose(benchmark::State& state) {

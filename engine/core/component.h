@@ -93,8 +93,8 @@ class Component : public Lifetime {
 };
 
 /// Binds `subscription` to `owner`'s lifetime: it is disposed when the owner is destroyed.
-inline void AddTo(Subscription subscription, Component& owner) {
-  std::move(subscription).AddTo(owner.Subscriptions());
+inline void KeepIn(Subscription subscription, Component& owner) {
+  std::move(subscription).KeepIn(owner.Subscriptions());
 }
 
 }  // namespace engine

@@ -90,7 +90,7 @@ void Engine::Frame(double unscaledSeconds) {
   RunHooks(FramePhase::Input);
   RunStarts();
   RunUpdates();
-  everyUpdate_.OnNext(Unit{});
+  eachFrame_.Emit(NoValue{});
   scheduler_.Tick(time_.DeltaTime(), time_.UnscaledDeltaTime());
   RunHooks(FramePhase::Late);
   if (scenes_.HasPendingLoad()) {

@@ -1,7 +1,7 @@
-// Event: a member that its owner invokes and others subscribe to, with any number of arguments.
+// Event: a member that its owner emits and others subscribe to, with any number of arguments.
 #pragma once
 
-#include "engine/reactive/detail/subject_state.h"
+#include "engine/reactive/detail/signal_state.h"
 #include "engine/reactive/observable.h"
 #include "engine/reactive/subscription.h"
 
@@ -11,9 +11,9 @@
 
 namespace engine {
 
-/// The owner calls Invoke(args...); others Subscribe. Same delivery rules as Subject (in
+/// The owner calls Emit(args...); others Subscribe. Same delivery rules as Signal (in
 /// order, synchronous, re-entrancy safe). Expose it as `const Event&` (Subscribe is const,
-/// Invoke is not) or as AsObservable(). Destroying it drops all subscribers.
+/// Emit is not) or as AsObservable(). Destroying it drops all subscribers.
 /// Not copyable or movable. Main-thread only.
 template <typename... Args>
 class Event {
@@ -25,7 +25,7 @@ class Event {
   Event& operator=(const Event&) = delete;
   ~Event() { state_->Close(); }
 
-  void Invoke(const Args&... args) { detail::SubjectState<Args...>::Publish(state_, args...); }
+  void Emit(const Args&... args) { detail::SignalState<Args...>::Publish(state_, args...); }
   [[nodiscard]] Subscription Subscribe(Callback fn) const {
     return state_->Subscribe(std::move(fn));
   }
@@ -33,8 +33,8 @@ class Event {
   [[nodiscard]] std::size_t SubscriberCount() const { return state_->Count(); }
 
  private:
-  std::shared_ptr<detail::SubjectState<Args...>> state_ =
-      std::make_shared<detail::SubjectState<Args...>>();
+  std::shared_ptr<detail::SignalState<Args...>> state_ =
+      std::make_shared<detail::SignalState<Args...>>();
 };
 
 }  // namespace engine

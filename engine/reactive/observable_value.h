@@ -29,7 +29,7 @@
 namespace engine {
 
 /// Read-only view of a value: Value() and Subscribe, no setter. Cheap to copy; it shares the
-/// state of its source, which it keeps alive. Derived values (Select, And) are views too.
+/// state of its source, which it keeps alive. Derived values (Map, And) are views too.
 /// A default-constructed view holds T{} and never changes.
 template <typename T>
 class ReadOnlyObservableValue {

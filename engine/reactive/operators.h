@@ -1,15 +1,16 @@
-// Values and streams derived from others: Select, And, DistinctUntilChanged, Where, Skip.
+// Values and streams derived from others: Map, And, DropRepeats, Filter, DropFirst.
 //
 // Every operator accepts a value (ObservableValue, ReadOnlyObservableValue, a derived value)
-// or a stream (Subject, Event with one argument, Observable). A value is a stream that
+// or a stream (Signal, Event with one argument, Observable). A value is a stream that
 // delivers its current value at subscription, so operators on values see it first.
 //
 // Lifetime: a derived value or stream holds no subscription of its own. Each Subscribe on it
 // subscribes to its sources, and disposing that Subscription disposes those source
 // subscriptions; nothing is held while nobody listens. Derived views keep their sources'
 // state alive (like any view). The handle And returns stays Active() until disposed, even
-// after its sources are gone (disposing it is then a no-op). Selectors and predicates are called
-// once per source notification per subscriber, and by Value(); keep them free of side effects.
+// after its sources are gone (disposing it is then a no-op). Mapping functions and predicates
+// are called once per source notification per subscriber, and by Value(); keep them free of
+// side effects.
 #pragma once
 
 #include "engine/reactive/observable.h"
@@ -59,7 +60,7 @@ concept SingleStream = StreamLike<S> && requires {
 
 /// Wraps `cb` so that it only sees values that differ (operator!=) from the last one passed.
 template <typename T>
-auto DistinctFilter(std::function<void(const T&)> cb) {
+auto WithoutRepeats(std::function<void(const T&)> cb) {
   return [cb = std::move(cb), last = std::optional<T>()](const T& v) mutable {
     if (last && !(*last != v)) return;
     last = v;
@@ -105,7 +106,7 @@ inline Subscription SubscribeAnd(const Observable<bool>& a, const Observable<boo
 /// fn(source.Value()) and which notifies only when the mapped result changes. On a stream:
 /// a stream of fn(v) for every v.
 template <detail::SingleStream S, typename F>
-[[nodiscard]] auto Select(const S& source, F fn) {
+[[nodiscard]] auto Map(const S& source, F fn) {
   using T = detail::StreamValueT<S>;
   using U = std::decay_t<std::invoke_result_t<const F&, const T&>>;
   using Callback = std::function<void(const U&)>;
@@ -114,8 +115,8 @@ template <detail::SingleStream S, typename F>
     return ReadOnlyObservableValue<U>::Create(
         [src, fn] { return fn(src.Value()); },
         [src, fn](Callback cb) {
-          return src.Subscribe([fn, distinct = detail::DistinctFilter<U>(std::move(cb))](
-                                   const T& v) mutable { distinct(fn(v)); });
+          return src.Subscribe([fn, withoutRepeats = detail::WithoutRepeats<U>(std::move(cb))](
+                                   const T& v) mutable { withoutRepeats(fn(v)); });
         });
   } else {
     auto src = source.AsObservable();
@@ -148,12 +149,12 @@ bool >
 /// Passes on a value only when it differs (operator!=) from the last one passed to the same
 /// subscriber; the first always passes. On a value the result is a value again.
 template <detail::SingleStream S>
-[[nodiscard]] auto DistinctUntilChanged(const S& source) {
+[[nodiscard]] auto DropRepeats(const S& source) {
   using T = detail::StreamValueT<S>;
   using Callback = std::function<void(const T&)>;
   auto src = source.AsObservable();
   auto subscribe = [src](Callback cb) {
-    return src.Subscribe(detail::DistinctFilter<T>(std::move(cb)));
+    return src.Subscribe(detail::WithoutRepeats<T>(std::move(cb)));
   };
   if constexpr (detail::ValueLike<S>) {
     return ReadOnlyObservableValue<T>::Create([view = source.ReadOnly()] { return view.Value(); },
@@ -166,7 +167,7 @@ template <detail::SingleStream S>
 /// A stream of the values of `source` for which `pred` holds (on a value: including the
 /// current value at subscription, if it passes).
 template <detail::SingleStream S, typename P>
-[[nodiscard]] auto Where(const S& source, P pred) {
+[[nodiscard]] auto Filter(const S& source, P pred) {
   using T = detail::StreamValueT<S>;
   return Observable<T>::Create(
       [src = source.AsObservable(), pred](std::function<void(const T&)> cb) {
@@ -176,10 +177,10 @@ template <detail::SingleStream S, typename P>
       });
 }
 
-/// A stream that drops the first `count` values each subscriber would get. Skip(value, 1)
+/// A stream that drops the first `count` values each subscriber would get. DropFirst(value, 1)
 /// is "changes only": the current value at subscription is dropped.
 template <detail::SingleStream S>
-[[nodiscard]] auto Skip(const S& source, std::size_t count) {
+[[nodiscard]] auto DropFirst(const S& source, std::size_t count) {
   using T = detail::StreamValueT<S>;
   return Observable<T>::Create(
       [src = source.AsObservable(), count](std::function<void(const T&)> cb) {

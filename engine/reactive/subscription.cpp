@@ -54,6 +54,6 @@ bool Subscription::Active() const {
   return source && source->IsSubscribed(id_);
 }
 
-void Subscription::AddTo(SubscriptionBag& bag) && { bag.Add(std::move(*this)); }
+void Subscription::KeepIn(SubscriptionBag& bag) && { bag.Add(std::move(*this)); }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ class SubscriptionSource;
 class SubscriptionBag;
 
 /// Move-only handle of one subscription. Destroying or disposing it unsubscribes. It holds its
-/// source weakly, so it may outlive the subject, event or value it came from: disposing it
+/// source weakly, so it may outlive the signal, event or value it came from: disposing it
 /// afterwards does nothing. Default-constructed handles are empty. Main-thread only.
 class [[nodiscard]] Subscription {
  public:
@@ -39,7 +39,7 @@ class [[nodiscard]] Subscription {
   /// A FromFunction handle is active until disposed.
   [[nodiscard]] bool Active() const;
   /// Hands the subscription to `bag`, which disposes it with the others.
-  void AddTo(SubscriptionBag& bag) &&;
+  void KeepIn(SubscriptionBag& bag) &&;
 
  private:
   std::weak_ptr<detail::SubscriptionSource> source_;

@@ -20,7 +20,7 @@ void Button::SetInteractable(bool on) {
 }
 
 void Button::Press() {
-  if (interactable_ && IsRunning()) onClick_.Invoke();
+  if (interactable_ && IsRunning()) onClick_.Emit();
 }
 
 void Button::OnPress(const PointerInfo&) {

@@ -18,7 +18,7 @@ void DragHandle::OnDragStart(const PointerInfo& e) {
   pointer_ = e.position;
   pointerId_ = e.pointerId;
   dragging_ = true;
-  onDragBegin_.Invoke();
+  onDragBegin_.Emit();
 }
 
 void DragHandle::OnDragMove(const PointerInfo& e) {
@@ -29,7 +29,7 @@ void DragHandle::OnDragFinish(const PointerInfo& e) {
   if (!dragging_ || e.pointerId != pointerId_) return;
   Follow(e.position);
   dragging_ = false;
-  onDragEnd_.Invoke();
+  onDragEnd_.Emit();
 }
 
 void DragHandle::OnDeactivated() {

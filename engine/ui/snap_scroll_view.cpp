@@ -24,7 +24,7 @@ void SnapScrollView::GoToPage(int i, bool instant) {
   if (instant) offset_ = -static_cast<float>(target) * Width();
   if (target != current_) {
     current_ = target;
-    onPageChanged_.Invoke(current_);
+    onPageChanged_.Emit(current_);
   }
   Layout();
 }

@@ -11,7 +11,7 @@ void MainMenuController::Start() {
   auto bind = [this](const engine::Ref<engine::Button>& button,
                      void (MainMenuController::*enter)()) {
     if (button)
-      engine::AddTo(button->OnClick().Subscribe([this, enter] { (this->*enter)(); }), *this);
+      engine::KeepIn(button->OnClick().Subscribe([this, enter] { (this->*enter)(); }), *this);
   };
   bind(_playMode0, &MainMenuController::EnterMode0);
   bind(_playMode1, &MainMenuController::EnterMode1);

@@ -21,7 +21,7 @@ void SettingCanvasController::OnCreated() { _instance = this; }
 
 void SettingCanvasController::Start() {
   auto on = [this](const engine::Ref<engine::Button>& button, std::function<void()> action) {
-    if (button) engine::AddTo(button->OnClick().Subscribe(std::move(action)), *this);
+    if (button) engine::KeepIn(button->OnClick().Subscribe(std::move(action)), *this);
   };
   on(_settingButton, [this] {
     ShowPanel(true);

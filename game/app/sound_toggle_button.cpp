@@ -15,12 +15,12 @@ void SoundToggleButton::Configure(engine::Image* image, engine::SpritePtr soundO
 }
 
 void SoundToggleButton::Start() {
-  engine::AddTo(SoundConfig::IsMute().Subscribe([this](const bool& muted) {
+  engine::KeepIn(SoundConfig::IsMute().Subscribe([this](const bool& muted) {
     if (_image) _image->SetSprite(muted ? _soundOffSprite : _soundOnSprite);
   }),
-                *this);
+                 *this);
   if (auto* button = Get<engine::Button>())
-    engine::AddTo(button->OnClick().Subscribe([] { SoundConfig::Switch(); }), *this);
+    engine::KeepIn(button->OnClick().Subscribe([] { SoundConfig::Switch(); }), *this);
 }
 
 }  // namespace game

@@ -155,28 +155,28 @@ engine::SkeletonView* AnimalSoundAndAnimationPlayer::FindSkeletonView() const {
 
 void AnimalSoundAndAnimationPlayer::Start() {
   if (_playAnimationButton) {
-    engine::AddTo(_playAnimationButton->OnClick().Subscribe([this] {
+    engine::KeepIn(_playAnimationButton->OnClick().Subscribe([this] {
       if (_isPlayedFirstTimeFlag && !_playingAnimation)
         PlayAnimation(kButtonAnimationTime).Detach();
     }),
-                  *this);
+                   *this);
   }
   if (_animalButton) {
     // The finished animal tapped: it makes its sound and moves again.
-    engine::AddTo(_animalButton->OnClick().Subscribe([this] {
+    engine::KeepIn(_animalButton->OnClick().Subscribe([this] {
       if (!_isPlayedFirstTimeFlag) return;
       if (!_audioSource || !_audioSource->IsPlaying()) PlaySound();
       if (!_playingAnimation) PlayAnimation(kButtonAnimationTime).Detach();
     }),
-                  *this);
+                   *this);
   }
   if (_playSoundButton) {
-    engine::AddTo(_playSoundButton->OnClick().Subscribe([this] {
+    engine::KeepIn(_playSoundButton->OnClick().Subscribe([this] {
       if (!_isPlayedFirstTimeFlag) return;
       if (_audioSource && _audioSource->Clip() && _audioSource->IsPlaying()) return;
       PlaySound();
     }),
-                  *this);
+                   *this);
   }
 }
 

@@ -31,11 +31,11 @@ void DogAnimationController::Configure(Def def) {
 
 void DogAnimationController::Start() {
   // The current value arrives at once, so the views are set right away.
-  engine::AddTo(_animVisibleState.Subscribe([this](State v) {
+  engine::KeepIn(_animVisibleState.Subscribe([this](State v) {
     if (_playSkeletonView) _playSkeletonView->Object().SetActive(v == State::play);
     if (_startEndSkeletonView) _startEndSkeletonView->Object().SetActive(v == State::startEnd);
   }),
-                *this);
+                 *this);
   PlayIdleAnimation();
 }
 

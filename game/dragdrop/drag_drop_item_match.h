@@ -31,9 +31,9 @@ class DragDropItemMatch : public engine::Component {
 
   /// The match test; may be called at any time.
   virtual bool MatchingCondition() = 0;
-  virtual void HandleDragMatch() { _onDragMatch.Invoke(); }
-  virtual void HandleDropMatch() { _onDropMatch.Invoke(); }
-  virtual void HandleDropNotMatch() { _onDropNotMatch.Invoke(); }
+  virtual void HandleDragMatch() { _onDragMatch.Emit(); }
+  virtual void HandleDropMatch() { _onDropMatch.Emit(); }
+  virtual void HandleDropNotMatch() { _onDropNotMatch.Emit(); }
 
  protected:
   void Start() override;

@@ -11,7 +11,7 @@
 namespace game {
 
 engine::ReadOnlyObservableValue<bool> DragDropItemMovement::Interactable() {
-  return engine::Select(MovingBack, [](const bool& moving) { return !moving; });
+  return engine::Map(MovingBack, [](const bool& moving) { return !moving; });
 }
 
 void DragDropItemMovement::OnCreated() {

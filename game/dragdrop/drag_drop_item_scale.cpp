@@ -10,7 +10,7 @@
 namespace game {
 
 engine::ReadOnlyObservableValue<bool> DragDropItemScale::Interactable() {
-  return engine::Select(ScalingBack, [](const bool& scaling) { return !scaling; });
+  return engine::Map(ScalingBack, [](const bool& scaling) { return !scaling; });
 }
 
 void DragDropItemScale::OnCreated() {

@@ -54,7 +54,7 @@ engine::AsyncOp<> TaskQueueGameController::GameLogic() {
 
 void TaskQueueGameController::GameCompleted() {
   engine::Log::Info("TaskQueueGameController Completed");
-  OnGameCompleted.Invoke();
+  OnGameCompleted.Emit();
 }
 
 }  // namespace game

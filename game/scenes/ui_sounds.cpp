@@ -9,19 +9,19 @@ namespace game::scenes {
 
 void PickSound::Start() {
   if (auto* handle = Get<engine::DragHandle>()) {
-    AddTo(handle->OnDragBegin().Subscribe([this] {
+    KeepIn(handle->OnDragBegin().Subscribe([this] {
       engine::AudioSource::PlayDetached(clip, GetTransform().Position(), volume);
     }),
-          *this);
+           *this);
   }
 }
 
 void ClickSound::Start() {
   if (auto* button = Get<engine::Button>()) {
-    AddTo(button->OnClick().Subscribe([this] {
+    KeepIn(button->OnClick().Subscribe([this] {
       engine::AudioSource::PlayDetached(clip, GetTransform().Position(), volume);
     }),
-          *this);
+           *this);
   }
 }
 

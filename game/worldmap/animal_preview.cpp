@@ -24,15 +24,15 @@ engine::Observable<std::string> AnimalPreview::OnSelectAnimalAsObservable() cons
 // Subscribed as soon as the preview exists, so that a page never shows for a frame with blank
 // cards before the values set right after its creation arrive.
 void AnimalPreview::OnCreated() {
-  engine::AddTo(_unlocked.Subscribe([this](const bool& unlocked) {
+  engine::KeepIn(_unlocked.Subscribe([this](const bool& unlocked) {
     if (_mainImage)
       _mainImage->SetColor(unlocked ? engine::Color::White() : engine::Color::Black());
   }),
-                *this);
-  engine::AddTo(_animalConfig.Subscribe([this](const AnimalPtr& animal) {
+                 *this);
+  engine::KeepIn(_animalConfig.Subscribe([this](const AnimalPtr& animal) {
     if (_mainImage) _mainImage->SetSprite(animal ? animal->FullSprite() : nullptr);
   }),
-                *this);
+                 *this);
 }
 
 }  // namespace game

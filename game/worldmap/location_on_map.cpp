@@ -9,18 +9,18 @@
 namespace game {
 
 void LocationOnMap::Start() {
-  engine::AddTo(_unlocked.Subscribe([this](const bool& unlocked) {
+  engine::KeepIn(_unlocked.Subscribe([this](const bool& unlocked) {
     if (_lock) _lock->SetActive(!unlocked);
     if (auto* image = Get<engine::Image>())
       image->SetColor(unlocked ? engine::Color::White() : lockedColor);
   }),
-                *this);
+                 *this);
   if (auto* button = Get<engine::Button>()) {
-    engine::AddTo(button->OnClick().Subscribe([this] {
+    engine::KeepIn(button->OnClick().Subscribe([this] {
       if (auto* map = GetEngine().Scenes().FindComponent<WorldMapController>())
         map->TrySelect(this);
     }),
-                  *this);
+                   *this);
   }
 }
 

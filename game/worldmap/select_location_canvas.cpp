@@ -19,9 +19,10 @@ void SelectLocationCanvas::Configure(Def def) {
 }
 
 void SelectLocationCanvas::Start() {
-  if (_backButton) engine::AddTo(_backButton->OnClick().Subscribe([this] { HandleBack(); }), *this);
+  if (_backButton)
+    engine::KeepIn(_backButton->OnClick().Subscribe([this] { HandleBack(); }), *this);
   if (_enterButton)
-    engine::AddTo(_enterButton->OnClick().Subscribe([this] { HandleEnter(); }), *this);
+    engine::KeepIn(_enterButton->OnClick().Subscribe([this] { HandleEnter(); }), *this);
 }
 
 void SelectLocationCanvas::OnDeactivated() { Clear(); }
@@ -69,11 +70,11 @@ void SelectLocationCanvas::CreateAnimalPreviewGroup(
   for (const auto& animal : configs) {
     AnimalPreview* preview = _animalPreviewTemplate.CreateUnder(*page);
     if (!preview) continue;
-    engine::AddTo(preview->OnSelectAnimalAsObservable().Subscribe([this](const std::string& id) {
+    engine::KeepIn(preview->OnSelectAnimalAsObservable().Subscribe([this](const std::string& id) {
       WorldMapController::SetSelectedStartAnimal(id);
       HandleEnter();
     }),
-                  *this);
+                   *this);
     preview->Animal() = animal;
     preview->Unlocked() = AssetUnlocker::CheckAnimalUnlocked(
         WorldMapController::DesiredGameScene(), _worldMapConfig ? _worldMapConfig->MapId() : "",

@@ -38,7 +38,7 @@ void WorldMapController::Configure(Def def) {
 }
 
 void WorldMapController::Start() {
-  if (_backButton) engine::AddTo(_backButton->OnClick().Subscribe([this] { Back(); }), *this);
+  if (_backButton) engine::KeepIn(_backButton->OnClick().Subscribe([this] { Back(); }), *this);
   LoadLocationUnlockStates();
   LoadSelectedLocation();
 }

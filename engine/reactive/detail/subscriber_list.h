@@ -1,5 +1,5 @@
-// The ordered subscriber list behind every subject, event and observable value. Game code does
-// not include this header; it uses subject.h, event.h and observable_value.h.
+// The ordered subscriber list behind every signal, event and observable value. Game code does
+// not include this header; it uses signal.h, event.h and observable_value.h.
 #pragma once
 
 #include <algorithm>

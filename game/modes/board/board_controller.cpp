@@ -51,15 +51,15 @@ void BoardController::SetIsFirstTimePlayThisMode(bool value) {
 }
 
 void BoardController::Start() {
-  AddTo(GetEngine().EveryUpdate().Subscribe([this](const engine::Unit&) {
+  KeepIn(GetEngine().EachFrame().Subscribe([this](const engine::NoValue&) {
     if (_gameStarted.Value()) {
       _waitTime.SetValue(_waitTime.Value() + static_cast<float>(GetEngine().GetTime().DeltaTime()));
     }
   }),
-        *this);
-  auto waiting = engine::DistinctUntilChanged(
-      engine::Select(_waitTime, [](const float& t) { return t >= waitTimeThresHold; }));
-  AddTo(waiting.Subscribe([this](const bool& wait) {
+         *this);
+  auto waiting = engine::DropRepeats(
+      engine::Map(_waitTime, [](const float& t) { return t >= waitTimeThresHold; }));
+  KeepIn(waiting.Subscribe([this](const bool& wait) {
     if (_levelCompleted.Value() || !_dogAnimationController) return;
     if (wait) {
       _dogAnimationController->PlayWait();
@@ -67,12 +67,12 @@ void BoardController::Start() {
       _dogAnimationController->StopWait();
     }
   }),
-        *this);
-  AddTo(_levelCompleted.Subscribe([this](const bool& v) { ShowCompletion(v); }), *this);
+         *this);
+  KeepIn(_levelCompleted.Subscribe([this](const bool& v) { ShowCompletion(v); }), *this);
   if (_nextButton) {
-    AddTo(_nextButton->OnClick().Subscribe([this] { HandleNextLevelButtonClicked(); }), *this);
+    KeepIn(_nextButton->OnClick().Subscribe([this] { HandleNextLevelButtonClicked(); }), *this);
   }
-  AddTo(_nextLevelRequested.Subscribe([this](const bool& requested) {
+  KeepIn(_nextLevelRequested.Subscribe([this](const bool& requested) {
     if (!requested) {
       StopRoutine("DelayForLevelExited");
       return;
@@ -80,7 +80,7 @@ void BoardController::Start() {
     if (_dogAnimationController) _dogAnimationController->PlayMoveOut();
     StartRoutine("DelayForLevelExited", DelayForLevelExited());
   }),
-        *this);
+         *this);
   if (_dogAnimationController) _dogAnimationController->SetEnterPosition();
 }
 

@@ -26,7 +26,7 @@ void BoardPiece::Rebind(float sizeDeltaScaleUp) {
 }
 
 void BoardPiece::FollowUnlocked(engine::ObservableValue<bool>& unlocked) {
-  unlocked.Subscribe([this](const bool& u) { HandleUnlocked(u); }).AddTo(_disposables);
+  unlocked.Subscribe([this](const bool& u) { HandleUnlocked(u); }).KeepIn(_disposables);
 }
 
 void BoardPiece::HandleUnlocked(bool unlocked) {
@@ -55,10 +55,12 @@ void BoardPiece::PutOnDragBoard() {
 void BoardPiece::Start() {
   _dragDropItemMatch = Get<DragDropItemMatch>();
   if (!_dragDropItemMatch) return;
-  _dragDropItemMatch->onDropMatch().Subscribe([this] { HandleDropMatch(); }).AddTo(_matchListeners);
+  _dragDropItemMatch->onDropMatch()
+      .Subscribe([this] { HandleDropMatch(); })
+      .KeepIn(_matchListeners);
   _dragDropItemMatch->onDropNotMatch()
       .Subscribe([this] { HandleDropNotMatch(); })
-      .AddTo(_matchListeners);
+      .KeepIn(_matchListeners);
 }
 
 void BoardPiece::OnDestroyed() {

@@ -12,7 +12,7 @@ void AnimalDragDropItem::Setup(AnimalDragTarget* data, float sizeDeltaScaleUp) {
   if (data) {
     data->AnimalData()
         .Subscribe([this](const AnimalConfigPtr& a) { HandleUpdate(a); })
-        .AddTo(_disposables);
+        .KeepIn(_disposables);
     FollowUnlocked(data->Unlocked());
   }
   // The card counts anywhere over the silhouette's own shape.

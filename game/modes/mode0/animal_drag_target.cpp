@@ -5,12 +5,12 @@
 namespace game {
 
 void AnimalDragTarget::Start() {
-  AddTo(_unlocked.Subscribe([this](const bool& unlocked) {
+  KeepIn(_unlocked.Subscribe([this](const bool& unlocked) {
     if (_mainImage) {
       _mainImage->SetMaterial(unlocked ? engine::Material::Default : _fillColorMat);
     }
   }),
-        *this);
+         *this);
 }
 
 void AnimalDragTarget::Setup(AnimalConfigPtr input, float sizeDeltaScaleUp) {

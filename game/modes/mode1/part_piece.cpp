@@ -11,7 +11,7 @@ void PartPiece::Setup(PartTarget* data, float sizeDeltaScaleUp) {
   if (data) {
     data->AnimalPartData()
         .Subscribe([this](const AnimalPartConfig* const& p) { HandleUpdate(p); })
-        .AddTo(_disposables);
+        .KeepIn(_disposables);
     FollowUnlocked(data->Unlocked());
     BindTarget(*data);
   }

@@ -5,10 +5,10 @@
 namespace game {
 
 void PartTarget::OnCreated() {
-  AddTo(_unlocked.Subscribe([this](const bool& unlocked) {
+  KeepIn(_unlocked.Subscribe([this](const bool& unlocked) {
     if (_mainImage) ShowUnlocked(*_mainImage, unlocked);
   }),
-        *this);
+         *this);
 }
 
 void PartTarget::Setup(const AnimalPartConfig* input, engine::SceneObject* backgroundRectTransform,

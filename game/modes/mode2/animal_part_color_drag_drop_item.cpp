@@ -11,7 +11,7 @@ void AnimalPartColorDragDropItem::BindTarget(PartTarget& target) {
       .Subscribe([this](const engine::Color& c) {
         if (engine::Image* picture = MainImage()) picture->SetColor(c);
       })
-      .AddTo(_disposables);
+      .KeepIn(_disposables);
 }
 
 }  // namespace game

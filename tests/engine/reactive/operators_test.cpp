@@ -3,7 +3,7 @@
 #include "tests/engine/reactive/recorder.h"
 
 #include "engine/reactive/observable_value.h"
-#include "engine/reactive/subject.h"
+#include "engine/reactive/signal.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@ namespace {
 
 using test::Recorder;
 
-TEST(Select, OnValueGivesMappedValueAtOnceAndOnlyWhenTheResultChanges) {
+TEST(Map, OnValueGivesMappedValueAtOnceAndOnlyWhenTheResultChanges) {
   ObservableValue<int> score(3);
-  auto tens = Select(score, [](int v) { return v / 10; });
+  auto tens = Map(score, [](int v) { return v / 10; });
   Recorder<int> r;
   Subscription sub = tens.Subscribe(r.Fn());
   score.SetValue(7);   // still 0: not passed on
@@ -30,11 +30,11 @@ TEST(Select, OnValueGivesMappedValueAtOnceAndOnlyWhenTheResultChanges) {
   EXPECT_EQ(tens.Value(), 0);
 }
 
-TEST(Select, OnReadOnlyViewChangesTypeAndChains) {
+TEST(Map, OnReadOnlyViewChangesTypeAndChains) {
   ObservableValue<int> count(1);
   ReadOnlyObservableValue<int> view = count.ReadOnly();
   ReadOnlyObservableValue<std::string> label =
-      Select(Select(view, [](int v) { return v * 2; }), [](int v) { return std::to_string(v); });
+      Map(Map(view, [](int v) { return v * 2; }), [](int v) { return std::to_string(v); });
   Recorder<std::string> r;
   Subscription sub = label.Subscribe(r.Fn());
   count.SetValue(5);
@@ -42,20 +42,20 @@ TEST(Select, OnReadOnlyViewChangesTypeAndChains) {
   EXPECT_EQ(r.seen, (std::vector<std::string>{"2", "10"}));
 }
 
-TEST(Select, OnStreamMapsEveryNotification) {
-  Subject<int> subject;
-  Observable<bool> odd = Select(subject, [](int v) { return v % 2 == 1; });
+TEST(Map, OnStreamMapsEveryNotification) {
+  Signal<int> signal;
+  Observable<bool> odd = Map(signal, [](int v) { return v % 2 == 1; });
   Recorder<bool> r;
   Subscription sub = odd.Subscribe(r.Fn());
-  subject.OnNext(1);
-  subject.OnNext(3);
-  subject.OnNext(4);
+  signal.Emit(1);
+  signal.Emit(3);
+  signal.Emit(4);
   EXPECT_EQ(r.seen, (std::vector<bool>{true, true, false}));
 }
 
-TEST(Select, EachSubscriberHasItsOwnChangeFilter) {
+TEST(Map, EachSubscriberHasItsOwnChangeFilter) {
   ObservableValue<int> value(0);
-  auto sign = Select(value, [](int v) { return v > 0; });
+  auto sign = Map(value, [](int v) { return v > 0; });
   Recorder<bool> early;
   Subscription a = sign.Subscribe(early.Fn());
   value.SetValue(5);
@@ -110,14 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AndCase>& row) { return row.param.name; });
 
 TEST(And, OfStreamAndValueWaitsForBothThenReportsChanges) {
-  Subject<bool> dragging;
+  Signal<bool> dragging;
   ObservableValue<bool> started(true);
   Observable<bool> both = And(dragging, started);
   Recorder<bool> r;
   Subscription sub = both.Subscribe(r.Fn());
   EXPECT_TRUE(r.seen.empty());  // the stream has said nothing yet
-  dragging.OnNext(true);
-  dragging.OnNext(true);
+  dragging.Emit(true);
+  dragging.Emit(true);
   started.SetValue(false);
   EXPECT_EQ(r.seen, (std::vector<bool>{true, false}));
 }
@@ -142,7 +142,7 @@ TEST(And, SubscriberThatDisposesItselfIsNotCalledAgain) {
 TEST(DerivedValue, HoldsSourceSubscriptionsOnlyWhileSubscribed) {
   ObservableValue<bool> a(true);
   ObservableValue<bool> b(false);
-  auto both = And(a, Select(b, [](bool v) { return !v; }));
+  auto both = And(a, Map(b, [](bool v) { return !v; }));
   EXPECT_EQ(a.SubscriberCount(), 0u);
   {
     Subscription first = both.Subscribe([](bool) {});
@@ -171,9 +171,9 @@ TEST(DerivedValue, OutlivesItsSourcesSafely) {
   EXPECT_EQ(late.seen, (std::vector<bool>{true}));
 }
 
-TEST(DerivedValue, NestedSetThroughSelectEndsOnCurrentValue) {
+TEST(DerivedValue, NestedSetThroughMapEndsOnCurrentValue) {
   ObservableValue<int> value(0);
-  auto doubled = Select(value, [](int v) { return 2 * v; });
+  auto doubled = Map(value, [](int v) { return 2 * v; });
   Recorder<int> clampSeen;
   Recorder<int> laterSeen;
   Subscription clamp = doubled.Subscribe([&](int v) {
@@ -186,35 +186,35 @@ TEST(DerivedValue, NestedSetThroughSelectEndsOnCurrentValue) {
   EXPECT_EQ(laterSeen.seen, (std::vector<int>{0, 20}));
 }
 
-TEST(DistinctUntilChanged, OnStreamDropsRepeats) {
-  Subject<int> subject;
+TEST(DropRepeats, OnStreamDropsRepeats) {
+  Signal<int> signal;
   Recorder<int> r;
-  Subscription sub = DistinctUntilChanged(subject).Subscribe(r.Fn());
-  for (int v : {1, 1, 2, 2, 1}) subject.OnNext(v);
+  Subscription sub = DropRepeats(signal).Subscribe(r.Fn());
+  for (int v : {1, 1, 2, 2, 1}) signal.Emit(v);
   EXPECT_EQ(r.seen, (std::vector<int>{1, 2, 1}));
 }
 
-TEST(DistinctUntilChanged, OnValueIsAValueAgain) {
+TEST(DropRepeats, OnValueIsAValueAgain) {
   ObservableValue<int> value(1);
-  ReadOnlyObservableValue<int> distinct = DistinctUntilChanged(value);
+  ReadOnlyObservableValue<int> noRepeats = DropRepeats(value);
   Recorder<int> r;
-  Subscription sub = distinct.Subscribe(r.Fn());
+  Subscription sub = noRepeats.Subscribe(r.Fn());
   value.SetValue(2);
-  EXPECT_EQ(distinct.Value(), 2);
+  EXPECT_EQ(noRepeats.Value(), 2);
   EXPECT_EQ(r.seen, (std::vector<int>{1, 2}));
 }
 
-TEST(Where, PassesOnlyMatchingValuesIncludingTheCurrentOne) {
+TEST(Filter, PassesOnlyMatchingValuesIncludingTheCurrentOne) {
   ObservableValue<int> value(4);
   Recorder<int> r;
-  Subscription sub = Where(value, [](int v) { return v % 2 == 0; }).Subscribe(r.Fn());
+  Subscription sub = Filter(value, [](int v) { return v % 2 == 0; }).Subscribe(r.Fn());
   for (int v : {5, 6, 7, 8}) value.SetValue(v);
   EXPECT_EQ(r.seen, (std::vector<int>{4, 6, 8}));
 }
 
-TEST(Skip, OnValueSkipsTheCurrentValueForEachSubscriber) {
+TEST(DropFirst, OnValueDropsTheCurrentValueForEachSubscriber) {
   ObservableValue<int> value(1);
-  Observable<int> changes = Skip(value, 1);
+  Observable<int> changes = DropFirst(value, 1);
   Recorder<int> a;
   Recorder<int> b;
   Subscription sa = changes.Subscribe(a.Fn());
@@ -225,11 +225,11 @@ TEST(Skip, OnValueSkipsTheCurrentValueForEachSubscriber) {
   EXPECT_EQ(b.seen, (std::vector<int>{3}));
 }
 
-TEST(Skip, OnStreamSkipsTheFirstN) {
-  Subject<int> subject;
+TEST(DropFirst, OnStreamDropsTheFirstN) {
+  Signal<int> signal;
   Recorder<int> r;
-  Subscription sub = Skip(subject, 2).Subscribe(r.Fn());
-  for (int v : {1, 2, 3, 4}) subject.OnNext(v);
+  Subscription sub = DropFirst(signal, 2).Subscribe(r.Fn());
+  for (int v : {1, 2, 3, 4}) signal.Emit(v);
   EXPECT_EQ(r.seen, (std::vector<int>{3, 4}));
 }
 

@@ -1,7 +1,7 @@
 // Changes made from inside a callback while a notification round is running.
 #include "engine/reactive/event.h"
 #include "engine/reactive/observable_value.h"
-#include "engine/reactive/subject.h"
+#include "engine/reactive/signal.h"
 
 #include <gtest/gtest.h>
 
@@ -158,44 +158,44 @@ TEST(ObservableValueReentrancy, ValueDestroyedFromInsideItsFirstDelivery) {
   EXPECT_FALSE(sub.Active());
 }
 
-TEST(SubjectReentrancy, SubscriberDisposesLaterOneAndSubscribesNewOne) {
-  Subject<int> subject;
+TEST(SignalReentrancy, SubscriberDisposesLaterOneAndSubscribesNewOne) {
+  Signal<int> signal;
   Log log;
   Subscription later;
   Subscription added;
-  Subscription first = subject.Subscribe([&](int v) {
+  Subscription first = signal.Subscribe([&](int v) {
     log.Add("first", v);
     if (v == 1) {
       later.Dispose();
-      added = subject.Subscribe([&](int w) { log.Add("added", w); });
+      added = signal.Subscribe([&](int w) { log.Add("added", w); });
     }
   });
-  later = subject.Subscribe([&](int v) { log.Add("later", v); });
-  subject.OnNext(1);
-  subject.OnNext(2);
-  // A subject has no current value: the new subscriber waits for the next notification.
+  later = signal.Subscribe([&](int v) { log.Add("later", v); });
+  signal.Emit(1);
+  signal.Emit(2);
+  // A signal has no current value: the new subscriber waits for the next notification.
   EXPECT_EQ(log.lines, (Lines{"first:1", "first:2", "added:2"}));
 }
 
-TEST(SubjectReentrancy, NestedOnNextRunsFullyThenOuterRoundContinues) {
-  Subject<int> subject;
+TEST(SignalReentrancy, NestedEmitRunsFullyThenOuterRoundContinues) {
+  Signal<int> signal;
   Log log;
-  Subscription a = subject.Subscribe([&](int v) {
+  Subscription a = signal.Subscribe([&](int v) {
     log.Add("a", v);
-    if (v == 1) subject.OnNext(2);
+    if (v == 1) signal.Emit(2);
   });
-  Subscription b = subject.Subscribe([&](int v) { log.Add("b", v); });
-  subject.OnNext(1);
+  Subscription b = signal.Subscribe([&](int v) { log.Add("b", v); });
+  signal.Emit(1);
   // Unlike a value, every notification of a stream is an event in its own right.
   EXPECT_EQ(log.lines, (Lines{"a:1", "a:2", "b:2", "b:1"}));
 }
 
-TEST(SubjectReentrancy, SubjectDestroyedFromInsideItsSubscriber) {
-  auto subject = std::make_unique<Subject<int>>();
+TEST(SignalReentrancy, SignalDestroyedFromInsideItsSubscriber) {
+  auto signal = std::make_unique<Signal<int>>();
   int after = 0;
-  Subscription killer = subject->Subscribe([&](int) { subject.reset(); });
-  Subscription later = subject->Subscribe([&](int) { ++after; });
-  subject->OnNext(1);
+  Subscription killer = signal->Subscribe([&](int) { signal.reset(); });
+  Subscription later = signal->Subscribe([&](int) { ++after; });
+  signal->Emit(1);
   EXPECT_EQ(after, 0);
   EXPECT_FALSE(killer.Active());
 }
@@ -211,9 +211,9 @@ TEST(EventReentrancy, SubscriberDisposesItselfAndEventDestroyedInsideInvoke) {
   Subscription killer = event->Subscribe([&](int a, int) {
     if (a == 9) event.reset();
   });
-  event->Invoke(1, 2);
-  event->Invoke(3, 4);
-  event->Invoke(9, 0);
+  event->Emit(1, 2);
+  event->Emit(3, 4);
+  event->Emit(9, 0);
   EXPECT_EQ(sums, (std::vector<int>{3}));
   EXPECT_EQ(event, nullptr);
 }

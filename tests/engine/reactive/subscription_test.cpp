@@ -2,7 +2,7 @@
 
 #include "engine/reactive/event.h"
 #include "engine/reactive/observable_value.h"
-#include "engine/reactive/subject.h"
+#include "engine/reactive/signal.h"
 #include "engine/reactive/subscription_bag.h"
 
 #include <gtest/gtest.h>
@@ -22,64 +22,64 @@ TEST(Subscription, DefaultIsEmptyAndDisposingItDoesNothing) {
 }
 
 TEST(Subscription, DisposeUnsubscribesAndIsIdempotent) {
-  Subject<int> subject;
+  Signal<int> signal;
   int calls = 0;
-  Subscription s = subject.Subscribe([&](int) { ++calls; });
+  Subscription s = signal.Subscribe([&](int) { ++calls; });
   EXPECT_TRUE(s.Active());
-  subject.OnNext(1);
+  signal.Emit(1);
   s.Dispose();
   s.Dispose();
-  subject.OnNext(2);
+  signal.Emit(2);
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(s.Active());
-  EXPECT_EQ(subject.SubscriberCount(), 0u);
+  EXPECT_EQ(signal.SubscriberCount(), 0u);
 }
 
 TEST(Subscription, DestructorUnsubscribes) {
-  Subject<int> subject;
+  Signal<int> signal;
   int calls = 0;
   {
-    Subscription s = subject.Subscribe([&](int) { ++calls; });
-    subject.OnNext(1);
+    Subscription s = signal.Subscribe([&](int) { ++calls; });
+    signal.Emit(1);
   }
-  subject.OnNext(2);
+  signal.Emit(2);
   EXPECT_EQ(calls, 1);
 }
 
 TEST(Subscription, MoveTransfersOwnership) {
-  Subject<int> subject;
+  Signal<int> signal;
   int calls = 0;
-  Subscription a = subject.Subscribe([&](int) { ++calls; });
+  Subscription a = signal.Subscribe([&](int) { ++calls; });
   Subscription b = std::move(a);
   EXPECT_FALSE(a.Active());  // NOLINT(bugprone-use-after-move): moved-from is empty by contract
   EXPECT_TRUE(b.Active());
   a.Dispose();
-  subject.OnNext(1);
+  signal.Emit(1);
   EXPECT_EQ(calls, 1);
 }
 
 TEST(Subscription, MoveAssignmentDisposesTheHandleItReplaces) {
-  Subject<int> subject;
+  Signal<int> signal;
   int first = 0;
   int second = 0;
-  Subscription s = subject.Subscribe([&](int) { ++first; });
-  s = subject.Subscribe([&](int) { ++second; });
-  subject.OnNext(1);
+  Subscription s = signal.Subscribe([&](int) { ++first; });
+  s = signal.Subscribe([&](int) { ++second; });
+  signal.Emit(1);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
   auto& alias = s;
   s = std::move(alias);  // self-move keeps the subscription
-  subject.OnNext(2);
+  signal.Emit(2);
   EXPECT_EQ(second, 2);
 }
 
 // Disposing or querying a handle whose source is gone must not touch freed memory (the
 // sanitizer build turns any such access into a failure).
-TEST(Subscription, DisposeAfterSubjectIsDestroyedIsSafe) {
+TEST(Subscription, DisposeAfterSignalIsDestroyedIsSafe) {
   Subscription s;
   {
-    Subject<int> subject;
-    s = subject.Subscribe([](int) {});
+    Signal<int> signal;
+    s = signal.Subscribe([](int) {});
   }
   EXPECT_FALSE(s.Active());
   s.Dispose();
@@ -144,18 +144,18 @@ TEST(Subscription, FromFunctionThatDisposesItselfAgainRunsOnce) {
 }
 
 TEST(SubscriptionBag, DisposeDisposesAllAndBagStaysUsable) {
-  Subject<int> subject;
+  Signal<int> signal;
   std::vector<int> seen;
   SubscriptionBag bag;
-  bag.Add(subject.Subscribe([&](int v) { seen.push_back(v); }));
-  subject.Subscribe([&](int v) { seen.push_back(10 * v); }).AddTo(bag);
+  bag.Add(signal.Subscribe([&](int v) { seen.push_back(v); }));
+  signal.Subscribe([&](int v) { seen.push_back(10 * v); }).KeepIn(bag);
   EXPECT_EQ(bag.size(), 2u);
-  subject.OnNext(1);
+  signal.Emit(1);
   bag.Dispose();
   EXPECT_EQ(bag.size(), 0u);
-  subject.OnNext(2);
-  bag.Add(subject.Subscribe([&](int v) { seen.push_back(100 * v); }));
-  subject.OnNext(3);
+  signal.Emit(2);
+  bag.Add(signal.Subscribe([&](int v) { seen.push_back(100 * v); }));
+  signal.Emit(3);
   EXPECT_EQ(seen, (std::vector<int>{1, 10, 300}));
 }
 

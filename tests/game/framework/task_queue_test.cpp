@@ -119,7 +119,7 @@ class TaskQueue : public testing_support::EngineTest {
     auto& o = CurrentScene().CreateObject("Controller");
     auto& c = o.Add<game::TaskQueueGameController>();
     if (withLoader) o.CreateChild("Loader").Add<FixedLoader>().queue = std::move(queue);
-    AddTo(c.OnGameCompleted.Subscribe([this] { ++completedEvents; }), c);
+    KeepIn(c.OnGameCompleted.Subscribe([this] { ++completedEvents; }), c);
     return c;
   }
   std::vector<std::string> log;

@@ -31,7 +31,7 @@ class NextLocationTest : public testing_support::ContentTest {
   }
   /// Finishes the queue and lets the switch behind the curtain happen.
   void Complete() {
-    controller->OnGameCompleted.Invoke();
+    controller->OnGameCompleted.Emit();
     StepSeconds(1.9);
     EXPECT_EQ(Active(), "Game_Mode_1") << "the switch waits 2 s behind the curtain";
     StepSeconds(0.2);

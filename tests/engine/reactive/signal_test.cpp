@@ -1,4 +1,4 @@
-#include "engine/reactive/subject.h"
+#include "engine/reactive/signal.h"
 
 #include "tests/engine/reactive/recorder.h"
 
@@ -17,48 +17,48 @@ namespace {
 
 using test::Recorder;
 
-TEST(Subject, DeliversLaterValuesInSubscriptionOrderAndNoInitialValue) {
-  Subject<int> subject;
-  subject.OnNext(1);  // nobody listens yet: lost, as for any event
+TEST(Signal, DeliversLaterValuesInSubscriptionOrderAndNoInitialValue) {
+  Signal<int> signal;
+  signal.Emit(1);  // nobody listens yet: lost, as for any event
   std::vector<std::string> order;
   Subscription a =
-      subject.Subscribe([&](int v) { order.push_back(std::string("a") + std::to_string(v)); });
+      signal.Subscribe([&](int v) { order.push_back(std::string("a") + std::to_string(v)); });
   Subscription b =
-      subject.Subscribe([&](int v) { order.push_back(std::string("b") + std::to_string(v)); });
-  subject.OnNext(2);
-  subject.OnNext(2);  // a stream passes repeats on; only values filter them
+      signal.Subscribe([&](int v) { order.push_back(std::string("b") + std::to_string(v)); });
+  signal.Emit(2);
+  signal.Emit(2);  // a stream passes repeats on; only values filter them
   EXPECT_EQ(order, (std::vector<std::string>{"a2", "b2", "a2", "b2"}));
 }
 
-TEST(Subject, UnitSubjectIsAPlainSignal) {
-  Subject<Unit> clicked;
+TEST(Signal, NoValueSignalTakesCallbacksWithAndWithoutArgument) {
+  Signal<NoValue> clicked;
   int clicks = 0;
   Subscription noArg = clicked.Subscribe([&] { ++clicks; });
-  Subscription withArg = clicked.Subscribe([&](const Unit&) { clicks += 10; });
-  clicked.OnNext();
-  clicked.OnNext(Unit{});
+  Subscription withArg = clicked.Subscribe([&](const NoValue&) { clicks += 10; });
+  clicked.Emit();
+  clicked.Emit(NoValue{});
   EXPECT_EQ(clicks, 22);
 }
 
-TEST(Subject, ConnectOnlyViewsSubscribeToTheSameStream) {
-  Subject<std::string> subject;
-  const Subject<std::string>& constView = subject;
-  Observable<std::string> observable = subject.AsObservable();
+TEST(Signal, ConnectOnlyViewsSubscribeToTheSameStream) {
+  Signal<std::string> signal;
+  const Signal<std::string>& constView = signal;
+  Observable<std::string> observable = signal.AsObservable();
   Recorder<std::string> viaConst;
   Recorder<std::string> viaObservable;
   Subscription a = constView.Subscribe(viaConst.Fn());
   Subscription b = observable.Subscribe(viaObservable.Fn());
-  EXPECT_EQ(subject.SubscriberCount(), 2u);
-  subject.OnNext("Map_Home");
+  EXPECT_EQ(signal.SubscriberCount(), 2u);
+  signal.Emit("Map_Home");
   EXPECT_EQ(viaConst.seen, (std::vector<std::string>{"Map_Home"}));
   EXPECT_EQ(viaObservable.seen, (std::vector<std::string>{"Map_Home"}));
 }
 
-TEST(Subject, ObservableOutlivingTheSubjectIsInert) {
+TEST(Signal, ObservableOutlivingTheSignalIsInert) {
   Observable<int> observable;
   {
-    Subject<int> subject;
-    observable = subject.AsObservable();
+    Signal<int> signal;
+    observable = signal.AsObservable();
   }
   int calls = 0;
   Subscription sub = observable.Subscribe([&](int) { ++calls; });
@@ -88,14 +88,14 @@ TEST(Observable, CreateAdaptsAnotherCallbackApi) {
   EXPECT_EQ(r.seen, (std::vector<int>{4}));
 }
 
-TEST(Event, InvokePassesAllArgumentsInSubscriptionOrder) {
+TEST(Event, EmitPassesAllArgumentsInSubscriptionOrder) {
   Event<int, std::string> dropped;
   std::vector<std::string> seen;
   Subscription a = dropped.Subscribe(
       [&](int slot, const std::string& who) { seen.push_back(who + "@" + std::to_string(slot)); });
   Subscription b = dropped.Subscribe(
       [&](int slot, const std::string&) { seen.push_back(std::to_string(slot)); });
-  dropped.Invoke(3, "head");
+  dropped.Emit(3, "head");
   EXPECT_EQ(seen, (std::vector<std::string>{"head@3", "3"}));
 }
 
@@ -105,7 +105,7 @@ TEST(Event, NoArgumentEventAndItsObservableView) {
   Subscription direct = tick.Subscribe([&] { ++ticks; });
   Observable<> view = tick.AsObservable();
   Subscription viaView = view.Subscribe([&] { ticks += 10; });
-  tick.Invoke();
+  tick.Emit();
   EXPECT_EQ(ticks, 11);
   viaView.Dispose();
   EXPECT_EQ(tick.SubscriberCount(), 1u);
