@@ -37,6 +37,8 @@ void MakeLoadingCanvas(engine::Scene& scene) {
   auto& figures = stage.Add<engine::SkeletonView>();
   figures.LoadSkeleton("Characters/Curtain/skeleton.json");
   figures.SetHitTestable(false);
+  // A soft rush of cloth as the drapes close.
+  view.Add<ShowSound>().clip = engine::Resources().LoadClip("Sounds/UI/curtain.ogg");
   view.SetActive(false);
   canvas.Add<LoadingCanvas>(LoadingCanvas::Def{&view, {&figures}, figures.FindAnimation("Open")});
 }

@@ -25,4 +25,8 @@ void ClickSound::Start() {
   }
 }
 
+void ShowSound::OnActivated() {
+  engine::AudioSource::PlayDetached(clip, GetTransform().Position(), volume);
+}
+
 }  // namespace game::scenes

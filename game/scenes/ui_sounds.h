@@ -1,5 +1,6 @@
-// Small sounds that answer a touch at once: a card picked up, a button pressed. One sound per
-// kind of touch, the same everywhere.
+// Small sounds that answer a touch at once (a card picked up, a button pressed) or go with
+// something that comes on screen (the curtain closing over a scene). One sound per kind, the same
+// everywhere.
 #pragma once
 
 #include "engine/core/audio_clip.h"
@@ -25,6 +26,16 @@ class ClickSound : public engine::Component {
 
  protected:
   void Start() override;
+};
+
+/// Plays `clip` each time its object comes on screen (becomes active).
+class ShowSound : public engine::Component {
+ public:
+  engine::AudioClipPtr clip;
+  float volume = 0.8f;
+
+ protected:
+  void OnActivated() override;
 };
 
 }  // namespace game::scenes
