@@ -163,7 +163,7 @@ void SdlRenderer::Prepare(const DrawList& list, std::vector<QuadMark>& marks, fl
       p.clip = {static_cast<int>(x0), static_cast<int>(y0),
                 static_cast<int>(std::max(0.f, x1 - x0)), static_cast<int>(std::max(0.f, y1 - y0))};
       if (p.clip.w == 0 || p.clip.h == 0) {
-        p.box = {};
+        p.box = marks[i].box = {};
         continue;
       }
     }
@@ -174,7 +174,8 @@ void SdlRenderer::Prepare(const DrawList& list, std::vector<QuadMark>& marks, fl
       continue;
     }
     p.texture = textures_.Get(*q.texture, q.material, frame_);
-    if (!p.texture) p.box = {};
+    // A picture SDL cannot hold draws nothing; should it draw later, it counts as new then.
+    if (!p.texture) p.box = marks[i].box = {};
   }
 }
 
