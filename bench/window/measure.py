@@ -213,6 +213,16 @@ def presented(out):
     return None
 
 
+def drawn_in_part(out):
+    """(presented, drawn in part) from the "window: presented N of M frames, K of them drawn in
+    part" line; None for a build that does not say."""
+    for line in out.splitlines():
+        if "window: presented" in line and "drawn in part" in line:
+            words = line.split()
+            return int(words[words.index("presented") + 1]), int(words[words.index("them") - 2])
+    return None
+
+
 def median(rows, key):
     values = [r[key] for r in rows if r.get(key) is not None]
     return statistics.median(values) if values else None
@@ -354,6 +364,11 @@ def main():
             cell(frames_floor / s if frames_floor else None, "%9.1f"), "-", "",
             cell(still, "%9.2f"), "", met(still is not None and still < 0.5)))
         print()
+        for key, label in (("idle", "idle"), ("drag", "dragging"), ("play", "playing levels")):
+            parts = [drawn_in_part(r["out"]) for r in steady[key]]
+            if None not in parts:
+                print("frames drawn in part, %s: %s" % (label, ", ".join(
+                    "%d of %d presented" % (k, n) for n, k in parts)))
         print("peak RSS MiB per scene: " + "; ".join(
             "%s %s" % (sc, " / ".join("%.1f" % max(r["rss"] for r in memory[(sc, w)])
                                       for w in ("1280x720", "1920x1080"))) for sc in SCENES))
