@@ -9,8 +9,8 @@
 
 namespace {
 
+using engine::Event;
 using engine::ObservableValue;
-using engine::Signal;
 using engine::Subscription;
 using engine::SubscriptionBag;
 
@@ -51,16 +51,16 @@ void BM_ObservableValueSetEqual(benchmark::State& state) {
 }
 BENCHMARK(BM_ObservableValueSetEqual);
 
-void BM_SignalEmit(benchmark::State& state) {
-  Signal<int> signal;
+void BM_EventEmit(benchmark::State& state) {
+  Event<int> event;
   std::int64_t sum = 0;
   SubscriptionBag bag;
-  for (int i = 0; i < 10; ++i) bag.Add(signal.Subscribe([&sum](int v) { sum += v; }));
+  for (int i = 0; i < 10; ++i) bag.Add(event.Subscribe([&sum](int v) { sum += v; }));
   int next = 0;
-  for (auto _ : state) signal.Emit(++next);
+  for (auto _ : state) event.Emit(++next);
   benchmark::DoNotOptimize(sum);
 }
-BENCHMARK(BM_SignalEmit);
+BENCHMARK(BM_EventEmit);
 
 // Subscribing (with the initial delivery) and disposing again, next to 10 other subscribers.
 void BM_ObservableValueSubscribeDispose(benchmark::State& state) {

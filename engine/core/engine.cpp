@@ -90,7 +90,7 @@ void Engine::Frame(double unscaledSeconds) {
   RunHooks(FramePhase::Input);
   RunStarts();
   RunUpdates();
-  eachFrame_.Emit(NoValue{});
+  eachFrame_.Emit();
   scheduler_.Tick(time_.DeltaTime(), time_.UnscaledDeltaTime());
   RunHooks(FramePhase::Late);
   if (scenes_.HasPendingLoad()) {

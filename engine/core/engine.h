@@ -8,7 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/time.h"
-#include "engine/reactive/signal.h"
+#include "engine/reactive/event.h"
 
 #include <any>
 #include <functional>
@@ -52,7 +52,7 @@ class Engine {
   InputQueue& Input() { return input_; }
 
   /// Fires once per frame, after every component's Update.
-  Observable<NoValue> EachFrame() const { return eachFrame_.AsObservable(); }
+  Observable<> EachFrame() const { return eachFrame_.AsObservable(); }
 
   /// Runs one frame that lasted `unscaledSeconds`.
   void Frame(double unscaledSeconds);
@@ -105,7 +105,7 @@ class Engine {
   Random random_;
   ApplicationSettings settings_;
   InputQueue input_;
-  Signal<NoValue> eachFrame_;
+  Event<> eachFrame_;
   Scheduler scheduler_;
   SceneManager scenes_;
   std::unordered_map<std::type_index, std::any> services_;

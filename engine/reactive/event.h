@@ -1,7 +1,7 @@
-// Event: a member that its owner emits and others subscribe to, with any number of arguments.
+// Event: a stream of notifications that its owner emits and others subscribe to.
 #pragma once
 
-#include "engine/reactive/detail/signal_state.h"
+#include "engine/reactive/detail/event_state.h"
 #include "engine/reactive/observable.h"
 #include "engine/reactive/subscription.h"
 
@@ -11,10 +11,13 @@
 
 namespace engine {
 
-/// The owner calls Emit(args...); others Subscribe. Same delivery rules as Signal (in
-/// order, synchronous, re-entrancy safe). Expose it as `const Event&` (Subscribe is const,
-/// Emit is not) or as AsObservable(). Destroying it drops all subscribers.
-/// Not copyable or movable. Main-thread only.
+/// A stream the owner emits with Emit(args...): one value per notification for Event<T>, any
+/// number for Event<A, B>, none for Event<> (it only says that something happened).
+/// Subscribers are called synchronously, in subscription order; a new subscriber gets only later
+/// notifications. Hand out `const Event&` (Subscribe is const, Emit is not) or AsObservable() as
+/// the connect-only view. Destroying the event drops all subscribers (also from inside a
+/// callback); views and subscriptions that outlive it are inert.
+/// Not copyable or movable: subscriptions and views refer to this one stream. Main-thread only.
 template <typename... Args>
 class Event {
  public:
@@ -25,16 +28,20 @@ class Event {
   Event& operator=(const Event&) = delete;
   ~Event() { state_->Close(); }
 
-  void Emit(const Args&... args) { detail::SignalState<Args...>::Publish(state_, args...); }
+  /// Delivers `args` to every subscriber present now (see detail/subscriber_list.h for the
+  /// rules when callbacks subscribe, dispose or emit again).
+  void Emit(const Args&... args) { detail::EventState<Args...>::Publish(state_, args...); }
+
   [[nodiscard]] Subscription Subscribe(Callback fn) const {
     return state_->Subscribe(std::move(fn));
   }
+
   [[nodiscard]] Observable<Args...> AsObservable() const { return Observable<Args...>(state_); }
   [[nodiscard]] std::size_t SubscriberCount() const { return state_->Count(); }
 
  private:
-  std::shared_ptr<detail::SignalState<Args...>> state_ =
-      std::make_shared<detail::SignalState<Args...>>();
+  std::shared_ptr<detail::EventState<Args...>> state_ =
+      std::make_shared<detail::EventState<Args...>>();
 };
 
 }  // namespace engine

@@ -34,7 +34,7 @@ class FunctionStream final : public StreamSource<Args...> {
 
 }  // namespace detail
 
-/// Connect-only view of a stream (a Signal, an Event, an ObservableValue or a derived stream):
+/// Connect-only view of a stream (an Event, an ObservableValue or a derived stream):
 /// it can be subscribed to but not published on. Cheap to copy; copies share the source, which
 /// lives as long as any view of it. A default-constructed Observable never notifies.
 /// Observable<T> carries one value per notification; Observable<> carries none.

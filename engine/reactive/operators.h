@@ -1,8 +1,8 @@
 // Values and streams derived from others: Map, And, DropRepeats, Filter, DropFirst.
 //
 // Every operator accepts a value (ObservableValue, ReadOnlyObservableValue, a derived value)
-// or a stream (Signal, Event with one argument, Observable). A value is a stream that
-// delivers its current value at subscription, so operators on values see it first.
+// or a stream (Event with one argument, Observable). A value is a stream that delivers its
+// current value at subscription, so operators on values see it first.
 //
 // Lifetime: a derived value or stream holds no subscription of its own. Each Subscribe on it
 // subscribes to its sources, and disposing that Subscription disposes those source

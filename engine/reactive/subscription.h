@@ -14,7 +14,7 @@ class SubscriptionSource;
 class SubscriptionBag;
 
 /// Move-only handle of one subscription. Destroying or disposing it unsubscribes. It holds its
-/// source weakly, so it may outlive the signal, event or value it came from: disposing it
+/// source weakly, so it may outlive the event or value it came from: disposing it
 /// afterwards does nothing. Default-constructed handles are empty. Main-thread only.
 class [[nodiscard]] Subscription {
  public:

@@ -1,5 +1,5 @@
-// The ordered subscriber list behind every signal, event and observable value. Game code does
-// not include this header; it uses signal.h, event.h and observable_value.h.
+// The ordered subscriber list behind every event and observable value. Game code does
+// not include this header; it uses event.h and observable_value.h.
 #pragma once
 
 #include <algorithm>

@@ -51,7 +51,7 @@ void BoardController::SetIsFirstTimePlayThisMode(bool value) {
 }
 
 void BoardController::Start() {
-  KeepIn(GetEngine().EachFrame().Subscribe([this](const engine::NoValue&) {
+  KeepIn(GetEngine().EachFrame().Subscribe([this] {
     if (_gameStarted.Value()) {
       _waitTime.SetValue(_waitTime.Value() + static_cast<float>(GetEngine().GetTime().DeltaTime()));
     }

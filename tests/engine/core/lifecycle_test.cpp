@@ -160,7 +160,7 @@ TEST_F(Lifecycle, BoundSubscriptionsEndWithTheirComponent) {
   SceneObject& o = CurrentScene().CreateObject("o");
   auto& r = o.Add<Recorder>();
   int frames = 0;
-  engine::KeepIn(engine_.EachFrame().Subscribe([&](const engine::NoValue&) { ++frames; }), r);
+  engine::KeepIn(engine_.EachFrame().Subscribe([&] { ++frames; }), r);
   Step(3);
   EXPECT_EQ(frames, 3);
   SceneObject::Destroy(&o);

@@ -2,8 +2,8 @@
 
 #include "tests/engine/reactive/recorder.h"
 
+#include "engine/reactive/event.h"
 #include "engine/reactive/observable_value.h"
-#include "engine/reactive/signal.h"
 
 #include <gtest/gtest.h>
 
@@ -43,13 +43,13 @@ TEST(Map, OnReadOnlyViewChangesTypeAndChains) {
 }
 
 TEST(Map, OnStreamMapsEveryNotification) {
-  Signal<int> signal;
-  Observable<bool> odd = Map(signal, [](int v) { return v % 2 == 1; });
+  Event<int> event;
+  Observable<bool> odd = Map(event, [](int v) { return v % 2 == 1; });
   Recorder<bool> r;
   Subscription sub = odd.Subscribe(r.Fn());
-  signal.Emit(1);
-  signal.Emit(3);
-  signal.Emit(4);
+  event.Emit(1);
+  event.Emit(3);
+  event.Emit(4);
   EXPECT_EQ(r.seen, (std::vector<bool>{true, true, false}));
 }
 
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<AndCase>& row) { return row.param.name; });
 
 TEST(And, OfStreamAndValueWaitsForBothThenReportsChanges) {
-  Signal<bool> dragging;
+  Event<bool> dragging;
   ObservableValue<bool> started(true);
   Observable<bool> both = And(dragging, started);
   Recorder<bool> r;
@@ -187,10 +187,10 @@ TEST(DerivedValue, NestedSetThroughMapEndsOnCurrentValue) {
 }
 
 TEST(DropRepeats, OnStreamDropsRepeats) {
-  Signal<int> signal;
+  Event<int> event;
   Recorder<int> r;
-  Subscription sub = DropRepeats(signal).Subscribe(r.Fn());
-  for (int v : {1, 1, 2, 2, 1}) signal.Emit(v);
+  Subscription sub = DropRepeats(event).Subscribe(r.Fn());
+  for (int v : {1, 1, 2, 2, 1}) event.Emit(v);
   EXPECT_EQ(r.seen, (std::vector<int>{1, 2, 1}));
 }
 
@@ -226,10 +226,10 @@ TEST(DropFirst, OnValueDropsTheCurrentValueForEachSubscriber) {
 }
 
 TEST(DropFirst, OnStreamDropsTheFirstN) {
-  Signal<int> signal;
+  Event<int> event;
   Recorder<int> r;
-  Subscription sub = DropFirst(signal, 2).Subscribe(r.Fn());
-  for (int v : {1, 2, 3, 4}) signal.Emit(v);
+  Subscription sub = DropFirst(event, 2).Subscribe(r.Fn());
+  for (int v : {1, 2, 3, 4}) event.Emit(v);
   EXPECT_EQ(r.seen, (std::vector<int>{3, 4}));
 }
 

@@ -1,7 +1,6 @@
 // Changes made from inside a callback while a notification round is running.
 #include "engine/reactive/event.h"
 #include "engine/reactive/observable_value.h"
-#include "engine/reactive/signal.h"
 
 #include <gtest/gtest.h>
 
@@ -158,49 +157,49 @@ TEST(ObservableValueReentrancy, ValueDestroyedFromInsideItsFirstDelivery) {
   EXPECT_FALSE(sub.Active());
 }
 
-TEST(SignalReentrancy, SubscriberDisposesLaterOneAndSubscribesNewOne) {
-  Signal<int> signal;
+TEST(EventReentrancy, SubscriberDisposesLaterOneAndSubscribesNewOne) {
+  Event<int> event;
   Log log;
   Subscription later;
   Subscription added;
-  Subscription first = signal.Subscribe([&](int v) {
+  Subscription first = event.Subscribe([&](int v) {
     log.Add("first", v);
     if (v == 1) {
       later.Dispose();
-      added = signal.Subscribe([&](int w) { log.Add("added", w); });
+      added = event.Subscribe([&](int w) { log.Add("added", w); });
     }
   });
-  later = signal.Subscribe([&](int v) { log.Add("later", v); });
-  signal.Emit(1);
-  signal.Emit(2);
-  // A signal has no current value: the new subscriber waits for the next notification.
+  later = event.Subscribe([&](int v) { log.Add("later", v); });
+  event.Emit(1);
+  event.Emit(2);
+  // An event has no current value: the new subscriber waits for the next notification.
   EXPECT_EQ(log.lines, (Lines{"first:1", "first:2", "added:2"}));
 }
 
-TEST(SignalReentrancy, NestedEmitRunsFullyThenOuterRoundContinues) {
-  Signal<int> signal;
+TEST(EventReentrancy, NestedEmitRunsFullyThenOuterRoundContinues) {
+  Event<int> event;
   Log log;
-  Subscription a = signal.Subscribe([&](int v) {
+  Subscription a = event.Subscribe([&](int v) {
     log.Add("a", v);
-    if (v == 1) signal.Emit(2);
+    if (v == 1) event.Emit(2);
   });
-  Subscription b = signal.Subscribe([&](int v) { log.Add("b", v); });
-  signal.Emit(1);
+  Subscription b = event.Subscribe([&](int v) { log.Add("b", v); });
+  event.Emit(1);
   // Unlike a value, every notification of a stream is an event in its own right.
   EXPECT_EQ(log.lines, (Lines{"a:1", "a:2", "b:2", "b:1"}));
 }
 
-TEST(SignalReentrancy, SignalDestroyedFromInsideItsSubscriber) {
-  auto signal = std::make_unique<Signal<int>>();
+TEST(EventReentrancy, EventDestroyedFromInsideItsSubscriber) {
+  auto event = std::make_unique<Event<int>>();
   int after = 0;
-  Subscription killer = signal->Subscribe([&](int) { signal.reset(); });
-  Subscription later = signal->Subscribe([&](int) { ++after; });
-  signal->Emit(1);
+  Subscription killer = event->Subscribe([&](int) { event.reset(); });
+  Subscription later = event->Subscribe([&](int) { ++after; });
+  event->Emit(1);
   EXPECT_EQ(after, 0);
   EXPECT_FALSE(killer.Active());
 }
 
-TEST(EventReentrancy, SubscriberDisposesItselfAndEventDestroyedInsideInvoke) {
+TEST(EventReentrancy, SubscriberDisposesItselfAndTwoArgumentEventDestroyedInsideEmit) {
   auto event = std::make_unique<Event<int, int>>();
   std::vector<int> sums;
   Subscription once;

@@ -2,7 +2,6 @@
 
 #include "engine/reactive/event.h"
 #include "engine/reactive/observable_value.h"
-#include "engine/reactive/signal.h"
 #include "engine/reactive/subscription_bag.h"
 
 #include <gtest/gtest.h>
@@ -22,64 +21,64 @@ TEST(Subscription, DefaultIsEmptyAndDisposingItDoesNothing) {
 }
 
 TEST(Subscription, DisposeUnsubscribesAndIsIdempotent) {
-  Signal<int> signal;
+  Event<int> event;
   int calls = 0;
-  Subscription s = signal.Subscribe([&](int) { ++calls; });
+  Subscription s = event.Subscribe([&](int) { ++calls; });
   EXPECT_TRUE(s.Active());
-  signal.Emit(1);
+  event.Emit(1);
   s.Dispose();
   s.Dispose();
-  signal.Emit(2);
+  event.Emit(2);
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(s.Active());
-  EXPECT_EQ(signal.SubscriberCount(), 0u);
+  EXPECT_EQ(event.SubscriberCount(), 0u);
 }
 
 TEST(Subscription, DestructorUnsubscribes) {
-  Signal<int> signal;
+  Event<int> event;
   int calls = 0;
   {
-    Subscription s = signal.Subscribe([&](int) { ++calls; });
-    signal.Emit(1);
+    Subscription s = event.Subscribe([&](int) { ++calls; });
+    event.Emit(1);
   }
-  signal.Emit(2);
+  event.Emit(2);
   EXPECT_EQ(calls, 1);
 }
 
 TEST(Subscription, MoveTransfersOwnership) {
-  Signal<int> signal;
+  Event<int> event;
   int calls = 0;
-  Subscription a = signal.Subscribe([&](int) { ++calls; });
+  Subscription a = event.Subscribe([&](int) { ++calls; });
   Subscription b = std::move(a);
   EXPECT_FALSE(a.Active());  // NOLINT(bugprone-use-after-move): moved-from is empty by contract
   EXPECT_TRUE(b.Active());
   a.Dispose();
-  signal.Emit(1);
+  event.Emit(1);
   EXPECT_EQ(calls, 1);
 }
 
 TEST(Subscription, MoveAssignmentDisposesTheHandleItReplaces) {
-  Signal<int> signal;
+  Event<int> event;
   int first = 0;
   int second = 0;
-  Subscription s = signal.Subscribe([&](int) { ++first; });
-  s = signal.Subscribe([&](int) { ++second; });
-  signal.Emit(1);
+  Subscription s = event.Subscribe([&](int) { ++first; });
+  s = event.Subscribe([&](int) { ++second; });
+  event.Emit(1);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
   auto& alias = s;
   s = std::move(alias);  // self-move keeps the subscription
-  signal.Emit(2);
+  event.Emit(2);
   EXPECT_EQ(second, 2);
 }
 
 // Disposing or querying a handle whose source is gone must not touch freed memory (the
 // sanitizer build turns any such access into a failure).
-TEST(Subscription, DisposeAfterSignalIsDestroyedIsSafe) {
+TEST(Subscription, DisposeAfterEventIsDestroyedIsSafe) {
   Subscription s;
   {
-    Signal<int> signal;
-    s = signal.Subscribe([](int) {});
+    Event<int> event;
+    s = event.Subscribe([](int) {});
   }
   EXPECT_FALSE(s.Active());
   s.Dispose();
@@ -95,7 +94,7 @@ TEST(Subscription, DisposeAfterObservableValueIsDestroyedIsSafe) {
   s.Dispose();
 }
 
-TEST(Subscription, DisposeAfterEventIsDestroyedIsSafe) {
+TEST(Subscription, DestroyingHandleAfterTwoArgumentEventIsDestroyedIsSafe) {
   Subscription s;
   {
     Event<int, float> event;
@@ -144,18 +143,18 @@ TEST(Subscription, FromFunctionThatDisposesItselfAgainRunsOnce) {
 }
 
 TEST(SubscriptionBag, DisposeDisposesAllAndBagStaysUsable) {
-  Signal<int> signal;
+  Event<int> event;
   std::vector<int> seen;
   SubscriptionBag bag;
-  bag.Add(signal.Subscribe([&](int v) { seen.push_back(v); }));
-  signal.Subscribe([&](int v) { seen.push_back(10 * v); }).KeepIn(bag);
+  bag.Add(event.Subscribe([&](int v) { seen.push_back(v); }));
+  event.Subscribe([&](int v) { seen.push_back(10 * v); }).KeepIn(bag);
   EXPECT_EQ(bag.size(), 2u);
-  signal.Emit(1);
+  event.Emit(1);
   bag.Dispose();
   EXPECT_EQ(bag.size(), 0u);
-  signal.Emit(2);
-  bag.Add(signal.Subscribe([&](int v) { seen.push_back(100 * v); }));
-  signal.Emit(3);
+  event.Emit(2);
+  bag.Add(event.Subscribe([&](int v) { seen.push_back(100 * v); }));
+  event.Emit(3);
   EXPECT_EQ(seen, (std::vector<int>{1, 10, 300}));
 }
 

@@ -1,4 +1,4 @@
-// Shared state of Signal and Event: a subscriber list that can be viewed as a stream.
+// Shared state of an Event: a subscriber list that can be viewed as a stream.
 #pragma once
 
 #include "engine/reactive/detail/subscriber_list.h"
@@ -10,7 +10,7 @@
 namespace engine::detail {
 
 template <typename... Args>
-class SignalState final : public SubscriberList<Args...>, public StreamSource<Args...> {
+class EventState final : public SubscriberList<Args...>, public StreamSource<Args...> {
  public:
   using Callback = typename SubscriberList<Args...>::Callback;
 
@@ -21,7 +21,7 @@ class SignalState final : public SubscriberList<Args...>, public StreamSource<Ar
 
   /// Notifies every current subscriber in order; pins the state so a callback may destroy
   /// the owner.
-  static void Publish(const std::shared_ptr<SignalState>& state, const Args&... args) {
+  static void Publish(const std::shared_ptr<EventState>& state, const Args&... args) {
     // A copy, not a reference: it keeps the state alive if a callback drops the owner's.
     auto pinned = state;  // NOLINT(performance-unnecessary-copy-initialization)
     pinned->Emit([] { return true; }, args...);

@@ -1,8 +1,6 @@
-#include "engine/reactive/signal.h"
+#include "engine/reactive/event.h"
 
 #include "tests/engine/reactive/recorder.h"
-
-#include "engine/reactive/event.h"
 
 #include <gtest/gtest.h>
 
@@ -17,48 +15,38 @@ namespace {
 
 using test::Recorder;
 
-TEST(Signal, DeliversLaterValuesInSubscriptionOrderAndNoInitialValue) {
-  Signal<int> signal;
-  signal.Emit(1);  // nobody listens yet: lost, as for any event
+TEST(Event, DeliversLaterValuesInSubscriptionOrderAndNoInitialValue) {
+  Event<int> event;
+  event.Emit(1);  // nobody listens yet: lost, as for any event
   std::vector<std::string> order;
   Subscription a =
-      signal.Subscribe([&](int v) { order.push_back(std::string("a") + std::to_string(v)); });
+      event.Subscribe([&](int v) { order.push_back(std::string("a") + std::to_string(v)); });
   Subscription b =
-      signal.Subscribe([&](int v) { order.push_back(std::string("b") + std::to_string(v)); });
-  signal.Emit(2);
-  signal.Emit(2);  // a stream passes repeats on; only values filter them
+      event.Subscribe([&](int v) { order.push_back(std::string("b") + std::to_string(v)); });
+  event.Emit(2);
+  event.Emit(2);  // a stream passes repeats on; only values filter them
   EXPECT_EQ(order, (std::vector<std::string>{"a2", "b2", "a2", "b2"}));
 }
 
-TEST(Signal, NoValueSignalTakesCallbacksWithAndWithoutArgument) {
-  Signal<NoValue> clicked;
-  int clicks = 0;
-  Subscription noArg = clicked.Subscribe([&] { ++clicks; });
-  Subscription withArg = clicked.Subscribe([&](const NoValue&) { clicks += 10; });
-  clicked.Emit();
-  clicked.Emit(NoValue{});
-  EXPECT_EQ(clicks, 22);
-}
-
-TEST(Signal, ConnectOnlyViewsSubscribeToTheSameStream) {
-  Signal<std::string> signal;
-  const Signal<std::string>& constView = signal;
-  Observable<std::string> observable = signal.AsObservable();
+TEST(Event, ConnectOnlyViewsSubscribeToTheSameStream) {
+  Event<std::string> event;
+  const Event<std::string>& constView = event;
+  Observable<std::string> observable = event.AsObservable();
   Recorder<std::string> viaConst;
   Recorder<std::string> viaObservable;
   Subscription a = constView.Subscribe(viaConst.Fn());
   Subscription b = observable.Subscribe(viaObservable.Fn());
-  EXPECT_EQ(signal.SubscriberCount(), 2u);
-  signal.Emit("Map_Home");
+  EXPECT_EQ(event.SubscriberCount(), 2u);
+  event.Emit("Map_Home");
   EXPECT_EQ(viaConst.seen, (std::vector<std::string>{"Map_Home"}));
   EXPECT_EQ(viaObservable.seen, (std::vector<std::string>{"Map_Home"}));
 }
 
-TEST(Signal, ObservableOutlivingTheSignalIsInert) {
+TEST(Event, ObservableOutlivingTheEventIsInert) {
   Observable<int> observable;
   {
-    Signal<int> signal;
-    observable = signal.AsObservable();
+    Event<int> event;
+    observable = event.AsObservable();
   }
   int calls = 0;
   Subscription sub = observable.Subscribe([&](int) { ++calls; });
@@ -109,6 +97,8 @@ TEST(Event, NoArgumentEventAndItsObservableView) {
   EXPECT_EQ(ticks, 11);
   viaView.Dispose();
   EXPECT_EQ(tick.SubscriberCount(), 1u);
+  tick.Emit();  // every notification reaches the subscribers left, the disposed view's no more
+  EXPECT_EQ(ticks, 12);
 }
 
 }  // namespace
