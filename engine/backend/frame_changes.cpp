@@ -88,15 +88,9 @@ std::vector<QuadMark> MarkQuads(const DrawList& list, int width, int height) {
     QuadMark& mark = marks.emplace_back();
     mark.look = HashQuad(q);
     if (!q.InReach()) continue;  // draws nothing
-    float left = q.corners[0].x, right = left, bottom = q.corners[0].y, top = bottom;
-    for (const Vec2& c : q.corners) {
-      left = std::min(left, c.x);
-      right = std::max(right, c.x);
-      bottom = std::min(bottom, c.y);
-      top = std::max(top, c.y);
-    }
-    PixelBox box{Down(left * sx) - 1, Down((listH - top) * sy) - 1, Up(right * sx) + 1,
-                 Up((listH - bottom) * sy) + 1};
+    const Rect b = q.Bounds();
+    PixelBox box{Down(b.x * sx) - 1, Down((listH - (b.y + b.height)) * sy) - 1,
+                 Up((b.x + b.width) * sx) + 1, Up((listH - b.y) * sy) + 1};
     if (q.clipped) {
       box =
           box.Within({Down(q.clip.x * sx) - 1, Down((listH - (q.clip.y + q.clip.height)) * sy) - 1,

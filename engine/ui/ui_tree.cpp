@@ -104,15 +104,10 @@ namespace {
 // (a character waiting beside the board) neither costs drawing nor makes a still screen redraw.
 bool Unseen(const DrawQuad& q, const Rect& screen) {
   if (q.tint.a <= 0.f) return true;
-  float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
-  for (const Vec2& c : q.corners) {
-    x0 = std::min(x0, c.x);
-    x1 = std::max(x1, c.x);
-    y0 = std::min(y0, c.y);
-    y1 = std::max(y1, c.y);
-  }
+  const Rect b = q.Bounds();
   const Rect area = q.clipped ? Intersect(screen, q.clip) : screen;
-  return x1 <= area.x || x0 >= area.x + area.width || y1 <= area.y || y0 >= area.y + area.height;
+  return b.x + b.width <= area.x || b.x >= area.x + area.width || b.y + b.height <= area.y ||
+         b.y >= area.y + area.height;
 }
 
 }  // namespace
