@@ -106,20 +106,6 @@ def _applause_cheer(out, work, text, seed):
         os.remove(p)
 
 
-def _sparkle(out, work):
-    notes = ["C7", "G6", "E7", "C7", "G7", "E7"]
-    parts = []
-    for n, note in enumerate(notes):
-        p = os.path.join(work, f"sp{n}.wav")
-        audio.tone(p, 0.5, f"sine {note}", ["gain", -6, "fade", "l", 0.003, 0.5, 0.48])
-        parts.append(p)
-    mixed = os.path.join(work, "sp_mix.wav")
-    audio.mix(mixed, parts, [n * 0.07 for n in range(len(notes))])
-    audio.sox(mixed, out, "reverb", 60, 50, 90, "pad", 0, 0.3)
-    for p in parts + [mixed]:
-        os.remove(p)
-
-
 def _title(out, work):
     notes = ["C5", "E5", "G5", "C6", "G5", "C6"]
     parts = []
@@ -143,18 +129,8 @@ def _ui(kind):
             audio.tone(out, 0.07, "sine 950:700", ["fade", "q", 0.003, 0.07, 0.05])
         elif kind == "pick":
             audio.tone(out, 0.12, "sine 480:980", ["fade", "q", 0.005, 0.12, 0.06])
-        elif kind == "snap":
-            a = os.path.join(work, "snap_a.wav")
-            b = os.path.join(work, "snap_b.wav")
-            audio.tone(a, 0.05, "sine 1400:600", ["fade", "q", 0.002, 0.05, 0.03])
-            audio.tone(b, 0.25, "sine G5 synth 0.25 sine mix G6", ["gain", -6, "fade", "l", 0.003, 0.25, 0.24])
-            audio.mix(out, [a, b], [0, 0.04])
-            os.remove(a)
-            os.remove(b)
         elif kind == "curtain":
             audio.tone(out, 1.3, "pinknoise", ["lowpass", 1400, "highpass", 200, "fade", "h", 0.6, 1.3, 0.7])
-        elif kind == "sparkle":
-            _sparkle(out, work)
         elif kind == "title":
             _title(out, work)
     return make
@@ -182,7 +158,7 @@ def jobs():
                     lambda o, w, t=text: _fit_speech(o, w, t, "cat", CAT_INTRO_SECONDS)))
     for n, text in enumerate(CAT_REMARKS, 1):
         out.append((f"Sounds/Cat/remark_{n}.ogg", lambda o, w, t=text: audio.speak(t, o, "cat")))
-    for kind in ("click", "pick", "snap", "sparkle", "curtain", "title"):
+    for kind in ("click", "pick", "curtain", "title"):
         out.append((f"Sounds/UI/{kind}.ogg", _ui(kind)))
     return out
 
