@@ -310,6 +310,8 @@ std::string SdlBackend::RendererName() const {
   return info.name;
 }
 
+long SdlBackend::FramesDrawnInPart() const { return drawer_ ? drawer_->PartFrames() : 0; }
+
 bool SdlBackend::HasAudioDevice() const { return audio_ && audio_->HasDevice(); }
 
 unsigned SdlBackend::AudioDeviceId() const { return audio_ ? audio_->DeviceId() : 0; }
@@ -317,8 +319,7 @@ unsigned SdlBackend::AudioDeviceId() const { return audio_ ? audio_->DeviceId() 
 void SdlBackend::Close() {
   if (window_) {
     Log::Info("window: presented " + std::to_string(presented_) + " of " + std::to_string(frames_) +
-              " frames, " + std::to_string(drawer_ ? drawer_->PartFrames() : 0) +
-              " of them drawn in part");
+              " frames, " + std::to_string(FramesDrawnInPart()) + " of them drawn in part");
   }
   if (audio_) audio_->Close();
   audio_.reset();

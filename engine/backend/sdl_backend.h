@@ -57,6 +57,8 @@ class SdlBackend : public Backend {
   std::string RendererName() const;
   /// Frames drawn and presented so far (frames equal to the previous one are not counted).
   long PresentedFrames() const { return presented_; }
+  /// Of those, the frames drawn only where they changed (software renderer).
+  long FramesDrawnInPart() const;
   bool HasAudioDevice() const;
   /// SDL's id of the open sound device; 0 when none is open.
   unsigned AudioDeviceId() const;

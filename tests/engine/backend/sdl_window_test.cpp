@@ -1,6 +1,7 @@
 // The window backend on SDL's dummy video driver, so no display is needed: the same draw
 // list drawn through SDL's software renderer and through the engine's software renderer gives
-// the same picture; input, redraw skipping, the background pause and the sound device.
+// the same picture; input, redraw skipping, drawing in part, the background pause and the sound
+// device.
 #include "tests/common/engine_fixture.h"
 #include "tests/engine/backend/disc_picture.h"
 
@@ -11,9 +12,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_fitter.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_tree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
@@ -228,6 +231,58 @@ TEST_F(SdlWindowTest, MotionOffTheScreenPresentsNothingNewAndMotionOnItDoes) {
   still.SetAnchoredPosition({970.f, 540.f});
   backend_->Present(engine_);
   EXPECT_EQ(backend_->PresentedFrames(), 2);
+}
+
+TEST_F(SdlWindowTest, FramesDrawnInPartShowWhatWholeFramesShowAndAResizeDrawsWhole) {
+  Open(320, 180);
+  AddPicture("Still", {700.f, 500.f});
+  engine::Transform& moving = AddPicture("Moving", {300.f, 300.f});
+  // What the window shows, as RGB rows from the top.
+  auto shown = [] {
+    SDL_Surface* surface = SDL_GetWindowSurface(Window());
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(surface->w) * surface->h * 4);
+    EXPECT_EQ(
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                          surface->pitch, SDL_PIXELFORMAT_RGBA32, rgba.data(), surface->w * 4),
+        0);
+    return rgba;
+  };
+  auto expectWhole = [&] {
+    const std::vector<std::uint8_t> window = shown();
+    std::vector<std::uint8_t> whole;
+    int w = 0, h = 0;
+    ASSERT_TRUE(backend_->Capture(engine::BuildDrawList(engine_), whole, w, h));
+    ASSERT_EQ(window.size(), whole.size());
+    long differ = 0;
+    for (std::size_t i = 0; i < whole.size(); i += 4)
+      differ += !std::equal(&whole[i], &whole[i] + 3, &window[i]);
+    EXPECT_EQ(differ, 0) << "pixels the frames drawn in part left wrong";
+  };
+
+  backend_->Present(engine_);
+  for (int frame = 1; frame <= 4; ++frame) {
+    moving.SetAnchoredPosition({300.f + 60.f * static_cast<float>(frame), 300.f});
+    backend_->Present(engine_);
+  }
+  EXPECT_EQ(backend_->PresentedFrames(), 5);
+  EXPECT_EQ(backend_->FramesDrawnInPart(), 4);
+  expectWhole();
+  moving.SetAnchoredPosition({800.f, 300.f});
+  backend_->Present(engine_);
+  EXPECT_EQ(backend_->FramesDrawnInPart(), 4) << "after a capture the frame is drawn whole";
+  moving.SetAnchoredPosition({850.f, 300.f});
+  backend_->Present(engine_);
+  EXPECT_EQ(backend_->FramesDrawnInPart(), 5);
+
+  SDL_SetWindowSize(Window(), 400, 225);
+  ASSERT_TRUE(backend_->PumpEvents(engine_));
+  moving.SetAnchoredPosition({900.f, 300.f});
+  backend_->Present(engine_);
+  EXPECT_EQ(backend_->FramesDrawnInPart(), 5) << "a resized window is drawn whole";
+  moving.SetAnchoredPosition({960.f, 300.f});
+  backend_->Present(engine_);
+  EXPECT_EQ(backend_->FramesDrawnInPart(), 6);
+  expectWhole();
 }
 
 TEST_F(SdlWindowTest, AHiddenWindowDrawsNothingAndHoldsItsSoundUntilShown) {
