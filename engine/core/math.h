@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace engine {
 
@@ -78,6 +79,18 @@ struct Rect {
   constexpr Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   constexpr bool Contains(Vec2 p) const {
     return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+  }
+
+  /// The smallest rectangle holding the four points (a turned rectangle's corners).
+  static constexpr Rect Around(std::span<const Vec2, 4> points) {
+    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (const Vec2& v : points) {
+      x0 = std::min(x0, v.x);
+      x1 = std::max(x1, v.x);
+      y0 = std::min(y0, v.y);
+      y1 = std::max(y1, v.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
   }
 };
 

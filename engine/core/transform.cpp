@@ -2,8 +2,6 @@
 
 #include "engine/core/scene_object.h"
 
-#include <algorithm>
-
 namespace engine {
 
 Transform* Transform::Parent() const {
@@ -75,16 +73,6 @@ std::array<Vec2, 4> Transform::WorldCorners() const {
           m.Apply({r.x + r.width, r.y + r.height}), m.Apply({r.x + r.width, r.y})};
 }
 
-Rect Transform::WorldRect() const {
-  const auto c = WorldCorners();
-  float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-  for (const Vec2& v : c) {
-    minX = std::min(minX, v.x);
-    maxX = std::max(maxX, v.x);
-    minY = std::min(minY, v.y);
-    maxY = std::max(maxY, v.y);
-  }
-  return {minX, minY, maxX - minX, maxY - minY};
-}
+Rect Transform::WorldRect() const { return Rect::Around(WorldCorners()); }
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 #include "engine/core/math.h"
 #include "engine/core/sprite.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -32,16 +31,7 @@ struct DrawQuad {
   Rect clip;
 
   /// The smallest upright rectangle holding the four corners.
-  Rect Bounds() const {
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Vec2& c : corners) {
-      x0 = std::min(x0, c.x);
-      x1 = std::max(x1, c.x);
-      y0 = std::min(y0, c.y);
-      y1 = std::max(y1, c.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-  }
+  Rect Bounds() const { return Rect::Around(corners); }
 
   /// False for a quad no renderer can draw: a corner or the clip not a finite number, or a corner
   /// beyond 1e7 pixels (a scale of 1e30, a curve overshooting to infinity). Such quads draw

@@ -25,14 +25,7 @@ void FindCanvases(SceneObject& o, std::vector<Canvas*>& out) {
 Rect Bounds(const Mat2D& m, const Rect& r) {
   const Vec2 c[4] = {m.Apply({r.x, r.y}), m.Apply({r.x, r.y + r.height}),
                      m.Apply({r.x + r.width, r.y + r.height}), m.Apply({r.x + r.width, r.y})};
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (const Vec2& v : c) {
-    x0 = std::min(x0, v.x);
-    x1 = std::max(x1, v.x);
-    y0 = std::min(y0, v.y);
-    y1 = std::max(y1, v.y);
-  }
-  return {x0, y0, x1 - x0, y1 - y0};
+  return Rect::Around(c);
 }
 
 Rect Intersect(const Rect& a, const Rect& b) {
