@@ -1,6 +1,5 @@
 #include "engine/backend/sdl_backend.h"
 
-#include "engine/backend/draw_list_hash.h"
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_input.h"
 #include "engine/backend/sdl_renderer.h"
@@ -275,16 +274,13 @@ void SdlBackend::Present(Engine& engine) {
   // While the first scene has nothing to show the window stays hidden; a game that shows
   // nothing for long still gets its window.
   if (!shown_ && list.quads.empty() && Now() - openedAt_ < kShowEmptyAfterSeconds) return;
-  const std::uint64_t hash = HashDrawList(list);
-  if (!redraw_ && hash == lastHash_) return;
   // The back buffer still shows the last frame presented unless something asked for a redraw.
-  if (!drawer_->Draw(list, !redraw_)) return;
+  if (!drawer_->Draw(list, !redraw_) || !drawer_->LastFrameChanged()) return;
   if (!shown_) {
     SDL_ShowWindow(window_);
     shown_ = true;
   }
   SDL_RenderPresent(renderer_);
-  lastHash_ = hash;
   redraw_ = false;
   if (presented_++ == 0) {
     char line[96];

@@ -5,7 +5,7 @@
 // Behaviour a player notices:
 //  - The window is resizable and high-DPI aware: the engine lays out for the drawable size in
 //    pixels (screenWidth / screenHeight are set from it before every frame).
-//  - A frame whose draw list equals the previous one is not drawn or presented again.
+//  - A frame that shows what the last one drawn showed is not drawn or presented again.
 //  - Minimised, hidden or unfocused, the game keeps running at a few frames per second (and
 //    draws nothing while it cannot be seen), so it costs almost no CPU.
 //  - Sent to the background (the app events of mobile systems), the game stops stepping and its
@@ -91,7 +91,6 @@ class SdlBackend : public Backend {
   bool redraw_ = true;      // the next frame must be drawn even if its list is unchanged
   bool vsync_ = false;
   bool presentedThisFrame_ = false;
-  std::uint64_t lastHash_ = 0;
   long presented_ = 0;
   long frames_ = 0;  // frames run, presented or not
   int appliedFrameRate_ = -1000;

@@ -90,18 +90,22 @@ bool SdlRenderer::Draw(const DrawList& list, bool onlyChanges) {
   const float sx = static_cast<float>(outW) / listW;
   const float sy = static_cast<float>(outH) / listH;
 
-  // Only a target that keeps its pixels between frames (SDL's software renderer) can be drawn in
-  // part, and only over the frame this renderer drew last.
+  // The frame is compared with the one this renderer drew last, which the target still shows:
+  // nothing is drawn when nothing changed, and only a target that keeps its pixels between
+  // frames (SDL's software renderer) is drawn in part.
   std::vector<QuadMark> marks = MarkQuads(list, outW, outH);
   Prepare(list, marks, sx, sy, listH);
   FrameChanges changes;
-  changes.everything = !(onlyChanges && software_ && lastValid_ && outW == lastW_ &&
-                         outH == lastH_ && list.clear == lastClear_);
+  changes.everything =
+      !(onlyChanges && lastValid_ && outW == lastW_ && outH == lastH_ && list.clear == lastClear_);
   if (!changes.everything) changes = CompareFrames(lastMarks_, marks, outW, outH);
   lastMarks_ = std::move(marks);
   lastW_ = outW;
   lastH_ = outH;
   lastClear_ = list.clear;
+  changed_ = changes.everything || !changes.boxes.empty();
+  if (!changed_) return true;
+  if (!software_) changes.everything = true;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // Premultiplied like the engine's software renderer, for the rare clear colour that is not
   // opaque.

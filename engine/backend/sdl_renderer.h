@@ -37,11 +37,14 @@ class SdlRenderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  /// Draws `list` scaled to the renderer's output size; does not present. With `onlyChanges`, on
-  /// SDL's software renderer, only where it differs from the last list drawn, which the target
-  /// must still show; otherwise (and whenever that cannot be told) the target is cleared and
+  /// Draws `list` scaled to the renderer's output size; does not present. With `onlyChanges` the
+  /// target must still show the last list drawn: a list that looks the same draws nothing
+  /// (LastFrameChanged() says so), and on SDL's software renderer one that differs is drawn
+  /// only where it does. Otherwise (and whenever that cannot be told) the target is cleared and
   /// drawn whole. Returns false when SDL has no output to draw on.
   bool Draw(const DrawList& list, bool onlyChanges = false);
+  /// False when the last Draw found nothing to change on the target.
+  bool LastFrameChanged() const { return changed_; }
 
   /// Frames drawn whole and frames drawn in part so far.
   long WholeFrames() const { return wholeFrames_; }
@@ -91,6 +94,7 @@ class SdlRenderer {
   int lastW_ = 0, lastH_ = 0;
   Color lastClear_;
   bool lastValid_ = false;
+  bool changed_ = false;
   long wholeFrames_ = 0;
   long partFrames_ = 0;
 };

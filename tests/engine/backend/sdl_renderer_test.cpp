@@ -262,15 +262,19 @@ TEST_F(SdlRendererTest, FramesDrawnInPartMatchThemDrawnWhole) {
 
     ASSERT_TRUE(drawer_->Draw(frame(0.f)));
     whole(frame(0.f));
-    const long part = drawer_->PartFrames();
+    const long whole0 = drawer_->WholeFrames();
     for (const float step : {0.f, 0.5f, 1.f, 1.5f, 2.f, 2.5f, 3.f}) {
       SCOPED_TRACE("step " + std::to_string(step));
       const DrawList list = frame(step);
       ASSERT_TRUE(drawer_->Draw(list, true));
       ExpectSamePixels(Read(), whole(list));
+      // (In the larger layout the pictures' scaled copies arrive with the repeated frame.)
+      if (k == 1.f && step == 0.f) {
+        EXPECT_FALSE(drawer_->LastFrameChanged()) << "the same frame again draws nothing";
+      }
     }
     // On this small target a frame where most things change is drawn whole.
-    EXPECT_GE(drawer_->PartFrames() - part, 5) << "most frames were drawn in part";
+    EXPECT_LE(drawer_->WholeFrames() - whole0, 2) << "most frames were drawn in part";
     reference.reset();
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
