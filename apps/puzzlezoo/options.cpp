@@ -40,7 +40,8 @@ std::string Usage() {
          "  --screenshot FILE     save a PNG of the last frame before exit\n"
          "  --audio-out FILE      with --headless: write the sound to a WAV file\n"
          "  --window WxH          window size (default 1280x720); headless: the screen size "
-         "(default 1920x1080)\n"
+         "(default 1920x1080,\n"
+         "                        at most 4096x4096)\n"
          "  --fullscreen          fullscreen window\n"
          "  --renderer KIND       software, accelerated or auto (default auto)\n"
          "  --help                this text\n";
@@ -53,6 +54,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) {
         error = "option " + a + " needs a value";
+        return false;
+      }
+      // An empty value is a bad value, never "not given": a wrapper script's unset variable
+      // must not quietly fall back to the player's own data folder.
+      if (args[i + 1].empty()) {
+        error = "option " + a + " needs a value, not an empty one";
         return false;
       }
       out = args[++i];
@@ -124,6 +131,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option '" + a + "'";
       return std::nullopt;
     }
+  }
+  // The headless screen is only ever read back as a screenshot: 4096 a side holds a 4K one.
+  if (o.headless && (o.windowWidth > kMaxHeadlessSide || o.windowHeight > kMaxHeadlessSide)) {
+    error = "--window with --headless is at most " + std::to_string(kMaxHeadlessSide) + "x" +
+            std::to_string(kMaxHeadlessSide) + ", not " + std::to_string(o.windowWidth) + "x" +
+            std::to_string(o.windowHeight);
+    return std::nullopt;
   }
   if (!o.audioOut.empty() && !o.headless) {
     error = "--audio-out needs --headless (a window plays its sound on the device)";

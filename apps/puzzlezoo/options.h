@@ -10,6 +10,9 @@ namespace app {
 /// The longest run --seconds asks for: a day.
 inline constexpr double kMaxSeconds = 86400.0;
 
+/// The largest side of the headless screen (a window may be up to 16384 a side).
+inline constexpr int kMaxHeadlessSide = 4096;
+
 struct Options {
   bool headless = false;
   int fps = 60;

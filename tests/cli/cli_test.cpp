@@ -122,22 +122,29 @@ TEST_P(CliBadArgs, PrintOneLineAndExitTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CliBadArgs,
-    testing::Values(BadArgs{"--bogus", "unknown option '--bogus'"},
-                    BadArgs{"--headless --scene Nowhere", "unknown scene 'Nowhere'"},
-                    BadArgs{"--fps zero", "--fps needs"},
-                    BadArgs{"--seconds -3", "--seconds needs"},
-                    // Numbers that would never end the run.
-                    BadArgs{"--headless --seconds nan", "--seconds needs"},
-                    BadArgs{"--headless --seconds inf", "--seconds needs"},
-                    BadArgs{"--headless --seconds 1e308", "--seconds needs"},
-                    BadArgs{"--headless --seconds 1e400", "--seconds needs"},
-                    BadArgs{"--headless --seconds 0x10", "--seconds needs"},
-                    BadArgs{"--headless --script /", "not a regular file"},
-                    BadArgs{"--headless --script /dev/zero", "not a regular file"},
-                    BadArgs{"--headless --script /nonexistent/s.txt", "cannot open the script"},
-                    BadArgs{"--window 12by9", "--window needs"}, BadArgs{"--seed", "needs a value"},
-                    BadArgs{"--renderer magic", "--renderer must be"},
-                    BadArgs{"--audio-out x.wav", "--audio-out needs --headless"}),
+    testing::Values(
+        BadArgs{"--bogus", "unknown option '--bogus'"},
+        BadArgs{"--headless --scene Nowhere", "unknown scene 'Nowhere'"},
+        BadArgs{"--fps zero", "--fps needs"}, BadArgs{"--seconds -3", "--seconds needs"},
+        // Numbers that would never end the run.
+        BadArgs{"--headless --seconds nan", "--seconds needs"},
+        BadArgs{"--headless --seconds inf", "--seconds needs"},
+        BadArgs{"--headless --seconds 1e308", "--seconds needs"},
+        BadArgs{"--headless --seconds 1e400", "--seconds needs"},
+        BadArgs{"--headless --seconds 0x10", "--seconds needs"},
+        BadArgs{"--headless --script /", "not a regular file"},
+        BadArgs{"--headless --script /dev/zero", "not a regular file"},
+        BadArgs{"--headless --script /nonexistent/s.txt", "cannot open the script"},
+        BadArgs{"--window 12by9", "--window needs"}, BadArgs{"--seed", "needs a value"},
+        BadArgs{"--renderer magic", "--renderer must be"},
+        // An unset variable in a wrapper script: never the player's own folder.
+        BadArgs{"--headless --seconds 0 --data-dir ''", "--data-dir needs a value, not an empty"},
+        BadArgs{"--headless --seconds 0 --assets ''", "--assets needs a value, not an empty"},
+        BadArgs{"--headless --seconds 0 --scene ''", "--scene needs a value, not an empty"},
+        BadArgs{"--headless --seconds 0 --screenshot ''", "--screenshot needs a value"},
+        BadArgs{"--headless --seconds 0 --audio-out ''", "--audio-out needs a value"},
+        BadArgs{"--headless --seconds 0 --window 4097x64", "at most 4096x4096"},
+        BadArgs{"--audio-out x.wav", "--audio-out needs --headless"}),
     [](const testing::TestParamInfo<BadArgs>& i) {
       return testing_support::CaseName(i.param.args);
     });
