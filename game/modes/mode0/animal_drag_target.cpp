@@ -4,7 +4,7 @@
 
 namespace game {
 
-void AnimalDragTarget::Start() {
+void AnimalDragTarget::OnCreated() {
   KeepIn(_unlocked.Subscribe([this](const bool& unlocked) {
     if (_mainImage) {
       _mainImage->SetMaterial(unlocked ? engine::Material::Default : _fillColorMat);

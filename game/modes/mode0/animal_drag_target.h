@@ -28,7 +28,9 @@ class AnimalDragTarget : public engine::Component {
   engine::Image* MainImage() const { return _mainImage.Get(); }
 
  protected:
-  void Start() override;
+  /// Subscribes the look to Unlocked for the target's lifetime, so that the target is a
+  /// silhouette from its very first frame (the answer never shows before the right drop).
+  void OnCreated() override;
 
  private:
   engine::Material _fillColorMat = engine::Material::Silhouette;

@@ -223,6 +223,14 @@ TEST_F(Mode0Board, CardsAreDrawnAtTheirBoardSizeFromTheFrameTheBoardOpens) {
   }
 }
 
+TEST_F(Mode0Board, TheChosenAnimalIsASilhouetteFromTheFrameTheBoardOpens) {
+  WaitForBoard(20);  // returns in the frame the target was built, before it is drawn
+  ASSERT_NE(Target(), nullptr);
+  ASSERT_TRUE(Target()->ActiveInTree());
+  EXPECT_EQ(Target()->Find("Picture")->Get<engine::Image>()->GetMaterial(),
+            engine::Material::Silhouette);
+}
+
 TEST_F(Mode0Board, WrongDropsDoNotResetTheIdleClock) {
   WaitForBoard(20);
   StepSeconds(6);
