@@ -67,6 +67,7 @@ void PointerRouter::Process() {
   if (events.empty()) return;
   std::vector<PlacedDrawable> drawables = CollectDrawables(engine_);
   for (const PointerEvent& e : events) {
+    if (e.phase == PointerEvent::Phase::Down) fingerDown_.Emit(e.position);
     PointerSample s;
     s.pointerId = e.pointerId;
     s.phase = e.phase;

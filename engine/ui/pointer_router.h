@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/core/ref.h"
+#include "engine/reactive/event.h"
 #include "engine/ui/pointer_behavior.h"
 #include "engine/ui/ui_tree.h"
 
@@ -39,6 +40,11 @@ class PointerRouter {
   /// Presses held now, one per finger (drags included).
   int Presses() const { return static_cast<int>(presses_.size()); }
 
+  /// Every finger (or mouse button) that goes down, anywhere on the screen and whatever lies
+  /// under it, with its position in screen pixels; emitted in the input phase before the press
+  /// is delivered. For "any touch" reactions (ending an introduction, stopping a hint).
+  const Event<Vec2>& FingerDown() const { return fingerDown_; }
+
   /// The topmost hit-test target's object under `screenPoint`, or null (lays canvases out).
   SceneObject* ObjectUnder(Vec2 screenPoint);
 
@@ -51,6 +57,7 @@ class PointerRouter {
   PointerPresses presses_;
   std::vector<Ref<SceneObject>> targets_;  // target id -> object, kept while any press lasts
   std::vector<PointerAction> actions_;
+  Event<Vec2> fingerDown_;
 };
 
 }  // namespace engine

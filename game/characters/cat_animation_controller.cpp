@@ -1,9 +1,13 @@
 #include "game/characters/cat_animation_controller.h"
 
 #include "engine/core/engine.h"
+#include "engine/ui/pointer_router.h"
 
 #include "game/characters/character_random.h"
 #include "game/constants/drag_animal_part_game_constants.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace game {
 
@@ -56,7 +60,18 @@ void CatAnimationController::SetStartPosition() {
   PlaceAt(_startAnchor);
 }
 
+void CatAnimationController::OnCreated() {
+  KeepIn(engine::PointerRouter::Ensure(GetEngine())
+             .FingerDown()
+             .Subscribe([this](const engine::Vec2&) { SkipTalk(); }),
+         *this);
+}
+
 void CatAnimationController::PlayTalk() {
+  if (!_talking) {
+    _restScale = GetTransform().LocalScale().x;
+    _talkStartTime = static_cast<float>(GetEngine().GetTime().TimeInScene());
+  }
   _talking = true;
   _talkSkipped = false;
   EnableView();
@@ -64,13 +79,26 @@ void CatAnimationController::PlayTalk() {
     _guideSkeletonView->PlayAnimation(0, _talkAnimation, true);
 }
 
-void CatAnimationController::OnTap(const engine::PointerInfo&) {
+void CatAnimationController::SkipTalk() {
   if (!_talking) return;
   _talkSkipped = true;
   if (_audioSource) _audioSource->Stop();
 }
 
+void CatAnimationController::Update() {
+  if (!_talking) return;
+  const float t = static_cast<float>(GetEngine().GetTime().TimeInScene()) - _talkStartTime;
+  // 0 at the start of every beat, so the pulse begins and ends at the rest scale.
+  const float beat = 0.5f - 0.5f * std::cos(2.f * std::numbers::pi_v<float> * t / kTalkPulsePeriod);
+  GetTransform().SetLocalScale(_restScale * (1.f + kTalkPulseGrowth * beat));
+}
+
+void CatAnimationController::StopPulse() {
+  if (_talking) GetTransform().SetLocalScale(_restScale);
+}
+
 void CatAnimationController::PlayHideAfterTalk() {
+  StopPulse();
   _talking = false;
   KillSequence();
   PlayIdle();

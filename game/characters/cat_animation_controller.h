@@ -1,6 +1,7 @@
 // CatAnimationController: the cat of the game-mode boards. It pops in from its hidden anchor to
 // introduce a mode and to cheer runs of right drops, on one skeleton view: the idle or talk loop
-// on track 0, one-shot cheers on track 2. Moves use the tween library's default ease.
+// on track 0, one-shot cheers on track 2. Moves use the tween library's default ease. While it
+// talks it pulses gently, to show that a touch ends its words.
 #pragma once
 
 #include "engine/audio/audio_source.h"
@@ -8,16 +9,16 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/reactive/subscription.h"
 #include "engine/skeleton/animation_ref.h"
 #include "engine/skeleton/skeleton_view.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/pointer_handlers.h"
 
 #include <vector>
 
 namespace game {
 
-class CatAnimationController : public engine::Component, public engine::TapReceiver {
+class CatAnimationController : public engine::Component {
  public:
   /// The editor data, in declaration order; empty fields skip the steps that need them.
   struct Def {
@@ -34,6 +35,10 @@ class CatAnimationController : public engine::Component, public engine::TapRecei
 
   /// Shortest game time between two random remarks.
   static constexpr float kRandomSoundInterval = 30.f;
+  /// The talking cat's pulse: seconds of game time per beat and its largest growth (a factor
+  /// over the cat's scale).
+  static constexpr float kTalkPulsePeriod = 1.2f;
+  static constexpr float kTalkPulseGrowth = 0.05f;
 
   CatAnimationController() = default;
   explicit CatAnimationController(const Def& def) { Configure(def); }
@@ -58,15 +63,20 @@ class CatAnimationController : public engine::Component, public engine::TapRecei
   /// Stops the move; the cat is at the hidden position at once.
   void SetHidePosition();
 
-  /// A tap on the cat while it talks ends its introduction: its words stop and TalkSkipped()
-  /// turns true until the next PlayTalk. The introduction still counts as heard.
-  void OnTap(const engine::PointerInfo& e) override;
+  /// A finger going down anywhere while the cat talks ends its introduction: its words stop and
+  /// TalkSkipped() turns true until the next PlayTalk. The introduction still counts as heard.
+  /// Does nothing while the cat is not talking.
+  void SkipTalk();
   bool TalkSkipped() const { return _talkSkipped; }
 
   /// Scene time of the last allowed remark (0: none recorded yet).
   float LastPlayRandomSoundTime() const { return _lastPlayRandomSoundTime; }
 
  protected:
+  /// Listens to every finger that goes down (SkipTalk).
+  void OnCreated() override;
+  /// The talking pulse.
+  void Update() override;
   void OnDestroyed() override;
 
  private:
@@ -76,6 +86,8 @@ class CatAnimationController : public engine::Component, public engine::TapRecei
   /// A move of the cat to where `anchor` is now (nothing without the anchor).
   engine::Tween MoveTo(const engine::Ref<engine::SceneObject>& anchor, float seconds);
   void PlayOnTop(const std::vector<engine::AudioClipPtr>& clips);
+  /// Ends the pulse: the cat back at the scale it had when it began to talk.
+  void StopPulse();
 
   engine::Ref<engine::SkeletonView> _guideSkeletonView;
   engine::AnimationRef _idleAnimation;
@@ -91,6 +103,8 @@ class CatAnimationController : public engine::Component, public engine::TapRecei
   bool _hasSequence = false;
   bool _talking = false;
   bool _talkSkipped = false;
+  float _talkStartTime = 0.f;  ///< scene time the talk began (the pulse's phase)
+  float _restScale = 1.f;      ///< the cat's local scale before it began to talk
 };
 
 }  // namespace game

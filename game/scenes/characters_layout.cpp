@@ -73,7 +73,6 @@ CatAnimationController& MakeCat(engine::SceneObject& canvas, const std::string& 
   engine::SceneObject& enter = Anchor(canvas, "CatEnterAnchor", hidePlace);
   engine::SceneObject& cat = MakeRect(canvas, "Cat", hidePlace, {0.f, 0.f});
   auto& view = MakeFigure(cat, "View", "Characters/Cat/skeleton.json");
-  view.SetHitTestable(true);  // a tap on the talking cat skips the rest of its introduction
   auto& audio = cat.Add<engine::AudioSource>();
   audio.SetKind(engine::SoundKind::Voice);
 

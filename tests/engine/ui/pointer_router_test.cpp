@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using engine::Vec2;
@@ -211,6 +213,30 @@ TEST_F(PointerRouterTest, DestroyingThePressedObjectMidDragIsSafe) {
   Up({700, 500});
   Step();
   EXPECT_EQ(es->Presses(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every finger that goes down is reported, over a button or over nothing, once per press: moves
+// and releases are not.
+TEST_F(PointerRouterTest, FingerDownReportsEveryPressWhereverItLands) {
+  auto& img = AddImage("Play", {500, 500}, {200, 200});
+  img.Object().Add<engine::Button>();
+  std::vector<Vec2> downs;
+  auto sub = engine::PointerRouter::Ensure(engine_).FingerDown().Subscribe(
+      [&](const Vec2& p) { downs.push_back(p); });
+  Down({500, 500});
+  Step();
+  Up({500, 500});
+  Down({1500, 100}, 1);
+  Step();
+  Up({1500, 100}, 1);
+  Step();
+  ASSERT_EQ(downs.size(), 2u);
+  EXPECT_EQ(downs[0], (Vec2{500.f, 500.f}));
+  EXPECT_EQ(downs[1], (Vec2{1500.f, 100.f}));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace game {
 namespace {
 
@@ -104,22 +106,37 @@ TEST_F(CatTest, HideAfterTalkDuringTheAppearStartsFromTheShownPosition) {
   EXPECT_TRUE(Near(Pos(*catObject), Pos(*hidden))) << "the appear move is gone";
 }
 
-// A tap on the talking cat ends its words; a tap at any other time does nothing.
-TEST_F(CatTest, ATapWhileTalkingSkipsTheIntroduction) {
-  cat->OnTap({});
+// A finger going down anywhere (here far from the cat) ends the talking cat's words; at any
+// other time it does nothing. While it talks the cat pulses, and it ends at its own scale.
+TEST_F(CatTest, ATouchAnywhereWhileTalkingSkipsTheIntroduction) {
+  const auto touch = [&] {
+    engine_.Input().Push({.phase = engine::PointerEvent::Phase::Down, .position = {1800, 1000}});
+    engine_.Input().Push({.phase = engine::PointerEvent::Phase::Up, .position = {1800, 1000}});
+    Step();
+  };
+  touch();
   EXPECT_FALSE(cat->TalkSkipped()) << "not talking yet";
   cat->PlayAppearOnStart();
   EXPECT_TRUE(audio->IsPlaying()) << "the introduction speaks";
   cat->PlayTalk();
-  cat->OnTap({});
+  float largest = 1.f;
+  for (int i = 0; i < 60; ++i) {
+    Step();
+    largest = std::max(largest, catObject->GetTransform().LocalScale().x);
+  }
+  EXPECT_GT(largest, 1.03f) << "the talking cat pulses";
+  EXPECT_LE(largest, 1.f + CatAnimationController::kTalkPulseGrowth + 1e-4f);
+  touch();
   EXPECT_TRUE(cat->TalkSkipped());
   EXPECT_FALSE(audio->IsPlaying());
   cat->PlayHideAfterTalk();
+  EXPECT_FLOAT_EQ(catObject->GetTransform().LocalScale().x, 1.f);
   cat->PlayTalk();
   EXPECT_FALSE(cat->TalkSkipped()) << "a new talk starts unskipped";
   cat->PlayHideAfterTalk();
-  cat->OnTap({});
+  touch();
   EXPECT_FALSE(cat->TalkSkipped());
+  EXPECT_FLOAT_EQ(catObject->GetTransform().LocalScale().x, 1.f);
 }
 
 TEST_F(CatTest, SetPositionsAndAppearOnCorrectStopTheMove) {
