@@ -23,14 +23,20 @@ void SettingCanvasController::Start() {
   auto on = [this](const engine::Ref<engine::Button>& button, std::function<void()> action) {
     if (button) engine::KeepIn(button->OnClick().Subscribe(std::move(action)), *this);
   };
-  on(_settingButton, [this] {
+  auto resume = [this] {
+    ShowPanel(false);
+    SetTimeScale(1.0);
+  };
+  on(_settingButton, [this, resume] {
+    if (PanelShown()) {
+      resume();
+      return;
+    }
     ShowPanel(true);
     SetTimeScale(0.0);
   });
-  on(_continueButton, [this] {
-    ShowPanel(false);
-    SetTimeScale(1.0);
-  });
+  on(_continueButton, resume);
+  on(_outsideBox, resume);
   on(_homeButton, [this] { Leave("Main_Menu"); });
   on(_levelButton, [this] { Leave("World_Map"); });
 }
@@ -52,6 +58,10 @@ engine::Observable<> SettingCanvasController::OnLevelButtonClickedAsObservable()
 
 void SettingCanvasController::ShowPanel(bool shown) {
   if (_settingPanel) _settingPanel->SetActive(shown);
+}
+
+bool SettingCanvasController::PanelShown() const {
+  return _settingPanel && _settingPanel->ActiveSelf();
 }
 
 void SettingCanvasController::Leave(const std::string& sceneName) {

@@ -1,7 +1,8 @@
 // SettingCanvasController: the in-game menu. The settings button shows its panel and pauses game
-// time; continue hides it and resumes; home and level leave through the curtain for the main menu
-// or the world map, recording the mode being played so the map re-enters it. The last of several
-// home/level presses wins. Destroying the menu always resumes game time.
+// time; continue, a tap outside the panel's box or the settings button again hide it and resume;
+// home and level leave through the curtain for the main menu or the world map, recording the mode
+// being played so the map re-enters it. The last of several home/level presses wins. Destroying the
+// menu always resumes game time.
 #pragma once
 
 #include "engine/core/component.h"
@@ -22,6 +23,7 @@ class SettingCanvasController : public engine::Component {
     engine::Ref<engine::Button> continueButton;
     engine::Ref<engine::Button> homeButton;
     engine::Ref<engine::Button> levelButton;
+    engine::Ref<engine::Button> outsideBox;  ///< the backdrop around the box: a tap there closes
   };
 
   SettingCanvasController() = default;
@@ -32,6 +34,7 @@ class SettingCanvasController : public engine::Component {
     _continueButton = def.continueButton;
     _homeButton = def.homeButton;
     _levelButton = def.levelButton;
+    _outsideBox = def.outsideBox;
   }
 
   /// The most recently created in-game menu.
@@ -51,6 +54,7 @@ class SettingCanvasController : public engine::Component {
 
  private:
   void ShowPanel(bool shown);
+  bool PanelShown() const;
   void Leave(const std::string& sceneName);
 
   static inline engine::Ref<SettingCanvasController> _instance;
@@ -60,6 +64,7 @@ class SettingCanvasController : public engine::Component {
   engine::Ref<engine::Button> _continueButton;
   engine::Ref<engine::Button> _homeButton;
   engine::Ref<engine::Button> _levelButton;
+  engine::Ref<engine::Button> _outsideBox;
 };
 
 }  // namespace game

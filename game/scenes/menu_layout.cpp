@@ -45,15 +45,11 @@ void MakeLoadingCanvas(engine::Scene& scene) {
 
 SettingCanvasController& MakeInGameMenu(engine::Scene& scene) {
   engine::SceneObject& canvas = MakeCanvas(scene, "SettingCanvas", kMenuSortOrder);
-  engine::SceneObject& area = MakeRect(canvas, "Area", kReference * 0.5f, kReference);
-  area.GetTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  area.GetTransform().SetAnchoredPosition({0.f, 0.f});
-
-  engine::Button& settings = MakePictureButton(area, "SettingButton", "UI/button_settings.png",
-                                               {1790.f, 950.f}, kMenuButtonSize);
-
+  // The panel first, so the settings button is drawn above its backdrop: a second tap on it
+  // closes the panel, as does a tap on the backdrop around the box.
   engine::SceneObject& panel = MakeStretched(canvas, "SettingPanel");
-  MakeBackdrop(panel, "Dim", {0.f, 0.f, 0.f, 0.45f});
+  engine::Image& dim = MakeBackdrop(panel, "Dim", {0.f, 0.f, 0.f, 0.45f});
+  auto& outsideBox = dim.Object().Add<engine::Button>();
   engine::SceneObject& box = MakeRect(panel, "Box", {0.f, 0.f}, {900.f, 700.f});
   box.GetTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   box.GetTransform().SetAnchoredPosition({0.f, 0.f});
@@ -67,8 +63,14 @@ SettingCanvasController& MakeInGameMenu(engine::Scene& scene) {
       MakePictureButton(box, "LevelButton", "UI/button_level.png", {710.f, 330.f}, kMenuButtonSize);
   panel.SetActive(false);
 
+  engine::SceneObject& area = MakeRect(canvas, "Area", kReference * 0.5f, kReference);
+  area.GetTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  area.GetTransform().SetAnchoredPosition({0.f, 0.f});
+  engine::Button& settings = MakePictureButton(area, "SettingButton", "UI/button_settings.png",
+                                               {1790.f, 950.f}, kMenuButtonSize);
+
   return canvas.Add<SettingCanvasController>(
-      SettingCanvasController::Def{&settings, &panel, &resume, &home, &level});
+      SettingCanvasController::Def{&settings, &panel, &resume, &home, &level, &outsideBox});
 }
 
 engine::Button& MakePictureButton(engine::SceneObject& parent, const std::string& name,

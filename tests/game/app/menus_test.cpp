@@ -66,10 +66,11 @@ class InGameMenuTest : public MenusTest {
       continueButton = &MakeButton(panel, "Continue");
       home = &MakeButton(panel, "Home");
       level = &MakeButton(panel, "Level");
+      outside = &MakeButton(panel, "Outside");
       panel.SetActive(false);
       this->panel = &panel;
       canvas.Add<SettingCanvasController>(
-          SettingCanvasController::Def{settings, &panel, continueButton, home, level});
+          SettingCanvasController::Def{settings, &panel, continueButton, home, level, outside});
     });
     if (throughLoader) {
       SceneLoader::Load(std::make_shared<game::SceneDefine>(name), true);
@@ -82,6 +83,7 @@ class InGameMenuTest : public MenusTest {
   engine::Button* continueButton = nullptr;
   engine::Button* home = nullptr;
   engine::Button* level = nullptr;
+  engine::Button* outside = nullptr;
   engine::SceneObject* panel = nullptr;
 };
 
@@ -102,6 +104,19 @@ TEST_F(InGameMenuTest, ThePanelPausesGameTimeUntilContinue) {
   EXPECT_EQ(TimeScale(), 1.0);
   StepSeconds(2.1);
   EXPECT_TRUE(elapsed);
+}
+
+// Continue, a tap outside the box and the settings button again each close the panel and resume.
+TEST_F(InGameMenuTest, ThePanelClosesOnContinueOnATapOutsideAndOnTheSettingsButton) {
+  EnterGame("Game_Mode_0");
+  for (engine::Button* close : {continueButton, outside, settings}) {
+    settings->Press();
+    ASSERT_TRUE(panel->ActiveSelf());
+    ASSERT_EQ(TimeScale(), 0.0);
+    close->Press();
+    EXPECT_FALSE(panel->ActiveSelf()) << close->Object().Name();
+    EXPECT_EQ(TimeScale(), 1.0) << close->Object().Name();
+  }
 }
 
 TEST_F(InGameMenuTest, LevelResumesAtOnceAndOpensTheMapTwoSecondsLaterRecordingTheMode) {
