@@ -20,9 +20,11 @@ using engine::Vec2;
 
 namespace {
 constexpr Vec2 kDropBoardStart{560.f, 1560.f};
-constexpr Vec2 kDropBoardPlay{560.f, 590.f};
+// The boards stand low enough (bottom edge at y 180, above the wrist rest) to leave the top left
+// corner to the sound switch.
+constexpr Vec2 kDropBoardPlay{560.f, 530.f};
 constexpr Vec2 kDragBoardStart{2620.f, 590.f};
-constexpr Vec2 kDragBoardPlay{1270.f, 590.f};
+constexpr Vec2 kDragBoardPlay{1270.f, 530.f};
 }  // namespace
 
 engine::Button& MakeButton(engine::SceneObject& parent, const std::string& name,
@@ -101,10 +103,10 @@ void FinishBoardScene(engine::Scene& scene, BoardScene& b, const std::string& ca
   CatAnimationController& cat = MakeCat(*b.area, catIntro);
   DogAnimationController& dog = MakeDog(*b.area);
 
-  // The sound switch in the top left corner, left of and above the drop board (which starts at
-  // x 150 and ends at y 940), so it covers no part of it on any screen.
+  // The sound switch in the top left corner, above the drop board (which ends at y 880), so it
+  // covers no part of it on any screen; as big as every other button a child presses.
   engine::Image& soundImage =
-      MakeImage(*b.area, "SoundToggle", "UI/button_sound_on.png", {75.f, 1008.f}, {140.f, 140.f});
+      MakeImage(*b.area, "SoundToggle", "UI/button_sound_on.png", {95.f, 985.f}, {190.f, 190.f});
   soundImage.Object().Add<engine::Button>();
   soundImage.Object().Add<ClickSound>().clip = engine::Resources().LoadClip("Sounds/UI/click.ogg");
   soundImage.Object().Add<SoundToggleButton>().Configure(

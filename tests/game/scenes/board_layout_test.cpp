@@ -1,5 +1,5 @@
-// What a child and a parent see of a board scene on every screen shape: the sound switch clear of
-// the silhouette's board, and a flash that fades in from clear.
+// What a child and a parent see of a board scene on every screen shape: a sound switch big enough
+// for a small finger and clear of the silhouette's board, and a flash that fades in from clear.
 #include "tests/game/scenes/game_engine.h"
 
 #include "engine/core/scene_object.h"
@@ -34,7 +34,7 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-TEST_P(BoardLayout, TheSoundSwitchCoversNoPartOfTheDropBoardAndTheFlashStartsClear) {
+TEST_P(BoardLayout, TheSoundSwitchIsBigAndCoversNoPartOfTheDropBoardAndTheFlashStartsClear) {
   scenes_test::GameEngine game(GetParam().width, GetParam().height);
   ASSERT_TRUE(game.opened);
   auto load = game.engine.Scenes().RequestSceneLoad("Game_Mode_0");
@@ -48,6 +48,9 @@ TEST_P(BoardLayout, TheSoundSwitchCoversNoPartOfTheDropBoardAndTheFlashStartsCle
   // The board where it stands during play: its rectangle moved onto its play anchor.
   board->GetTransform().SetPosition(play->GetTransform().Position());
   EXPECT_FALSE(Overlap(ScreenRect(*toggle), ScreenRect(*board)));
+  // At least 190 reference pixels across, as every button a child presses.
+  const engine::Vec2 size = toggle->GetTransform().Size();
+  EXPECT_GE(std::min(size.x, size.y), 190.f);
   engine::SceneObject* flash = scene.Find("FrontCanvas/Flash");
   ASSERT_TRUE(flash);
   EXPECT_EQ(flash->Get<engine::Image>()->GetColor().a, 0.f);
