@@ -31,7 +31,7 @@ constexpr float kW = 1280.f, kH = 720.f;
 engine::Vec2 FromTopLeft(float x, float y) { return {x + 128.f, kH - (y + 128.f)}; }
 
 float SmoothStep(float x) {
-  x = engine::Clamp01(x);
+  x = engine::ClampToUnit(x);
   return x * x * (3.f - 2.f * x);
 }
 
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   engine.Provide(store);
   engine.Scenes().Register("Anchor", [store](engine::Scene& scene) {
     auto& canvasObject = scene.CreateObject("Canvas");
-    canvasObject.Add<engine::CanvasFitter>().referenceResolution = {kW, kH};
+    canvasObject.Add<engine::CanvasFitter>().referenceSize = {kW, kH};
     canvasObject.Add<engine::Canvas>();
     auto add = [&](const char* picture, engine::Vec2 centre,
                    engine::Vec2 size) -> engine::SceneObject& {

@@ -6,20 +6,20 @@
 namespace engine {
 
 bool WaitAwaiter::await_ready() {
-  if (spec_.token.IsCancelled()) {
+  if (pending_.token.IsCancelled()) {
     readyCanceled_ = true;
     return true;
   }
-  if (spec_.kind == PendingWait::Kind::Until && spec_.predicate()) return true;
+  if (pending_.kind == PendingWait::Kind::Until && pending_.predicate()) return true;
   return false;
 }
 
 void WaitAwaiter::Suspend(std::coroutine_handle<> h, detail::PromiseBase* p) {
   Scheduler* s = Scheduler::Current();
   if (!s) throw std::logic_error("a wait needs a running scheduler");
-  spec_.handle = h;
-  spec_.promise = p;
-  wait_ = s->Add(std::move(spec_));
+  pending_.handle = h;
+  pending_.promise = p;
+  wait_ = s->Add(std::move(pending_));
 }
 
 void WaitAwaiter::await_resume() {

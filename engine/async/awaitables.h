@@ -22,7 +22,7 @@ namespace engine {
 class WaitAwaiter {
  public:
   explicit WaitAwaiter(PendingWait wait, const char* origin)
-      : spec_(std::move(wait)), origin_(origin) {}
+      : pending_(std::move(wait)), origin_(origin) {}
   WaitAwaiter(WaitAwaiter&&) = default;
   WaitAwaiter(const WaitAwaiter&) = delete;
   ~WaitAwaiter() {
@@ -38,7 +38,7 @@ class WaitAwaiter {
 
  private:
   void Suspend(std::coroutine_handle<> h, detail::PromiseBase* p);
-  PendingWait spec_;
+  PendingWait pending_;
   const char* origin_;
   std::shared_ptr<PendingWait> wait_;
   bool readyCanceled_ = false;

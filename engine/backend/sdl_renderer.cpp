@@ -17,7 +17,7 @@ namespace {
 // Mixed into the look of a quad drawn from a scaled copy.
 constexpr std::uint64_t kFromScaledCopy = 0x5bd1e9955bd1e995ull;
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(ClampToUnit(v) * 255.f)); }
 
 // The first frame needs every picture of the scene at once: they are decoded side by side on a
 // few threads before drawing (which then uploads and drops them one by one), so the first picture

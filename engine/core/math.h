@@ -12,7 +12,7 @@ inline constexpr float kPi = 3.14159265358979323846f;
 
 /// Linear interpolation; t is not clamped.
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-constexpr float Clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
+constexpr float ClampToUnit(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
 
 struct Vec2 {
   float x = 0.f;

@@ -15,33 +15,33 @@ SceneObject::~SceneObject() = default;
 
 bool SceneObject::ActiveInTree() const {
   for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
+    if (!o->activeFlag_) return false;
   return !destroyed_;
 }
 
-void SceneObject::SetActive(bool active) {
-  if (activeSelf_ == active || destroyed_) return;
+void SceneObject::SetActiveFlag(bool active) {
+  if (activeFlag_ == active || destroyed_) return;
   const bool parentActive = !parent_ || parent_->ActiveInTree();
-  activeSelf_ = active;
+  activeFlag_ = active;
   if (!parentActive) return;
   if (active) {
     ActivateComponents();
   } else {
     // Flip back while disabling so that OnDeactivated sees the old hierarchy, as it does elsewhere.
-    activeSelf_ = true;
+    activeFlag_ = true;
     DeactivateComponents();
-    activeSelf_ = false;
+    activeFlag_ = false;
   }
 }
 
 void SceneObject::ActivateComponents() {
-  if (!activeSelf_ || destroyed_) return;
+  if (!activeFlag_ || destroyed_) return;
   Engine& e = Engine::Current();
   // Copy: OnCreated may add components or children.
   std::vector<Component*> comps;
   for (auto& c : components_) comps.push_back(c.get());
   for (Component* c : comps) {
-    if (!c->destroyed_ && activeSelf_ && ActiveInTree()) e.Activate(*c);
+    if (!c->destroyed_ && activeFlag_ && ActiveInTree()) e.Activate(*c);
   }
   std::vector<SceneObject*> kids;
   for (auto& ch : children_) kids.push_back(ch.get());
@@ -51,7 +51,7 @@ void SceneObject::ActivateComponents() {
 }
 
 void SceneObject::DeactivateComponents() {
-  if (!activeSelf_) return;
+  if (!activeFlag_) return;
   Engine& e = Engine::Current();
   std::vector<SceneObject*> kids;
   for (auto& ch : children_) kids.push_back(ch.get());

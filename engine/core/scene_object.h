@@ -29,10 +29,10 @@ class SceneObject : public Lifetime {
   const Transform& GetTransform() const { return transform_; }
 
   /// The object's own active flag.
-  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveFlag() const { return activeFlag_; }
   /// Active itself and every parent active.
   bool ActiveInTree() const;
-  void SetActive(bool active);
+  void SetActiveFlag(bool active);
 
   SceneObject* Parent() const { return parent_; }
   /// Children in order; the vector may change while components run, so copy before iterating
@@ -135,7 +135,7 @@ class SceneObject : public Lifetime {
   std::string name_;
   Scene* scene_;
   SceneObject* parent_ = nullptr;
-  bool activeSelf_ = true;
+  bool activeFlag_ = true;
   bool destroyed_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<SceneObject>> children_;

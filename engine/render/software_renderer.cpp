@@ -194,10 +194,10 @@ RgbaImage SoftwareRenderer::Render(const DrawList& list) {
   img.height = std::max(0, list.height);
   img.rgba.resize(static_cast<std::size_t>(img.width) * img.height * 4);
   const std::uint8_t clear[4] = {
-      static_cast<std::uint8_t>(std::lround(Clamp01(list.clear.r * list.clear.a) * 255.f)),
-      static_cast<std::uint8_t>(std::lround(Clamp01(list.clear.g * list.clear.a) * 255.f)),
-      static_cast<std::uint8_t>(std::lround(Clamp01(list.clear.b * list.clear.a) * 255.f)),
-      static_cast<std::uint8_t>(std::lround(Clamp01(list.clear.a) * 255.f))};
+      static_cast<std::uint8_t>(std::lround(ClampToUnit(list.clear.r * list.clear.a) * 255.f)),
+      static_cast<std::uint8_t>(std::lround(ClampToUnit(list.clear.g * list.clear.a) * 255.f)),
+      static_cast<std::uint8_t>(std::lround(ClampToUnit(list.clear.b * list.clear.a) * 255.f)),
+      static_cast<std::uint8_t>(std::lround(ClampToUnit(list.clear.a) * 255.f))};
   for (std::size_t i = 0; i < img.rgba.size(); i += 4) std::copy(clear, clear + 4, &img.rgba[i]);
   if (img.width == 0 || img.height == 0) return img;
 

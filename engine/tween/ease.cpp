@@ -24,7 +24,7 @@ float Bounce(float t) {
 }  // namespace
 
 float Evaluate(Ease ease, float t) {
-  t = Clamp01(t);
+  t = ClampToUnit(t);
   constexpr float kBack = 1.70158f;
   switch (ease) {
     case Ease::Linear:

@@ -15,7 +15,7 @@ namespace engine {
 class Canvas : public Component {
  public:
   /// Canvases draw in increasing sort order; equal orders draw in hierarchy order. Default 0.
-  int sortOrder = 0;
+  int drawOrder = 0;
 
   /// Screen pixels per reference pixel for the engine's current screen size.
   float ScaleFactor() const;

@@ -5,13 +5,12 @@
 namespace engine {
 
 float CanvasFitter::ScaleFactor(Vec2 screen) const {
-  if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || screen.x <= 0.f ||
-      screen.y <= 0.f) {
+  if (referenceSize.x <= 0.f || referenceSize.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) {
     return 1.f;
   }
-  const float lw = std::log2(screen.x / referenceResolution.x);
-  const float lh = std::log2(screen.y / referenceResolution.y);
-  return std::exp2(Lerp(lw, lh, Clamp01(matchWidthOrHeight)));
+  const float lw = std::log2(screen.x / referenceSize.x);
+  const float lh = std::log2(screen.y / referenceSize.y);
+  return std::exp2(Lerp(lw, lh, ClampToUnit(heightWeight)));
 }
 
 }  // namespace engine

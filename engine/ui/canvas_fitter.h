@@ -9,10 +9,10 @@ namespace engine {
 class CanvasFitter : public Component {
  public:
   /// Size in reference pixels the layout is authored for. Default 1920 x 1080.
-  Vec2 referenceResolution{1920.f, 1080.f};
+  Vec2 referenceSize{1920.f, 1080.f};
   /// 0 matches the width, 1 the height; values between blend the two logarithmically, so that
   /// halving one axis and doubling the other gives the same scale at 0.5. Default 0.
-  float matchWidthOrHeight = 0.f;
+  float heightWeight = 0.f;
 
   /// Screen pixels per reference pixel for a screen of `screenSize` pixels.
   float ScaleFactor(Vec2 screenSize) const;

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 void FindCanvases(SceneObject& o, std::vector<Canvas*>& out) {
-  if (!o.ActiveSelf()) return;
+  if (!o.ActiveFlag()) return;
   if (auto* c = o.Get<Canvas>(); c && c->IsRunning()) {
     out.push_back(c);
     return;  // canvases below belong to this one
@@ -54,7 +54,7 @@ struct Walker {
     }
     for (const auto& chp : o.Children()) {
       SceneObject& ch = *chp;
-      if (!ch.ActiveSelf() || !ch.Alive()) continue;
+      if (!ch.ActiveFlag() || !ch.Alive()) continue;
       const Transform& t = ch.GetTransform();
       const Vec2 amin = t.AnchorMin(), amax = t.AnchorMax(), piv = t.Pivot();
       const Vec2 chSize = size.Scaled(amax - amin) + t.SizeDelta();
@@ -75,7 +75,7 @@ std::vector<Canvas*> CollectCanvases(Engine& engine) {
     for (const auto& r : s->Roots()) FindCanvases(*r, out);
   for (const auto& r : sm.PersistentScene().Roots()) FindCanvases(*r, out);
   std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+                   [](const Canvas* a, const Canvas* b) { return a->drawOrder < b->drawOrder; });
   return out;
 }
 

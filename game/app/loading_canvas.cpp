@@ -17,11 +17,11 @@ void LoadingCanvas::Configure(Def def) {
 }
 
 void LoadingCanvas::OnCreated() {
-  if (_instance && _instance.Get() != this) {
+  if (instance_ && instance_.Get() != this) {
     engine::SceneObject::Destroy(&Object());
     return;
   }
-  _instance = this;
+  instance_ = this;
   Object().KeepAcrossSceneLoads();
 }
 
@@ -30,11 +30,11 @@ bool LoadingCanvas::OpenAnimWaitDone() const {
 }
 
 void LoadingCanvas::Open() {
-  if (_view) _view->SetActive(true);
+  if (_view) _view->SetActiveFlag(true);
 }
 
 void LoadingCanvas::Close() {
-  if (_view) _view->SetActive(false);
+  if (_view) _view->SetActiveFlag(false);
 }
 
 void LoadingCanvas::PlayOpenAnim() {

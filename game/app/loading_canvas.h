@@ -29,10 +29,10 @@ class LoadingCanvas : public engine::Component {
   void Configure(Def def);
 
   /// The one live curtain (null before the first is created, or once it is destroyed).
-  static LoadingCanvas* Instance() { return _instance.Get(); }
+  static LoadingCanvas* Instance() { return instance_.Get(); }
 
-  bool OnScreen() const { return _view && _view->ActiveSelf(); }
-  bool IsOpen() const { return _view && _view->ActiveSelf(); }
+  bool OnScreen() const { return _view && _view->ActiveFlag(); }
+  bool IsOpen() const { return _view && _view->ActiveFlag(); }
   /// True once the curtain has counted the minimum open time since the last PlayOpenAnim().
   bool OpenAnimWaitDone() const;
   float TimeSinceLastOpen() const { return _timeSinceLastOpen; }
@@ -54,7 +54,7 @@ class LoadingCanvas : public engine::Component {
   engine::AsyncOp<> PlayBackwards(engine::Ref<engine::SkeletonView> figure,
                                   engine::PlaybackHandle entry, float animTime);
 
-  static inline engine::Ref<LoadingCanvas> _instance;
+  static inline engine::Ref<LoadingCanvas> instance_;
 
   engine::Ref<engine::SceneObject> _view;
   std::vector<engine::Ref<engine::SkeletonView>> _playSkeletonViews;

@@ -17,7 +17,7 @@ void SetTimeScale(double scale) { engine::Engine::Current().GetTime().SetTimeSca
 
 }  // namespace
 
-void SettingCanvasController::OnCreated() { _instance = this; }
+void SettingCanvasController::OnCreated() { instance_ = this; }
 
 void SettingCanvasController::Start() {
   auto on = [this](const engine::Ref<engine::Button>& button, std::function<void()> action) {
@@ -36,7 +36,7 @@ void SettingCanvasController::Start() {
     SetTimeScale(0.0);
   });
   on(_continueButton, resume);
-  on(_outsideBox, resume);
+  on(outsideBox_, resume);
   on(_homeButton, [this] { Leave("Main_Menu"); });
   on(_levelButton, [this] { Leave("World_Map"); });
 }
@@ -57,11 +57,11 @@ engine::Observable<> SettingCanvasController::OnLevelButtonClickedAsObservable()
 }
 
 void SettingCanvasController::ShowPanel(bool shown) {
-  if (_settingPanel) _settingPanel->SetActive(shown);
+  if (_settingPanel) _settingPanel->SetActiveFlag(shown);
 }
 
 bool SettingCanvasController::PanelShown() const {
-  return _settingPanel && _settingPanel->ActiveSelf();
+  return _settingPanel && _settingPanel->ActiveFlag();
 }
 
 void SettingCanvasController::Leave(const std::string& sceneName) {

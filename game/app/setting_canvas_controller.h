@@ -34,11 +34,11 @@ class SettingCanvasController : public engine::Component {
     _continueButton = def.continueButton;
     _homeButton = def.homeButton;
     _levelButton = def.levelButton;
-    _outsideBox = def.outsideBox;
+    outsideBox_ = def.outsideBox;
   }
 
   /// The most recently created in-game menu.
-  static SettingCanvasController* Instance() { return _instance.Get(); }
+  static SettingCanvasController* Instance() { return instance_.Get(); }
 
   engine::Observable<> OnContinueButtonClickedAsObservable() const;
   engine::Observable<> OnHomeButtonClickedAsObservable() const;
@@ -57,14 +57,14 @@ class SettingCanvasController : public engine::Component {
   bool PanelShown() const;
   void Leave(const std::string& sceneName);
 
-  static inline engine::Ref<SettingCanvasController> _instance;
+  static inline engine::Ref<SettingCanvasController> instance_;
 
   engine::Ref<engine::Button> _settingButton;
   engine::Ref<engine::SceneObject> _settingPanel;
   engine::Ref<engine::Button> _continueButton;
   engine::Ref<engine::Button> _homeButton;
   engine::Ref<engine::Button> _levelButton;
-  engine::Ref<engine::Button> _outsideBox;
+  engine::Ref<engine::Button> outsideBox_;
 };
 
 }  // namespace game

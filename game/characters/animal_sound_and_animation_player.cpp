@@ -26,7 +26,7 @@ void AnimalSoundAndAnimationPlayer::Configure(const Def& def) {
   _playAnimationButton = def.playAnimationButton;
   _audioSource = def.audioSource;
   _handTapIcon = def.handTapIcon;
-  _animalButton = def.animalButton;
+  animalButton_ = def.animalButton;
 }
 
 void AnimalSoundAndAnimationPlayer::SetAnimal(AnimalConfigPtr animalConfig,
@@ -39,7 +39,7 @@ void AnimalSoundAndAnimationPlayer::SetAnimal(AnimalConfigPtr animalConfig,
     // where the skeleton's rest pose lies exactly over the picture.
     if (!_animalConfig->Animation().empty() && _mainImage) {
       engine::SceneObject& figure = _mainImage->Object().CreateChild("Animation");
-      figure.SetActive(false);
+      figure.SetActiveFlag(false);
       auto& view = figure.Add<engine::SkeletonView>();
       view.SetHitTestable(true);  // a tap on the moving figure reaches the animal's button
       view.LoadSkeleton(_animalConfig->Animation());
@@ -52,7 +52,7 @@ void AnimalSoundAndAnimationPlayer::SetAnimal(AnimalConfigPtr animalConfig,
         engine::Vec2{referenceSizeDeltaScaleUp, referenceSizeDeltaScaleUp});
     _mainImage->SetEnabled(true);
   }
-  if (_animationObject) _animationObject->SetActive(false);
+  if (_animationObject) _animationObject->SetActiveFlag(false);
   if (_mainImage) {
     _mainImage->SetSprite(_animalConfig ? _animalConfig->FullSprite() : nullptr);
     _mainImage->SizeToPicture();
@@ -98,7 +98,7 @@ engine::AsyncOp<> AnimalSoundAndAnimationPlayer::PlayAnimation(float time) {
   _playingAnimation = true;
   // A run that outlives a disable keeps its timer, but once a newer run has started (the next
   // animal's first-time play) it must leave that one's figure and flag alone.
-  const int run = ++_animationRun;
+  const int run = ++animationRun_;
   // Disabling the player does not stop the animation's timer; only destroying it does, and
   // then nothing of this component may be touched after the wait.
   const engine::CancelToken destroyed = DestroyToken();
@@ -107,7 +107,7 @@ engine::AsyncOp<> AnimalSoundAndAnimationPlayer::PlayAnimation(float time) {
   try {
     if (_mainImage) _mainImage->SetEnabled(false);
     if (!_animationObject) Fail("the animal has no animation object");
-    _animationObject->SetActive(true);
+    _animationObject->SetActiveFlag(true);
     engine::SkeletonView* view = FindSkeletonView();
     if (!view) Fail("the animal's figure has no skeleton view");
     const auto& animations = view->Animations();
@@ -115,7 +115,7 @@ engine::AsyncOp<> AnimalSoundAndAnimationPlayer::PlayAnimation(float time) {
     const auto& anim = animations[static_cast<std::size_t>(_animationIndex) % animations.size()];
     view->PlayAnimation(0, anim.name, true);
     co_await engine::Delay(time, destroyed);
-    if (run == _animationRun) StopAnimation();
+    if (run == animationRun_) StopAnimation();
   } catch (const engine::OperationCanceled&) {
     if (destroyed.IsCancelled()) co_return;
     failed = true;
@@ -126,10 +126,10 @@ engine::AsyncOp<> AnimalSoundAndAnimationPlayer::PlayAnimation(float time) {
   }
   if (failed) {
     if (_mainImage) _mainImage->SetEnabled(true);
-    if (_animationObject) _animationObject->SetActive(false);
+    if (_animationObject) _animationObject->SetActiveFlag(false);
     engine::Log::Info(error);
   }
-  if (run == _animationRun) _playingAnimation = false;
+  if (run == animationRun_) _playingAnimation = false;
   ++_animationIndex;
 }
 
@@ -139,7 +139,7 @@ void AnimalSoundAndAnimationPlayer::StopAnimation() {
     view->ClearTracks();
     return;
   }
-  if (_animationObject) _animationObject->SetActive(false);
+  if (_animationObject) _animationObject->SetActiveFlag(false);
   if (_mainImage) _mainImage->SetEnabled(true);
 }
 
@@ -161,9 +161,9 @@ void AnimalSoundAndAnimationPlayer::Start() {
     }),
                    *this);
   }
-  if (_animalButton) {
+  if (animalButton_) {
     // The finished animal tapped: it makes its sound and moves again.
-    engine::KeepIn(_animalButton->OnClick().Subscribe([this] {
+    engine::KeepIn(animalButton_->OnClick().Subscribe([this] {
       if (!_isPlayedFirstTimeFlag) return;
       if (!_audioSource || !_audioSource->IsPlaying()) PlaySound();
       if (!_playingAnimation) PlayAnimation(kButtonAnimationTime).Detach();
@@ -189,7 +189,7 @@ void AnimalSoundAndAnimationPlayer::OnActivated() {
 
 void AnimalSoundAndAnimationPlayer::OnDeactivated() {
   _isPlayedFirstTimeFlag = false;
-  if (_handTapIcon) _handTapIcon->SetActive(false);
+  if (_handTapIcon) _handTapIcon->SetActiveFlag(false);
   if (_audioSource) {
     _audioSource->Stop();
     _audioSource->SetClip(nullptr);

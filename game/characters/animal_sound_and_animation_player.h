@@ -84,7 +84,7 @@ class AnimalSoundAndAnimationPlayer : public engine::Component {
   engine::Ref<engine::Button> _playAnimationButton;
   engine::Ref<engine::AudioSource> _audioSource;
   engine::Ref<engine::SceneObject> _handTapIcon;
-  engine::Ref<engine::Button> _animalButton;
+  engine::Ref<engine::Button> animalButton_;
   AnimalConfigPtr _animalConfig;
   engine::Ref<engine::SceneObject> _animationObject;
   bool _isPlayedFirstTimeFlag = false;
@@ -92,7 +92,7 @@ class AnimalSoundAndAnimationPlayer : public engine::Component {
   std::int32_t _soundIndex = 0;
   std::int32_t _animationIndex = 0;
   bool _playingAnimation = false;
-  int _animationRun = 0;  ///< raised by every PlayAnimation; the latest run owns the figure
+  int animationRun_ = 0;  ///< raised by every PlayAnimation; the latest run owns the figure
 };
 
 }  // namespace game

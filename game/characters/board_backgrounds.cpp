@@ -36,7 +36,7 @@ void BoardBackgrounds::Start() { StartRoutine("WaitForManualActive", WaitForManu
 
 engine::AsyncOp<> BoardBackgrounds::WaitForManualActive() {
   SetStart();
-  co_await engine::WaitUntil([this] { return _manualActive; });
+  co_await engine::WaitUntil([this] { return manualActive_; });
   PlayStartAnimation();
 }
 

@@ -33,8 +33,8 @@ class BoardBackgrounds : public engine::Component {
   void Configure(const Def& def);
 
   /// Set to true by a board controller to let the boards slide in (from the next frame).
-  bool ManualActive() const { return _manualActive; }
-  void SetManualActive(bool on) { _manualActive = on; }
+  bool ManualActive() const { return manualActive_; }
+  void SetManualActive(bool on) { manualActive_ = on; }
 
   /// Both boards at their start anchors at once.
   void SetStart();
@@ -53,7 +53,7 @@ class BoardBackgrounds : public engine::Component {
 
   static engine::Ref<BoardBackgrounds> instance_;
 
-  bool _manualActive = false;
+  bool manualActive_ = false;
   engine::Ref<engine::SceneObject> _dropBoard;
   engine::Ref<engine::SceneObject> _dropBoardStartAnchor;
   engine::Ref<engine::SceneObject> _dropBoardPlayAnchor;

@@ -51,7 +51,7 @@ void CatAnimationController::PlayAppearOnStart() {
   KillSequence();
   PlaceAt(_enterAnchor);
   _tweenSequence = engine::Sequence::Create();
-  _hasSequence = true;
+  hasSequence_ = true;
   if (engine::Tween move = MoveTo(_startAnchor, C::CatAppearTime)) _tweenSequence.Then(move);
 }
 
@@ -68,43 +68,43 @@ void CatAnimationController::OnCreated() {
 }
 
 void CatAnimationController::PlayTalk() {
-  if (!_talking) {
-    _restScale = GetTransform().LocalScale().x;
-    _talkStartTime = static_cast<float>(GetEngine().GetTime().TimeInScene());
+  if (!talking_) {
+    restScale_ = GetTransform().LocalScale().x;
+    talkStartTime_ = static_cast<float>(GetEngine().GetTime().TimeInScene());
   }
-  _talking = true;
-  _talkSkipped = false;
+  talking_ = true;
+  talkSkipped_ = false;
   EnableView();
   if (_guideSkeletonView && !_talkAnimation.Empty())
     _guideSkeletonView->PlayAnimation(0, _talkAnimation, true);
 }
 
 void CatAnimationController::SkipTalk() {
-  if (!_talking) return;
-  _talkSkipped = true;
+  if (!talking_) return;
+  talkSkipped_ = true;
   if (_audioSource) _audioSource->Stop();
 }
 
 void CatAnimationController::Update() {
-  if (!_talking) return;
-  const float t = static_cast<float>(GetEngine().GetTime().TimeInScene()) - _talkStartTime;
+  if (!talking_) return;
+  const float t = static_cast<float>(GetEngine().GetTime().TimeInScene()) - talkStartTime_;
   // 0 at the start of every beat, so the pulse begins and ends at the rest scale.
   const float beat = 0.5f - 0.5f * std::cos(2.f * std::numbers::pi_v<float> * t / kTalkPulsePeriod);
-  GetTransform().SetLocalScale(_restScale * (1.f + kTalkPulseGrowth * beat));
+  GetTransform().SetLocalScale(restScale_ * (1.f + kTalkPulseGrowth * beat));
 }
 
 void CatAnimationController::StopPulse() {
-  if (_talking) GetTransform().SetLocalScale(_restScale);
+  if (talking_) GetTransform().SetLocalScale(restScale_);
 }
 
 void CatAnimationController::PlayHideAfterTalk() {
   StopPulse();
-  _talking = false;
+  talking_ = false;
   KillSequence();
   PlayIdle();
   PlaceAt(_startAnchor);
   _tweenSequence = engine::Sequence::Create();
-  _hasSequence = true;
+  hasSequence_ = true;
   if (engine::Tween move = MoveTo(_enterAnchor, C::CatAppearTime)) _tweenSequence.Then(move);
 }
 
@@ -115,7 +115,7 @@ void CatAnimationController::PlayCorrect() {
   KillSequence();
   PlaceAt(_enterAnchor);
   _tweenSequence = engine::Sequence::Create();
-  _hasSequence = true;
+  hasSequence_ = true;
   if (engine::Tween in = MoveTo(_startAnchor, C::CatAppearTime)) _tweenSequence.Then(in);
   _tweenSequence.ThenWait(C::CatKeepAppearOnCorrect);
   // Killing the sequence before this point means it never runs; the Ref guards a cat that was
@@ -145,8 +145,8 @@ void CatAnimationController::EnableView() {
 }
 
 void CatAnimationController::KillSequence() {
-  if (_hasSequence) _tweenSequence.Stop();
-  _hasSequence = false;
+  if (hasSequence_) _tweenSequence.Stop();
+  hasSequence_ = false;
 }
 
 void CatAnimationController::PlaceAt(const engine::Ref<engine::SceneObject>& anchor) {

@@ -67,7 +67,7 @@ class CatAnimationController : public engine::Component {
   /// TalkSkipped() turns true until the next PlayTalk. The introduction still counts as heard.
   /// Does nothing while the cat is not talking.
   void SkipTalk();
-  bool TalkSkipped() const { return _talkSkipped; }
+  bool TalkSkipped() const { return talkSkipped_; }
 
   /// Scene time of the last allowed remark (0: none recorded yet).
   float LastPlayRandomSoundTime() const { return _lastPlayRandomSoundTime; }
@@ -100,11 +100,11 @@ class CatAnimationController : public engine::Component {
   std::vector<engine::AudioClipPtr> _randomSounds;
   float _lastPlayRandomSoundTime = 0.f;
   engine::Sequence _tweenSequence;
-  bool _hasSequence = false;
-  bool _talking = false;
-  bool _talkSkipped = false;
-  float _talkStartTime = 0.f;  ///< scene time the talk began (the pulse's phase)
-  float _restScale = 1.f;      ///< the cat's local scale before it began to talk
+  bool hasSequence_ = false;
+  bool talking_ = false;
+  bool talkSkipped_ = false;
+  float talkStartTime_ = 0.f;  ///< scene time the talk began (the pulse's phase)
+  float restScale_ = 1.f;      ///< the cat's local scale before it began to talk
 };
 
 }  // namespace game

@@ -31,16 +31,16 @@ void DogAnimationController::Configure(Def def) {
 
 void DogAnimationController::Start() {
   // The current value arrives at once, so the views are set right away.
-  engine::KeepIn(_animVisibleState.Subscribe([this](State v) {
-    if (_playSkeletonView) _playSkeletonView->Object().SetActive(v == State::play);
-    if (_startEndSkeletonView) _startEndSkeletonView->Object().SetActive(v == State::startEnd);
+  engine::KeepIn(animVisibleState_.Subscribe([this](State v) {
+    if (_playSkeletonView) _playSkeletonView->Object().SetActiveFlag(v == State::play);
+    if (_startEndSkeletonView) _startEndSkeletonView->Object().SetActiveFlag(v == State::startEnd);
   }),
                  *this);
   PlayIdleAnimation();
 }
 
 void DogAnimationController::PlayIdleAnimation() {
-  _animVisibleState.SetValue(State::play);
+  animVisibleState_.SetValue(State::play);
   StopRoutine("DoIdleAnimation");
   StartRoutine("DoIdleAnimation", DoIdleAnimation());
 }
@@ -60,7 +60,7 @@ engine::AsyncOp<> DogAnimationController::DoIdleAnimation() {
 }
 
 void DogAnimationController::PlayWait() {
-  _animVisibleState.SetValue(State::play);
+  animVisibleState_.SetValue(State::play);
   if (_playSkeletonView && !_waitAnimation.Empty())
     _playSkeletonView->PlayAnimation(1, _waitAnimation, true);
 }
@@ -70,39 +70,39 @@ void DogAnimationController::StopWait() {
 }
 
 void DogAnimationController::PlayCorrect() {
-  _animVisibleState.SetValue(State::play);
+  animVisibleState_.SetValue(State::play);
   PlayOnceOnPlayView(2, _correctAnimations);
   PlayOnTop(_correctSounds);
 }
 
 void DogAnimationController::PlayWrong() {
-  _animVisibleState.SetValue(State::play);
+  animVisibleState_.SetValue(State::play);
   PlayOnceOnPlayView(2, _wrongAnimations);
   PlayOnTop(_wrongSounds);
 }
 
 void DogAnimationController::PlayOpenBoard() {
-  _animVisibleState.SetValue(State::play);
+  animVisibleState_.SetValue(State::play);
   if (_playSkeletonView && !_openBoardAnimation.Empty())
     _playSkeletonView->PlayOnce(2, _openBoardAnimation);
 }
 
 void DogAnimationController::PlayClapHand() {
-  _animVisibleState.SetValue(State::startEnd);
+  animVisibleState_.SetValue(State::startEnd);
   if (_startEndSkeletonView && !_clapHandAnimation.Empty())
     _startEndSkeletonView->PlayAnimation(0, _clapHandAnimation, true);
   PlayOnTop(_completeLevelSounds);
 }
 
 void DogAnimationController::PlayMoveOut() {
-  _animVisibleState.SetValue(State::startEnd);
+  animVisibleState_.SetValue(State::startEnd);
   if (_startEndSkeletonView && !_moveOutAnimation.Empty())
     _startEndSkeletonView->PlayAnimation(0, _moveOutAnimation, true);
   MoveTo(_exitAnchor, DragAnimalPartGameConstants::DogMoveOutTime);
 }
 
 void DogAnimationController::PlayMoveIn() {
-  _animVisibleState.SetValue(State::startEnd);
+  animVisibleState_.SetValue(State::startEnd);
   if (_startEndSkeletonView && !_moveOutAnimation.Empty())
     _startEndSkeletonView->PlayAnimation(0, _moveOutAnimation, true);
   MoveTo(_playAnchor, DragAnimalPartGameConstants::DogMoveInTime);

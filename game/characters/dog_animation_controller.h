@@ -53,7 +53,7 @@ class DogAnimationController : public engine::Component {
 
   /// Which view is visible; starts at play.
   engine::ReadOnlyObservableValue<State> AnimVisibleState() const {
-    return _animVisibleState.ReadOnly();
+    return animVisibleState_.ReadOnly();
   }
 
   /// Play view; restarts the idle routine on track 0.
@@ -92,7 +92,7 @@ class DogAnimationController : public engine::Component {
 
   engine::Ref<engine::SkeletonView> _playSkeletonView;
   engine::Ref<engine::SkeletonView> _startEndSkeletonView;
-  engine::ObservableValue<State> _animVisibleState{State::play};
+  engine::ObservableValue<State> animVisibleState_{State::play};
   std::vector<engine::AnimationRef> _idleAnimations;
   std::vector<engine::AnimationRef> _correctAnimations;
   std::vector<engine::AnimationRef> _wrongAnimations;

@@ -22,14 +22,14 @@ engine::AsyncOp<> FrontCanvas::DoFlashEffect(engine::CancelToken token) {
   // Only the panel is touched after a wait: this component may be gone by then.
   const engine::Ref<engine::Image> panel = _imagePanel;
   auto hide = [panel] {
-    if (panel) panel->Object().SetActive(false);
+    if (panel) panel->Object().SetActiveFlag(false);
   };
   // A cancelled wait resumes only in the next frame. Hiding from the cancellation itself keeps
   // the order "old flash hides, new flash shows" within the call that cut this flash off.
   engine::CancelRegistration hideOnCancel = token.Register(hide);
   try {
     if (panel) {
-      panel->Object().SetActive(true);
+      panel->Object().SetActiveFlag(true);
       engine::Tween::ColorTo(*panel, engine::Color{1.f, 1.f, 1.f, 1.f}, kFlashInTime);
     }
     co_await engine::Delay(kFlashInTime, token);

@@ -21,7 +21,7 @@ namespace game {
 class AnimalConfig {
  public:
   /// An empty animal whose asset name is `animalId`.
-  explicit AnimalConfig(std::string animalId) : _assetName(std::move(animalId)) {}
+  explicit AnimalConfig(std::string animalId) : assetName_(std::move(animalId)) {}
 
   /// Builds the animal at resource path `path` ("Animals/Cow"); null after one error line when the
   /// file is malformed, null without a line when it does not exist. Used through
@@ -30,7 +30,7 @@ class AnimalConfig {
                                                  const std::string& path);
 
   /// The asset name: the file name without folder and extension.
-  const std::string& AnimalId() const { return _assetName; }
+  const std::string& AnimalId() const { return assetName_; }
   const engine::SpritePtr& FullSprite() const { return _fullSprite; }
   void SetFullSprite(engine::SpritePtr sprite) { _fullSprite = std::move(sprite); }
   /// The animated figure, as the resource path of its skeleton ("Animals/Cow/skeleton.json");
@@ -48,7 +48,7 @@ class AnimalConfig {
   }
 
  private:
-  std::string _assetName;
+  std::string assetName_;
   engine::SpritePtr _fullSprite;
   std::vector<AnimalPartConfig> _partConfigs;
   std::string _animation;

@@ -18,8 +18,8 @@ class AnimalPartConfig {
   void SetSprite(engine::SpritePtr sprite) { _sprite = std::move(sprite); }
   /// The piece for colouring: the same shape in grey levels, light areas white and dark details
   /// dark, so that a tint paints it; null when the content has none.
-  const engine::SpritePtr& PaintSprite() const { return _paintSprite; }
-  void SetPaintSprite(engine::SpritePtr sprite) { _paintSprite = std::move(sprite); }
+  const engine::SpritePtr& PaintSprite() const { return paintSprite_; }
+  void SetPaintSprite(engine::SpritePtr sprite) { paintSprite_ = std::move(sprite); }
   /// The piece's pivot measured from the full picture's lower-left corner, in the full picture's
   /// native pixels, x right and y up.
   engine::Vec2 Position() const { return _position; }
@@ -27,7 +27,7 @@ class AnimalPartConfig {
 
  private:
   engine::SpritePtr _sprite;
-  engine::SpritePtr _paintSprite;
+  engine::SpritePtr paintSprite_;
   engine::Vec2 _position;
 };
 

@@ -17,7 +17,7 @@ using detail::Malformed;
 }  // namespace
 
 WorldMapConfig::WorldMapConfig(WorldMapConfigDef def)
-    : _assetName(std::move(def.mapId)),
+    : assetName_(std::move(def.mapId)),
       _isAutoUnlock(def.isAutoUnlock),
       _animals(std::move(def.animals)),
       _gameplayBackground(std::move(def.gameplayBackground)),

@@ -43,7 +43,7 @@ class WorldMapConfig {
                                                    const std::string& path);
 
   /// The asset name: the file name without folder and extension.
-  const std::string& MapId() const { return _assetName; }
+  const std::string& MapId() const { return assetName_; }
   bool IsAutoUnlock() const { return _isAutoUnlock; }
   const std::vector<AnimalConfigPtr>& Animals() const { return _animals; }
   /// The picture behind the game boards; null when the location has none.
@@ -52,7 +52,7 @@ class WorldMapConfig {
   const std::string& NextLevelMapId() const { return _nextLevelMapId; }
 
  private:
-  std::string _assetName;
+  std::string assetName_;
   bool _isAutoUnlock = true;
   std::vector<AnimalConfigPtr> _animals;
   engine::SpritePtr _gameplayBackground;

@@ -53,9 +53,9 @@ class WorldMapController : public engine::Component {
   LocationOnMap* SelectedLocation() const { return _selectedLocation.Get(); }
 
   /// The AnimalId chosen in the location panel; the task loaders start their queue there.
-  static const std::string& SelectedStartAnimal() { return _selectedStartAnimal; }
+  static const std::string& SelectedStartAnimal() { return selectedStartAnimal_; }
   static void SetSelectedStartAnimal(std::string animalId) {
-    _selectedStartAnimal = std::move(animalId);
+    selectedStartAnimal_ = std::move(animalId);
   }
 
   /// The selected location's MapId, or "Map_Home" when none was selected in this process. It never
@@ -66,9 +66,9 @@ class WorldMapController : public engine::Component {
   static void SetSelectedWorldMap(std::string selectedWorldMap);
 
   /// The MapId of the location just finished, for the map's walk from it; empty once used.
-  static const std::string& OldWorldMapForShowChangeMapAnimation() { return _oldWorldMap; }
+  static const std::string& OldWorldMapForShowChangeMapAnimation() { return oldWorldMap_; }
   static void SetOldWorldMapForShowChangeMapAnimation(std::string mapId) {
-    _oldWorldMap = std::move(mapId);
+    oldWorldMap_ = std::move(mapId);
   }
 
   /// The game-mode scene to open, or "Game_Mode_0" when none is recorded.
@@ -91,8 +91,8 @@ class WorldMapController : public engine::Component {
   static constexpr const char* SelectedLocationKey = "SelectedLocationKey";
 
   static inline std::string _selectedWorldMap;
-  static inline std::string _selectedStartAnimal;
-  static inline std::string _oldWorldMap;
+  static inline std::string selectedStartAnimal_;
+  static inline std::string oldWorldMap_;
 
   engine::Ref<engine::Button> _backButton;
   std::vector<engine::Ref<LocationOnMap>> _locations;

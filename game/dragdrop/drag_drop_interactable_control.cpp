@@ -16,11 +16,11 @@ void DragDropInteractableControl::Start() {
   engine::ReadOnlyObservableValue<bool> combined = controls.front()->Interactable();
   for (std::size_t i = 1; i < controls.size(); ++i)
     combined = engine::And(combined, controls[i]->Interactable());
-  _subscription = combined.Subscribe([handle](const bool& on) {
+  subscription_ = combined.Subscribe([handle](const bool& on) {
     if (engine::DragHandle* h = handle.Get()) h->SetInteractable(on);
   });
 }
 
-void DragDropInteractableControl::OnDestroyed() { _subscription.Dispose(); }
+void DragDropInteractableControl::OnDestroyed() { subscription_.Dispose(); }
 
 }  // namespace game

@@ -14,7 +14,7 @@ class DragDropInteractableControl : public engine::Component {
   void OnDestroyed() override;
 
  private:
-  engine::Subscription _subscription;
+  engine::Subscription subscription_;
 };
 
 }  // namespace game

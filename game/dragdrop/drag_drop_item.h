@@ -11,16 +11,16 @@ class DragDropItem : public InteractableControl {
  public:
   /// True while the piece lies on the drag board and takes part in play. Starts false; the
   /// board controllers set it once the piece is configured and on the board. Never replaced.
-  engine::ObservableValue<bool>& IsOnDragBoard() { return _isOnDragBoard; }
-  const engine::ObservableValue<bool>& IsOnDragBoard() const { return _isOnDragBoard; }
+  engine::ObservableValue<bool>& IsOnDragBoard() { return isOnDragBoard_; }
+  const engine::ObservableValue<bool>& IsOnDragBoard() const { return isOnDragBoard_; }
 
   /// The piece can be dragged only while it is on the drag board: a view of IsOnDragBoard itself.
   engine::ReadOnlyObservableValue<bool> Interactable() override {
-    return _isOnDragBoard.ReadOnly();
+    return isOnDragBoard_.ReadOnly();
   }
 
  private:
-  engine::ObservableValue<bool> _isOnDragBoard{false};
+  engine::ObservableValue<bool> isOnDragBoard_{false};
 };
 
 }  // namespace game

@@ -13,13 +13,13 @@ constexpr const char* kDoChecking = "DoChecking";
 void DragDropItemMatch::Start() {
   _dragHandle = Get<engine::DragHandle>();
   if (!_dragHandle) return;
-  _beginDragListener = _dragHandle->OnDragBegin().Subscribe([this] { OnDragStart(); });
-  _endDragListener = _dragHandle->OnDragEnd().Subscribe([this] { OnDragFinish(); });
+  beginDragListener_ = _dragHandle->OnDragBegin().Subscribe([this] { OnDragStart(); });
+  endDragListener_ = _dragHandle->OnDragEnd().Subscribe([this] { OnDragFinish(); });
 }
 
 void DragDropItemMatch::OnDestroyed() {
-  _beginDragListener.Dispose();
-  _endDragListener.Dispose();
+  beginDragListener_.Dispose();
+  endDragListener_.Dispose();
 }
 
 void DragDropItemMatch::OnDragStart() { StartRoutine(kDoChecking, DoChecking()); }
@@ -47,7 +47,7 @@ void DragDropItemMatch::OnDragFinish() {
   // Judged afresh at the final position, whatever the per-frame tests found.
   TakeFinger();
   const bool match = MatchingCondition();
-  _finger.reset();
+  finger_.reset();
   if (match) {
     HandleDropMatch();
   } else {
@@ -57,9 +57,9 @@ void DragDropItemMatch::OnDragFinish() {
 
 void DragDropItemMatch::TakeFinger() {
   if (_dragHandle) {
-    _finger = _dragHandle->PointerPosition();
+    finger_ = _dragHandle->PointerPosition();
   } else {
-    _finger.reset();
+    finger_.reset();
   }
 }
 

@@ -20,20 +20,20 @@ namespace game {
 class DragDropItemMatch : public engine::Component {
  public:
   /// Raised on every frame of a drag on which the piece is over a match.
-  const engine::Event<>& onDragMatch() const { return _onDragMatch; }
+  const engine::Event<>& onDragMatch() const { return onDragMatch_; }
   /// Raised when a drag ends over a match.
-  const engine::Event<>& onDropMatch() const { return _onDropMatch; }
+  const engine::Event<>& onDropMatch() const { return onDropMatch_; }
   /// Raised when a drag ends anywhere else. Exactly one of the two drop events per drag end.
-  const engine::Event<>& onDropNotMatch() const { return _onDropNotMatch; }
+  const engine::Event<>& onDropNotMatch() const { return onDropNotMatch_; }
 
   /// A drag is in progress and the piece is over a match right now.
   bool IsCheckingMatch() const { return _checking && _matching; }
 
   /// The match test; may be called at any time.
   virtual bool MatchingCondition() = 0;
-  virtual void HandleDragMatch() { _onDragMatch.Emit(); }
-  virtual void HandleDropMatch() { _onDropMatch.Emit(); }
-  virtual void HandleDropNotMatch() { _onDropNotMatch.Emit(); }
+  virtual void HandleDragMatch() { onDragMatch_.Emit(); }
+  virtual void HandleDropMatch() { onDropMatch_.Emit(); }
+  virtual void HandleDropNotMatch() { onDropNotMatch_.Emit(); }
 
  protected:
   void Start() override;
@@ -41,7 +41,7 @@ class DragDropItemMatch : public engine::Component {
 
   /// Screen position of the finger (or mouse) that drags the piece, while a drag is watched and
   /// judged; empty otherwise. A matcher may count the finger as well as the piece itself.
-  const std::optional<engine::Vec2>& Finger() const { return _finger; }
+  const std::optional<engine::Vec2>& Finger() const { return finger_; }
 
  private:
   void TakeFinger();
@@ -51,14 +51,14 @@ class DragDropItemMatch : public engine::Component {
   engine::AsyncOp<> DoChecking();
 
   engine::Ref<engine::DragHandle> _dragHandle;
-  engine::Subscription _beginDragListener;
-  engine::Subscription _endDragListener;
-  engine::Event<> _onDragMatch;
-  engine::Event<> _onDropMatch;
-  engine::Event<> _onDropNotMatch;
+  engine::Subscription beginDragListener_;
+  engine::Subscription endDragListener_;
+  engine::Event<> onDragMatch_;
+  engine::Event<> onDropMatch_;
+  engine::Event<> onDropNotMatch_;
   bool _checking = false;
   bool _matching = false;
-  std::optional<engine::Vec2> _finger;
+  std::optional<engine::Vec2> finger_;
 };
 
 }  // namespace game

@@ -22,11 +22,11 @@ float LocalPerReference(const engine::Transform& t) {
 bool DragDropItemMatchByShape::MatchingCondition() {
   engine::Image* target = dragTarget.Get();
   if (!target || !target->GetSprite()) return false;
-  if (_shapeOf != target->GetSprite()) {
-    _shapeOf = target->GetSprite();
-    _shape = OpaqueShape::Of(_shapeOf);
+  if (shapeOf_ != target->GetSprite()) {
+    shapeOf_ = target->GetSprite();
+    shape_ = OpaqueShape::Of(shapeOf_);
   }
-  if (!_shape || _shape->Empty()) return false;
+  if (!shape_ || shape_->Empty()) return false;
   return Over(*target, GetTransform().Position()) || (Finger() && Over(*target, *Finger()));
 }
 
@@ -36,10 +36,10 @@ bool DragDropItemMatchByShape::Over(const engine::Image& target, engine::Vec2 wo
   if (picture.width <= 0.f || picture.height <= 0.f) return false;
   const engine::Vec2 local = t.ToLocalPoint(world);
   // Texels from the picture's top-left corner (local y grows upwards, texel rows downwards).
-  const float sx = _shape->PictureSize().x / picture.width;
-  const float sy = _shape->PictureSize().y / picture.height;
+  const float sx = shape_->PictureSize().x / picture.width;
+  const float sy = shape_->PictureSize().y / picture.height;
   const engine::Vec2 texel{(local.x - picture.x) * sx, (picture.y + picture.height - local.y) * sy};
-  return _shape->Near(texel, fingerMargin * LocalPerReference(t) * sx);
+  return shape_->Near(texel, fingerMargin * LocalPerReference(t) * sx);
 }
 
 }  // namespace game

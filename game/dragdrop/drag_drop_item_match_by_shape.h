@@ -28,8 +28,8 @@ class DragDropItemMatchByShape : public DragDropItemMatch {
  private:
   bool Over(const engine::Image& target, engine::Vec2 world);
 
-  engine::SpritePtr _shapeOf;
-  std::shared_ptr<const OpaqueShape> _shape;
+  engine::SpritePtr shapeOf_;
+  std::shared_ptr<const OpaqueShape> shape_;
 };
 
 }  // namespace game

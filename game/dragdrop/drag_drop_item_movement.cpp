@@ -23,20 +23,20 @@ void DragDropItemMovement::OnCreated() {
 void DragDropItemMovement::Start() {
   DragDropItem* item = _dragDropItem.Get();
   if (!item) return;
-  _onBoardSubscription = item->IsOnDragBoard().Subscribe([this](const bool& onBoard) {
+  onBoardSubscription_ = item->IsOnDragBoard().Subscribe([this](const bool& onBoard) {
     if (!onBoard || _inited) return;
     if (engine::DragHandle* h = _dragHandle.Get()) {
-      _beginDragListener = h->OnDragBegin().Subscribe([this] { OnDragStart(); });
-      _endDragListener = h->OnDragEnd().Subscribe([this] { OnDragFinish(); });
+      beginDragListener_ = h->OnDragBegin().Subscribe([this] { OnDragStart(); });
+      endDragListener_ = h->OnDragEnd().Subscribe([this] { OnDragFinish(); });
     }
     _inited = true;
   });
 }
 
 void DragDropItemMovement::OnDestroyed() {
-  _onBoardSubscription.Dispose();
-  _beginDragListener.Dispose();
-  _endDragListener.Dispose();
+  onBoardSubscription_.Dispose();
+  beginDragListener_.Dispose();
+  endDragListener_.Dispose();
 }
 
 void DragDropItemMovement::OnDragStart() {

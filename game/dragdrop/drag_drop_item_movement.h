@@ -49,9 +49,9 @@ class DragDropItemMovement : public InteractableControl {
   engine::Transform* _rectTransform = nullptr;
   bool _inited = false;
   engine::Vec2 _cacheAnchoredPosition;
-  engine::Subscription _onBoardSubscription;
-  engine::Subscription _beginDragListener;
-  engine::Subscription _endDragListener;
+  engine::Subscription onBoardSubscription_;
+  engine::Subscription beginDragListener_;
+  engine::Subscription endDragListener_;
 };
 
 }  // namespace game

@@ -21,11 +21,11 @@ void DragDropItemScale::OnCreated() {
 void DragDropItemScale::Start() {
   DragDropItem* item = _dragDropItem.Get();
   if (!item) return;
-  _onBoardSubscription = item->IsOnDragBoard().Subscribe([this](const bool& onBoard) {
+  onBoardSubscription_ = item->IsOnDragBoard().Subscribe([this](const bool& onBoard) {
     if (!onBoard || _inited) return;
     if (engine::DragHandle* h = _dragHandle.Get()) {
-      _beginDragListener = h->OnDragBegin().Subscribe([this] { OnDragStart(); });
-      _endDragListener = h->OnDragEnd().Subscribe([this] { OnDragFinish(); });
+      beginDragListener_ = h->OnDragBegin().Subscribe([this] { OnDragStart(); });
+      endDragListener_ = h->OnDragEnd().Subscribe([this] { OnDragFinish(); });
     }
     SetTargetScale(_dropScale);
     _inited = true;
@@ -33,9 +33,9 @@ void DragDropItemScale::Start() {
 }
 
 void DragDropItemScale::OnDestroyed() {
-  _onBoardSubscription.Dispose();
-  _beginDragListener.Dispose();
-  _endDragListener.Dispose();
+  onBoardSubscription_.Dispose();
+  beginDragListener_.Dispose();
+  endDragListener_.Dispose();
 }
 
 void DragDropItemScale::SetTargetScale(float factor) {

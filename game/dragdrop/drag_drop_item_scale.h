@@ -70,9 +70,9 @@ class DragDropItemScale : public InteractableControl,
   float _dragScale = 1.f;
   float _dropScale = 1.f;
   bool _inited = false;
-  engine::Subscription _onBoardSubscription;
-  engine::Subscription _beginDragListener;
-  engine::Subscription _endDragListener;
+  engine::Subscription onBoardSubscription_;
+  engine::Subscription beginDragListener_;
+  engine::Subscription endDragListener_;
 };
 
 }  // namespace game

@@ -68,7 +68,7 @@ BoardScene MakeBoards(engine::Scene& scene) {
                        {760, 760});
   b.light->SetHitTestable(false);
   b.light->Object().Add<Spin>().degreesPerSecond = 18.f;
-  b.light->Object().SetActive(false);
+  b.light->Object().SetActiveFlag(false);
   return b;
 }
 
@@ -89,7 +89,7 @@ void FinishBoardScene(engine::Scene& scene, BoardScene& b, const std::string& ca
   tapHint.SetHitTestable(false);
   auto& player = playerObject.Add<AnimalSoundAndAnimationPlayer>(AnimalSoundAndAnimationPlayer::Def{
       &animalFull, &replaySound, &replayAnimation, &playerAudio, &tapHint.Object(), &animalButton});
-  playerObject.SetActive(false);  // showing it starts the finished animal's presentation
+  playerObject.SetActiveFlag(false);  // showing it starts the finished animal's presentation
 
   engine::SceneObject& boards = *b.boards;
   b.boards->Add<BoardBackgrounds>(BoardBackgrounds::Def{
@@ -98,7 +98,7 @@ void FinishBoardScene(engine::Scene& scene, BoardScene& b, const std::string& ca
 
   engine::Button& next =
       MakeButton(*b.area, "NextButton", "UI/button_next.png", {1730.f, 560.f}, {220.f, 220.f});
-  next.Object().SetActive(false);
+  next.Object().SetActiveFlag(false);
 
   CatAnimationController& cat = MakeCat(*b.area, catIntro);
   DogAnimationController& dog = MakeDog(*b.area);

@@ -96,7 +96,7 @@ FrontCanvas& MakeFrontCanvas(engine::Scene& scene) {
   auto& panel = flash.Add<engine::Image>();
   panel.SetColor(engine::Color{1.f, 1.f, 1.f, 0.f});  // every flash fades in from clear
   panel.SetHitTestable(false);
-  flash.SetActive(false);
+  flash.SetActiveFlag(false);
   return canvas.Add<FrontCanvas>(FrontCanvas::Def{&panel});
 }
 

@@ -34,7 +34,7 @@ engine::Template<AnimalDragTarget> TargetTemplate() {
             picture.SetKeepAspect(true);
             target.SetMainImage(&picture);
             target.SetFillColorMaterial(engine::Material::Silhouette);
-            root.SetActive(false);
+            root.SetActiveFlag(false);
           }};
 }
 
@@ -65,7 +65,7 @@ engine::Template<AnimalDragDropItem> CardTemplate() {
             piece.SetMainImage(&picture);
             scale.SetTargetRectTransform(&pictureObject);
             scale.SetMultipleDragScale(1.f);
-            root.SetActive(false);
+            root.SetActiveFlag(false);
           }};
 }
 

@@ -9,12 +9,12 @@
 
 namespace game::scenes {
 
-engine::SceneObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortOrder) {
+engine::SceneObject& MakeCanvas(engine::Scene& scene, const std::string& name, int drawOrder) {
   engine::SceneObject& o = scene.CreateObject(name);
   auto& scaler = o.Add<engine::CanvasFitter>();
-  scaler.referenceResolution = kReference;
+  scaler.referenceSize = kReference;
   o.Add<FitWholeReference>();
-  o.Add<engine::Canvas>().sortOrder = sortOrder;
+  o.Add<engine::Canvas>().drawOrder = drawOrder;
   return o;
 }
 
@@ -60,7 +60,7 @@ void FitWholeReference::Apply() {
   if (!scaler) return;
   const auto& s = GetEngine().Settings();
   const float aspect = static_cast<float>(s.screenWidth) / std::max(1, s.screenHeight);
-  scaler->matchWidthOrHeight = aspect > kReference.x / kReference.y ? 1.f : 0.f;
+  scaler->heightWeight = aspect > kReference.x / kReference.y ? 1.f : 0.f;
 }
 
 void CoverParent::Apply() {

@@ -16,7 +16,7 @@ inline constexpr engine::Vec2 kReference{1920.f, 1080.f};
 
 /// A root object with a Canvas and a CanvasFitter that keeps the whole reference area visible on
 /// any screen shape (see FitWholeReference).
-engine::SceneObject& MakeCanvas(engine::Scene& scene, const std::string& name, int sortOrder = 0);
+engine::SceneObject& MakeCanvas(engine::Scene& scene, const std::string& name, int drawOrder = 0);
 
 /// A child placed by the centre of its rectangle at `center` in reference pixels, measured from
 /// the parent's lower-left corner, with `size`.

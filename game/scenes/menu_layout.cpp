@@ -39,7 +39,7 @@ void MakeLoadingCanvas(engine::Scene& scene) {
   figures.SetHitTestable(false);
   // A soft rush of cloth as the drapes close.
   view.Add<ShowSound>().clip = engine::Resources().LoadClip("Sounds/UI/curtain.ogg");
-  view.SetActive(false);
+  view.SetActiveFlag(false);
   canvas.Add<LoadingCanvas>(LoadingCanvas::Def{&view, {&figures}, figures.FindAnimation("Open")});
 }
 
@@ -61,7 +61,7 @@ SettingCanvasController& MakeInGameMenu(engine::Scene& scene) {
                                              {450.f, 330.f}, {260.f, 260.f});
   engine::Button& level =
       MakePictureButton(box, "LevelButton", "UI/button_level.png", {710.f, 330.f}, kMenuButtonSize);
-  panel.SetActive(false);
+  panel.SetActiveFlag(false);
 
   engine::SceneObject& area = MakeRect(canvas, "Area", kReference * 0.5f, kReference);
   area.GetTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});

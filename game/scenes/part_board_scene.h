@@ -66,7 +66,7 @@ engine::Template<Piece> PieceTemplate(const std::string& name) {
             piece.SetMainImage(&picture);
             scale.SetTargetRectTransform(&pictureObject);
             scale.SetMultipleDragScale(1.f);
-            root.SetActive(false);
+            root.SetActiveFlag(false);
           }};
 }
 

@@ -24,7 +24,7 @@ engine::Observable<std::string> AnimalPreview::OnSelectAnimalAsObservable() cons
 // Subscribed as soon as the preview exists, so that a page never shows for a frame with blank
 // cards before the values set right after its creation arrive.
 void AnimalPreview::OnCreated() {
-  engine::KeepIn(_unlocked.Subscribe([this](const bool& unlocked) {
+  engine::KeepIn(unlocked_.Subscribe([this](const bool& unlocked) {
     if (_mainImage)
       _mainImage->SetColor(unlocked ? engine::Color::White() : engine::Color::Black());
   }),

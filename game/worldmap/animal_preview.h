@@ -21,7 +21,7 @@ class AnimalPreview : public engine::Component {
 
   void Configure(engine::Image* mainImage) { _mainImage = mainImage; }
 
-  engine::ObservableValue<bool>& Unlocked() { return _unlocked; }
+  engine::ObservableValue<bool>& Unlocked() { return unlocked_; }
   engine::ObservableValue<AnimalPtr>& Animal() { return _animalConfig; }
 
   /// Taps on the button of this object.
@@ -34,7 +34,7 @@ class AnimalPreview : public engine::Component {
 
  private:
   engine::Ref<engine::Image> _mainImage;
-  engine::ObservableValue<bool> _unlocked{false};
+  engine::ObservableValue<bool> unlocked_{false};
   engine::ObservableValue<AnimalPtr> _animalConfig{nullptr};
 };
 

@@ -14,10 +14,10 @@ void LoadNextMapLevelOnGameCompleted::OnCreated() {
 
 void LoadNextMapLevelOnGameCompleted::Start() {
   if (_gameController)
-    _completed = _gameController->OnGameCompleted.Subscribe([this] { LoadNextMap(); });
+    completed_ = _gameController->OnGameCompleted.Subscribe([this] { LoadNextMap(); });
 }
 
-void LoadNextMapLevelOnGameCompleted::OnDestroyed() { _completed.Dispose(); }
+void LoadNextMapLevelOnGameCompleted::OnDestroyed() { completed_.Dispose(); }
 
 void LoadNextMapLevelOnGameCompleted::LoadNextMap() {
   const auto current = WorldMapConfig::Load(WorldMapController::SelectedWorldMap());

@@ -26,7 +26,7 @@ class LoadNextMapLevelOnGameCompleted : public engine::Component {
 
  private:
   engine::Ref<TaskQueueGameController> _gameController;
-  engine::Subscription _completed;
+  engine::Subscription completed_;
 };
 
 }  // namespace game

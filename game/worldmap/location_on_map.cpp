@@ -9,8 +9,8 @@
 namespace game {
 
 void LocationOnMap::Start() {
-  engine::KeepIn(_unlocked.Subscribe([this](const bool& unlocked) {
-    if (_lock) _lock->SetActive(!unlocked);
+  engine::KeepIn(unlocked_.Subscribe([this](const bool& unlocked) {
+    if (_lock) _lock->SetActiveFlag(!unlocked);
     if (auto* image = Get<engine::Image>())
       image->SetColor(unlocked ? engine::Color::White() : lockedColor);
   }),

@@ -31,7 +31,7 @@ class LocationOnMap : public engine::Component {
   }
 
   /// Whether the location can be chosen; false until the map says otherwise.
-  engine::ObservableValue<bool>& Unlocked() { return _unlocked; }
+  engine::ObservableValue<bool>& Unlocked() { return unlocked_; }
   const std::shared_ptr<const WorldMapConfig>& RefConfig() const { return _refConfig; }
   engine::SceneObject* StandPoint() const { return _standPoint.Get(); }
   /// The location's id, or empty without content.
@@ -43,7 +43,7 @@ class LocationOnMap : public engine::Component {
   void Start() override;
 
  private:
-  engine::ObservableValue<bool> _unlocked{false};
+  engine::ObservableValue<bool> unlocked_{false};
   std::shared_ptr<const WorldMapConfig> _refConfig;
   engine::Ref<engine::SceneObject> _lock;
   engine::Ref<engine::SceneObject> _standPoint;

@@ -29,7 +29,7 @@ void LocationPositionChanger::Update() {
 
 void LocationPositionChanger::Apply() {
   if (!_canvasScaler) return;
-  const engine::Vec2 ref = _canvasScaler->referenceResolution;
+  const engine::Vec2 ref = _canvasScaler->referenceSize;
   GetTransform().SetLocalScale({ScreenRatio(GetEngine()) / (ref.x / ref.y), 1.f});
 }
 
@@ -46,8 +46,8 @@ void BackgroundSwitcher::Apply() {
   const auto& s = GetEngine().Settings();
   const bool narrower =
       static_cast<long long>(s.screenHeight) * 16 > static_cast<long long>(s.screenWidth) * 9;
-  if (_defaultBackground) _defaultBackground->SetActive(narrower);
-  if (_stretchBackground) _stretchBackground->SetActive(!narrower);
+  if (_defaultBackground) _defaultBackground->SetActiveFlag(narrower);
+  if (_stretchBackground) _stretchBackground->SetActiveFlag(!narrower);
 }
 
 void KeepUprightOnStretchedMap::Update() {

@@ -31,7 +31,7 @@ void SelectLocationCanvas::Open(const MapPtr& worldMapConfig) {
   _worldMapConfig = worldMapConfig;
   Clear();
   CreateAnimalPreviews(worldMapConfig);
-  Object().SetActive(true);
+  Object().SetActiveFlag(true);
   if (worldMapConfig != _lastWorldMapConfig) {
     _lastWorldMapConfig = worldMapConfig;
     if (_scrollRect) _scrollRect->GoToPage(0);
@@ -44,7 +44,7 @@ void SelectLocationCanvas::Clear() {
   _animalPreviewGroups.clear();
 }
 
-void SelectLocationCanvas::HandleBack() { Object().SetActive(false); }
+void SelectLocationCanvas::HandleBack() { Object().SetActiveFlag(false); }
 
 void SelectLocationCanvas::HandleEnter() {
   if (auto* map = GetEngine().Scenes().FindComponent<WorldMapController>()) map->LoadCurrentGame();

@@ -65,9 +65,9 @@ void WorldMapController::LoadSelectedLocation() {
   };
   LocationOnMap* target = byId(stored);
   if (!target) target = _locations[0].Get();
-  if (!_oldWorldMap.empty()) {
-    if (LocationOnMap* old = byId(_oldWorldMap)) SetCurrentLocation(old);
-    _oldWorldMap.clear();
+  if (!oldWorldMap_.empty()) {
+    if (LocationOnMap* old = byId(oldWorldMap_)) SetCurrentLocation(old);
+    oldWorldMap_.clear();
   }
   SetCurrentLocation(target && target->Unlocked().Value() ? target : _locations[0].Get());
 }

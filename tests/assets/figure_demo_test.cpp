@@ -46,7 +46,7 @@ TEST_P(FigureDemo, EveryAnimationAtFourMoments) {
   ASSERT_TRUE(probe.HasSkeleton()) << path;
   const auto animations = probe.Animations();
   const engine::Vec2 size = probe.Data()->size;
-  probe.Object().SetActive(false);
+  probe.Object().SetActiveFlag(false);
 
   // One column per moment, one row per animation (the first row is the rest pose).
   const int cols = 4;

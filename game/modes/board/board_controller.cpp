@@ -20,8 +20,8 @@ namespace game {
 namespace {
 using C = DragAnimalPartGameConstants;
 
-void SetActive(engine::SceneObject* o, bool active) {
-  if (o) o->SetActive(active);
+void SetActiveFlag(engine::SceneObject* o, bool active) {
+  if (o) o->SetActiveFlag(active);
 }
 }  // namespace
 
@@ -38,7 +38,7 @@ void BoardController::ConfigureCharacters(const Characters& def) {
 }
 
 std::string BoardController::FirstPlayKey() const {
-  return _className + "-" + WorldMapController::SelectedWorldMap();
+  return className_ + "-" + WorldMapController::SelectedWorldMap();
 }
 
 bool BoardController::IsFirstTimePlayThisMode() const {
@@ -52,15 +52,15 @@ void BoardController::SetIsFirstTimePlayThisMode(bool value) {
 
 void BoardController::Start() {
   KeepIn(GetEngine().EachFrame().Subscribe([this] {
-    if (_gameStarted.Value()) {
-      _waitTime.SetValue(_waitTime.Value() + static_cast<float>(GetEngine().GetTime().DeltaTime()));
+    if (gameStarted_.Value()) {
+      waitTime_.SetValue(waitTime_.Value() + static_cast<float>(GetEngine().GetTime().DeltaTime()));
     }
   }),
          *this);
   auto waiting = engine::DropRepeats(
-      engine::Map(_waitTime, [](const float& t) { return t >= waitTimeThresHold; }));
+      engine::Map(waitTime_, [](const float& t) { return t >= waitTimeThresHold; }));
   KeepIn(waiting.Subscribe([this](const bool& wait) {
-    if (_levelCompleted.Value() || !_dogAnimationController) return;
+    if (levelCompleted_.Value() || !_dogAnimationController) return;
     if (wait) {
       _dogAnimationController->PlayWait();
     } else {
@@ -68,11 +68,11 @@ void BoardController::Start() {
     }
   }),
          *this);
-  KeepIn(_levelCompleted.Subscribe([this](const bool& v) { ShowCompletion(v); }), *this);
+  KeepIn(levelCompleted_.Subscribe([this](const bool& v) { ShowCompletion(v); }), *this);
   if (_nextButton) {
     KeepIn(_nextButton->OnClick().Subscribe([this] { HandleNextLevelButtonClicked(); }), *this);
   }
-  KeepIn(_nextLevelRequested.Subscribe([this](const bool& requested) {
+  KeepIn(nextLevelRequested_.Subscribe([this](const bool& requested) {
     if (!requested) {
       StopRoutine("DelayForLevelExited");
       return;
@@ -85,10 +85,10 @@ void BoardController::Start() {
 }
 
 void BoardController::Setup() {
-  _gameStarted.SetValue(false);
-  _levelCompleted.SetValue(false);
-  _nextLevelRequested.SetValue(false);
-  _levelExited.SetValue(false);
+  gameStarted_.SetValue(false);
+  levelCompleted_.SetValue(false);
+  nextLevelRequested_.SetValue(false);
+  levelExited_.SetValue(false);
   _correctCountForCatApear = 0.f;
 }
 
@@ -121,7 +121,7 @@ engine::AsyncOp<> BoardController::DelayForGameStart() {
     _dogAnimationController->PlayMoveIn();
   }
   co_await engine::Delay(C::DogMoveInTime);
-  _gameStarted.SetValue(true);
+  gameStarted_.SetValue(true);
   if (_dogAnimationController) {
     _dogAnimationController->SetPlayPosition();
     _dogAnimationController->PlayOpenBoard();
@@ -161,7 +161,7 @@ float BoardController::FitAnimal(const AnimalConfigPtr& animal) {
 }
 
 void BoardController::CountRightDrop() {
-  _waitTime.SetValue(0.f);
+  waitTime_.SetValue(0.f);
   if (_dogAnimationController) _dogAnimationController->PlayCorrect();
   _correctCountForCatApear += 1.f;
   if (_correctCountForCatApear >= static_cast<float>(C::MinCorrectForCatAppear) &&
@@ -177,7 +177,7 @@ void BoardController::UnlockFail() {
 
 void BoardController::ClearPictures(bool disableFullImage) {
   if (_animationSoundAndAnimationPlayer)
-    SetActive(&_animationSoundAndAnimationPlayer->Object(), false);
+    SetActiveFlag(&_animationSoundAndAnimationPlayer->Object(), false);
   if (_animalBackgroundImage) {
     _animalBackgroundImage->SetSprite(nullptr);
     _animalBackgroundImage->SetEnabled(false);
@@ -186,16 +186,17 @@ void BoardController::ClearPictures(bool disableFullImage) {
     _animalFullImage->SetSprite(nullptr);
     if (disableFullImage) _animalFullImage->SetEnabled(false);
   }
-  if (_nextButton) SetActive(&_nextButton->Object(), false);
-  SetActive(_lightEffect.Get(), false);
+  if (_nextButton) SetActiveFlag(&_nextButton->Object(), false);
+  SetActiveFlag(_lightEffect.Get(), false);
 }
 
 void BoardController::ShowCompletion(bool v) {
-  if (_animalBackgroundImage) SetActive(&_animalBackgroundImage->Object(), !v);
+  if (_animalBackgroundImage) SetActiveFlag(&_animalBackgroundImage->Object(), !v);
   ShowDropBoard(!v);
   if (v && _animationSoundAndAnimationPlayer)
     BeforeFinishedAnimal(*_animationSoundAndAnimationPlayer);
-  if (_animationSoundAndAnimationPlayer) SetActive(&_animationSoundAndAnimationPlayer->Object(), v);
+  if (_animationSoundAndAnimationPlayer)
+    SetActiveFlag(&_animationSoundAndAnimationPlayer->Object(), v);
   if (v) {
     // Whatever is left on the boards stays where it is: a late drop can no longer reach the
     // controller and interrupt the dog's clap or walk-out.
@@ -211,22 +212,22 @@ void BoardController::ShowCompletion(bool v) {
     t.SetLocalScale(1.f);
     t.SetLocalPosition({0.f, 0.f});
   }
-  if (_nextButton) SetActive(&_nextButton->Object(), v);
-  SetActive(_lightEffect.Get(), v);
+  if (_nextButton) SetActiveFlag(&_nextButton->Object(), v);
+  SetActiveFlag(_lightEffect.Get(), v);
 }
 
 void BoardController::HandleNextLevelButtonClicked() {
-  if (_levelCompleted.Value()) _nextLevelRequested.SetValue(true);
+  if (levelCompleted_.Value()) nextLevelRequested_.SetValue(true);
 }
 
 engine::AsyncOp<> BoardController::DelayForLevelExited() {
   float elapsed = 0.f;
   const float limit = C::DogMoveOutTime;
-  while (_levelCompleted.Value() && _nextLevelRequested.Value() && elapsed < limit) {
+  while (levelCompleted_.Value() && nextLevelRequested_.Value() && elapsed < limit) {
     elapsed += static_cast<float>(GetEngine().GetTime().DeltaTime());
     co_await engine::NextFrame();
   }
-  if (_levelCompleted.Value() && _nextLevelRequested.Value()) _levelExited.SetValue(true);
+  if (levelCompleted_.Value() && nextLevelRequested_.Value()) levelExited_.SetValue(true);
 }
 
 }  // namespace game

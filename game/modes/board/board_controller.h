@@ -45,11 +45,11 @@ class BoardController : public engine::Component {
     engine::Image* animalFullImage = nullptr;
   };
 
-  engine::ObservableValue<bool>& GameStarted() { return _gameStarted; }
-  engine::ObservableValue<bool>& LevelCompleted() { return _levelCompleted; }
-  engine::ObservableValue<bool>& NextLevelRequested() { return _nextLevelRequested; }
-  engine::ObservableValue<bool>& LevelExited() { return _levelExited; }
-  engine::ObservableValue<float>& WaitTime() { return _waitTime; }
+  engine::ObservableValue<bool>& GameStarted() { return gameStarted_; }
+  engine::ObservableValue<bool>& LevelCompleted() { return levelCompleted_; }
+  engine::ObservableValue<bool>& NextLevelRequested() { return nextLevelRequested_; }
+  engine::ObservableValue<bool>& LevelExited() { return levelExited_; }
+  engine::ObservableValue<float>& WaitTime() { return waitTime_; }
 
   /// True until the cat's introduction has been played once for this mode and the selected
   /// location; kept in the prefs store under "<controller class>-<location>".
@@ -65,7 +65,7 @@ class BoardController : public engine::Component {
 
  protected:
   /// `className` names the controller in its first-play key.
-  explicit BoardController(std::string className) : _className(std::move(className)) {}
+  explicit BoardController(std::string className) : className_(std::move(className)) {}
   void ConfigureCharacters(const Characters& def);
 
   /// The subscriptions of the shared flow, then the dog to its entry point.
@@ -115,7 +115,7 @@ class BoardController : public engine::Component {
   void ShowCompletion(bool completed);
   std::string FirstPlayKey() const;
 
-  std::string _className;
+  std::string className_;
   engine::Ref<DogAnimationController> _dogAnimationController;
   engine::Ref<CatAnimationController> _catAnimationController;
   engine::Ref<engine::Button> _nextButton;
@@ -124,11 +124,11 @@ class BoardController : public engine::Component {
   engine::Ref<engine::Image> _animalBackgroundImage;
   engine::Ref<engine::Image> _animalFullImage;
 
-  engine::ObservableValue<bool> _gameStarted{false};
-  engine::ObservableValue<bool> _levelCompleted{false};
-  engine::ObservableValue<bool> _nextLevelRequested{false};
-  engine::ObservableValue<bool> _levelExited{false};
-  engine::ObservableValue<float> _waitTime{0.f};
+  engine::ObservableValue<bool> gameStarted_{false};
+  engine::ObservableValue<bool> levelCompleted_{false};
+  engine::ObservableValue<bool> nextLevelRequested_{false};
+  engine::ObservableValue<bool> levelExited_{false};
+  engine::ObservableValue<float> waitTime_{0.f};
 };
 
 }  // namespace game

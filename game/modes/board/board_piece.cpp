@@ -30,7 +30,7 @@ void BoardPiece::FollowUnlocked(engine::ObservableValue<bool>& unlocked) {
 }
 
 void BoardPiece::HandleUnlocked(bool unlocked) {
-  if (unlocked) Object().SetActive(false);
+  if (unlocked) Object().SetActiveFlag(false);
 }
 
 void BoardPiece::HandleDropMatch() {
@@ -57,14 +57,14 @@ void BoardPiece::Start() {
   if (!_dragDropItemMatch) return;
   _dragDropItemMatch->onDropMatch()
       .Subscribe([this] { HandleDropMatch(); })
-      .KeepIn(_matchListeners);
+      .KeepIn(matchListeners_);
   _dragDropItemMatch->onDropNotMatch()
       .Subscribe([this] { HandleDropNotMatch(); })
-      .KeepIn(_matchListeners);
+      .KeepIn(matchListeners_);
 }
 
 void BoardPiece::OnDestroyed() {
-  _matchListeners.Dispose();
+  matchListeners_.Dispose();
   _disposables.Dispose();
 }
 

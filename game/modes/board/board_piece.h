@@ -60,7 +60,7 @@ class BoardPiece : public DragDropItem {
 
  private:
   engine::Ref<DragDropItemMatch> _dragDropItemMatch;
-  engine::SubscriptionBag _matchListeners;
+  engine::SubscriptionBag matchListeners_;
   engine::Ref<engine::Image> _mainImage;
 };
 

@@ -20,15 +20,15 @@ template <class Controller, class Data>
 class LevelTask : public GameTask {
  public:
   LevelTask(std::string name, Data taskData)
-      : _name(std::move(name)), _taskData(std::move(taskData)) {}
+      : name_(std::move(name)), _taskData(std::move(taskData)) {}
   const Data& TaskData() const { return _taskData; }
 
  protected:
   engine::AsyncOp<> OnStart(engine::CancelToken) override {
-    engine::Log::Info(_name + " OnStart");
+    engine::Log::Info(name_ + " OnStart");
     _taskController = engine::Engine::Current().Scenes().template FindComponent<Controller>();
     if (!_taskController) {
-      throw std::runtime_error(_name + ": the scene has no " + Controller::kClassName);
+      throw std::runtime_error(name_ + ": the scene has no " + Controller::kClassName);
     }
     _taskController->Clear();
     _taskController->LoadLevel(_taskData);
@@ -36,7 +36,7 @@ class LevelTask : public GameTask {
   }
 
   engine::AsyncOp<> TaskLogic(engine::CancelToken cancellationToken) override {
-    engine::Log::Info(_name + " Logic");
+    engine::Log::Info(name_ + " Logic");
     if (!_taskController) co_return;
     const engine::Ref<Controller> controller = _taskController;
     // A controller destroyed with its scene ends the wait too; the token then fails it.
@@ -44,20 +44,20 @@ class LevelTask : public GameTask {
         engine::WaitUntil([controller] { return !controller || controller->LevelExited().Value(); },
                           cancellationToken);
     co_await exited;
-    cancellationToken.ThrowIfCancelled(_name + " Logic");
+    cancellationToken.ThrowIfCancelled(name_ + " Logic");
     // Destroyed while the scene stays: the level was not played, so the run ends here rather
     // than going on as if it had been.
-    if (!controller) throw std::runtime_error(_name + ": the board controller was destroyed");
+    if (!controller) throw std::runtime_error(name_ + ": the board controller was destroyed");
   }
 
   engine::AsyncOp<> OnCompleted(engine::CancelToken) override {
-    engine::Log::Info(_name + " OnCompleted");
+    engine::Log::Info(name_ + " OnCompleted");
     if (_taskController) _taskController->Clear();
     co_return;
   }
 
  private:
-  std::string _name;
+  std::string name_;
   Data _taskData;
   engine::Ref<Controller> _taskController;
 };

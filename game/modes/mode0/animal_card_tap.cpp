@@ -14,22 +14,22 @@ void AnimalCardTap::OnTap(const engine::PointerInfo&) {
   auto* piece = Get<AnimalDragDropItem>();
   if (!piece || !piece->IsOnDragBoard().Value()) return;
   if (engine::Image* picture = piece->MainImage()) {
-    if (_wiggle) _wiggle.Stop();
+    if (wiggle_) wiggle_.Stop();
     engine::Transform* t = &picture->GetTransform();
     // Three swings that die away, back to upright.
-    _wiggle = engine::Tween::Custom(
+    wiggle_ = engine::Tween::Custom(
         picture, [] {},
         [t](float k) {
           t->SetLocalRotation(kWiggleDegrees * (1.f - k) * std::sin(k * 6.f * 3.14159265f));
         },
         kWiggleSeconds);
-    _wiggle.Eased(engine::Ease::Linear);
+    wiggle_.Eased(engine::Ease::Linear);
   }
   AnimalDragTarget* target = piece->Target();
   const AnimalConfigPtr& animal = target ? target->AnimalData().Value() : AnimalConfigPtr{};
-  if (!animal || animal->AnimalSounds().empty() || !_voice) return;
-  _voice->SetClip(animal->AnimalSounds().front());
-  _voice->Play();
+  if (!animal || animal->AnimalSounds().empty() || !voice_) return;
+  voice_->SetClip(animal->AnimalSounds().front());
+  voice_->Play();
 }
 
 }  // namespace game

@@ -16,15 +16,15 @@ class AnimalCardTap : public engine::Component, public engine::TapReceiver {
   static constexpr float kWiggleDegrees = 12.f;
 
   /// The source that says the name (a voice line that speaks at once).
-  void SetVoice(engine::AudioSource* voice) { _voice = voice; }
+  void SetVoice(engine::AudioSource* voice) { voice_ = voice; }
 
   /// Wiggles the card's picture and says the first of its animal's sounds (the spoken name in
   /// the shipped content). Only a card lying on the drag board answers.
   void OnTap(const engine::PointerInfo& e) override;
 
  private:
-  engine::Ref<engine::AudioSource> _voice;
-  engine::Tween _wiggle;
+  engine::Ref<engine::AudioSource> voice_;
+  engine::Tween wiggle_;
 };
 
 }  // namespace game

@@ -8,7 +8,7 @@ namespace game {
 
 void AnimalDragDropItem::Setup(AnimalDragTarget* data, float sizeDeltaScaleUp) {
   Rebind(sizeDeltaScaleUp);
-  _target = data;
+  target_ = data;
   if (data) {
     data->AnimalData()
         .Subscribe([this](const AnimalConfigPtr& a) { HandleUpdate(a); })

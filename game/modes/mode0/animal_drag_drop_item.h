@@ -11,7 +11,7 @@ class AnimalDragTarget;
 
 class AnimalDragDropItem : public BoardPiece {
  public:
-  AnimalDragTarget* Target() const { return _target.Get(); }
+  AnimalDragTarget* Target() const { return target_.Get(); }
 
   /// Binds the piece to `data` (dropping any earlier binding) and shows its animal.
   void Setup(AnimalDragTarget* data, float sizeDeltaScaleUp = 1.f);
@@ -24,7 +24,7 @@ class AnimalDragDropItem : public BoardPiece {
   void ReportMiss() override;
 
  private:
-  engine::Ref<AnimalDragTarget> _target;
+  engine::Ref<AnimalDragTarget> target_;
 };
 
 }  // namespace game

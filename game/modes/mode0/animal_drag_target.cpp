@@ -5,7 +5,7 @@
 namespace game {
 
 void AnimalDragTarget::OnCreated() {
-  KeepIn(_unlocked.Subscribe([this](const bool& unlocked) {
+  KeepIn(unlocked_.Subscribe([this](const bool& unlocked) {
     if (_mainImage) {
       _mainImage->SetMaterial(unlocked ? engine::Material::Default : _fillColorMat);
     }
@@ -14,8 +14,8 @@ void AnimalDragTarget::OnCreated() {
 }
 
 void AnimalDragTarget::Setup(AnimalConfigPtr input, float sizeDeltaScaleUp) {
-  _animalData.SetValue(std::move(input));
-  UpdateView(_animalData.Value(), sizeDeltaScaleUp);
+  animalData_.SetValue(std::move(input));
+  UpdateView(animalData_.Value(), sizeDeltaScaleUp);
 }
 
 void AnimalDragTarget::UpdateView(const AnimalConfigPtr& animalData, float sizeDeltaScaleUp) {

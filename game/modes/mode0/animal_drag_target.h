@@ -14,9 +14,9 @@ namespace game {
 class AnimalDragTarget : public engine::Component {
  public:
   /// The animal shown; starts empty.
-  engine::ObservableValue<AnimalConfigPtr>& AnimalData() { return _animalData; }
+  engine::ObservableValue<AnimalConfigPtr>& AnimalData() { return animalData_; }
   /// True once the right piece was dropped here; starts false and never goes back.
-  engine::ObservableValue<bool>& Unlocked() { return _unlocked; }
+  engine::ObservableValue<bool>& Unlocked() { return unlocked_; }
 
   /// Shows `input`, its picture at native size times `sizeDeltaScaleUp`.
   void Setup(AnimalConfigPtr input, float sizeDeltaScaleUp = 1.f);
@@ -34,8 +34,8 @@ class AnimalDragTarget : public engine::Component {
 
  private:
   engine::Material _fillColorMat = engine::Material::Silhouette;
-  engine::ObservableValue<AnimalConfigPtr> _animalData{nullptr};
-  engine::ObservableValue<bool> _unlocked{false};
+  engine::ObservableValue<AnimalConfigPtr> animalData_{nullptr};
+  engine::ObservableValue<bool> unlocked_{false};
   engine::Ref<engine::Image> _mainImage;
 };
 

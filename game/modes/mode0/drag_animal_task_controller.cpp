@@ -15,7 +15,7 @@ void DragAnimalTaskController::Configure(const Def& def) {
 void DragAnimalTaskController::LoadLevel(DragAnimalTaskData data) {
   Clear();
   _levelData = std::move(data);
-  _hasLevelData = true;
+  hasLevelData_ = true;
   Setup();
   StartLevel();
 }
@@ -27,7 +27,7 @@ void DragAnimalTaskController::Clear() {
 }
 
 engine::AsyncOp<> DragAnimalTaskController::BuildBoard() {
-  if (_hasLevelData && _levelData.ChosenAnimal) {
+  if (hasLevelData_ && _levelData.ChosenAnimal) {
     SetupChoosenOneAnimal(_levelData.ChosenAnimal);
     for (const auto& a : _levelData.OtherAnimals) SetupAnimal(a);
   }
@@ -43,7 +43,7 @@ void DragAnimalTaskController::SetupChoosenOneAnimal(const AnimalConfigPtr& data
   const float s = FitAnimal(data);
   if (AnimalDragTarget* target = AddAnimal(data, s)) {
     _chosenOne = target;
-    target->Object().SetActive(true);
+    target->Object().SetActiveFlag(true);
   }
 }
 
@@ -56,7 +56,7 @@ void DragAnimalTaskController::SetupAnimal(const AnimalConfigPtr& data) {
     s = w <= h ? w : h;
   }
   // The other animals' targets are never drawn, but keep their positions.
-  if (AnimalDragTarget* target = AddAnimal(data, s)) target->Object().SetActive(false);
+  if (AnimalDragTarget* target = AddAnimal(data, s)) target->Object().SetActiveFlag(false);
 }
 
 AnimalDragTarget* DragAnimalTaskController::AddAnimal(const AnimalConfigPtr& data, float s) {
@@ -70,7 +70,7 @@ AnimalDragTarget* DragAnimalTaskController::AddAnimal(const AnimalConfigPtr& dat
   if (!piece) return target;
   piece->Setup(target, s);
   piece->GetTransform().SetPosition(target->GetTransform().Position());
-  piece->Object().SetActive(true);
+  piece->Object().SetActiveFlag(true);
   piece->PutOnDragBoard();
   _dragItems.emplace_back(piece);
   return target;
@@ -87,11 +87,11 @@ void DragAnimalTaskController::Unlock(AnimalDragTarget* dragTarget) {
 }
 
 void DragAnimalTaskController::ShowDropBoard(bool visible) {
-  if (_dragTargetContainer) _dragTargetContainer->SetActive(visible);
+  if (_dragTargetContainer) _dragTargetContainer->SetActiveFlag(visible);
 }
 
 AnimalConfigPtr DragAnimalTaskController::LevelAnimal() const {
-  return _hasLevelData ? _levelData.ChosenAnimal : nullptr;
+  return hasLevelData_ ? _levelData.ChosenAnimal : nullptr;
 }
 
 void DragAnimalTaskController::ForEachPiece(const std::function<void(DragDropItem&)>& f) {

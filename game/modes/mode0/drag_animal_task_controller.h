@@ -47,7 +47,7 @@ class DragAnimalTaskController : public BoardController {
   AnimalDragTarget* AddAnimal(const AnimalConfigPtr& data, float s);
 
   DragAnimalTaskData _levelData;
-  bool _hasLevelData = false;
+  bool hasLevelData_ = false;
   std::vector<engine::Ref<AnimalDragTarget>> _dragTargets;
   engine::Ref<AnimalDragTarget> _chosenOne;
   std::vector<engine::Ref<AnimalDragDropItem>> _dragItems;

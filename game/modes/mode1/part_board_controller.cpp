@@ -33,7 +33,7 @@ void PartBoardController::LoadLevel(DragAnimalPartTaskData data) {
 
 void PartBoardController::Clear() {
   _delayedDragItems.clear();
-  ClearPictures(_disableFullImageOnClear);
+  ClearPictures(disableFullImageOnClear_);
   DestroyAll(_dragTargets);
   DestroyAll(_dragItems);
 }
@@ -78,7 +78,7 @@ engine::AsyncOp<> PartBoardController::BuildBoard() {
   for (auto& piece : _delayedDragItems) {
     if (!piece) continue;
     if (_dragItemContainer) piece->Object().SetParent(_dragItemContainer.Get(), true);
-    piece->Object().SetActive(false);
+    piece->Object().SetActiveFlag(false);
     piece->IsOnDragBoard().SetValue(true);
   }
   UpdateOnPlayData();
@@ -98,13 +98,13 @@ void PartBoardController::SetupAnimalPart(const AnimalPartConfig& data) {
   if (!piece) return;
   piece->Setup(target, _referenceSizeDeltaScaleUp);
   piece->GetTransform().SetPosition(target->GetTransform().Position());
-  piece->Object().SetActive(true);
+  piece->Object().SetActiveFlag(true);
   _delayedDragItems.emplace_back(piece);
 }
 
 int PartBoardController::GetOnPlayCount() const {
   return static_cast<int>(std::count_if(_dragItems.begin(), _dragItems.end(), [](const auto& p) {
-    return p && p->Object().ActiveSelf();
+    return p && p->Object().ActiveFlag();
   }));
 }
 
@@ -113,7 +113,7 @@ void PartBoardController::UpdateOnPlayData() {
     engine::Ref<PartPiece> piece = _delayedDragItems.front();
     _delayedDragItems.pop_front();
     if (!piece) continue;
-    piece->Object().SetActive(true);
+    piece->Object().SetActiveFlag(true);
     _dragItems.push_back(piece);
   }
 }
@@ -134,7 +134,7 @@ void PartBoardController::UnlockPart(PartTarget* dragTarget) {
 }
 
 void PartBoardController::ShowDropBoard(bool visible) {
-  if (_dragTargetContainerRoot) _dragTargetContainerRoot->SetActive(visible);
+  if (_dragTargetContainerRoot) _dragTargetContainerRoot->SetActiveFlag(visible);
 }
 
 AnimalConfigPtr PartBoardController::LevelAnimal() const { return _levelData.AnimalConfig; }

@@ -55,7 +55,7 @@ class PartBoardController : public BoardController {
  protected:
   /// `disableFullImageOnClear`: whether Clear also disables the full picture's component.
   PartBoardController(std::string className, bool disableFullImageOnClear)
-      : BoardController(std::move(className)), _disableFullImageOnClear(disableFullImageOnClear) {}
+      : BoardController(std::move(className)), disableFullImageOnClear_(disableFullImageOnClear) {}
   void ConfigureBoard(const Def& def);
 
   virtual PartTarget* CreateTarget(engine::SceneObject& parent) = 0;
@@ -72,7 +72,7 @@ class PartBoardController : public BoardController {
   void SetupAnimalPart(const AnimalPartConfig& data);
   void PlayRootState(const char* state);
 
-  bool _disableFullImageOnClear;
+  bool disableFullImageOnClear_;
   DragAnimalPartTaskData _levelData;
   std::vector<engine::Ref<PartTarget>> _dragTargets;
   std::vector<engine::Ref<PartPiece>> _dragItems;
@@ -95,8 +95,8 @@ class PartBoardOf : public PartBoardController {
 
   void Configure(const Def& def) {
     ConfigureBoard(def);
-    _targetTemplate = def.targetTemplate;
-    _pieceTemplate = def.pieceTemplate;
+    targetTemplate_ = def.targetTemplate;
+    pieceTemplate_ = def.pieceTemplate;
   }
   /// A piece was dropped on its own place.
   void Unlock(Target* dragTarget) { UnlockPart(dragTarget); }
@@ -104,15 +104,15 @@ class PartBoardOf : public PartBoardController {
  protected:
   using PartBoardController::PartBoardController;
   PartTarget* CreateTarget(engine::SceneObject& parent) override {
-    return _targetTemplate.CreateUnder(parent);
+    return targetTemplate_.CreateUnder(parent);
   }
   PartPiece* CreatePiece(engine::SceneObject& parent) override {
-    return _pieceTemplate.CreateUnder(parent);
+    return pieceTemplate_.CreateUnder(parent);
   }
 
  private:
-  engine::Template<Target> _targetTemplate;
-  engine::Template<Piece> _pieceTemplate;
+  engine::Template<Target> targetTemplate_;
+  engine::Template<Piece> pieceTemplate_;
 };
 
 }  // namespace game

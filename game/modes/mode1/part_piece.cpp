@@ -7,7 +7,7 @@ namespace game {
 
 void PartPiece::Setup(PartTarget* data, float sizeDeltaScaleUp) {
   Rebind(sizeDeltaScaleUp);
-  _target = data;
+  target_ = data;
   if (data) {
     data->AnimalPartData()
         .Subscribe([this](const AnimalPartConfig* const& p) { HandleUpdate(p); })

@@ -11,7 +11,7 @@ namespace game {
 
 class PartPiece : public BoardPiece {
  public:
-  PartTarget* Target() const { return _target.Get(); }
+  PartTarget* Target() const { return target_.Get(); }
 
   /// Binds the piece to `data` (dropping every subscription to an earlier place): the piece
   /// shows the part and is hidden once the place is unlocked, both at once.
@@ -26,7 +26,7 @@ class PartPiece : public BoardPiece {
   void ReportMiss() override;
 
  private:
-  engine::Ref<PartTarget> _target;
+  engine::Ref<PartTarget> target_;
 };
 
 }  // namespace game

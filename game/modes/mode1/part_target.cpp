@@ -5,7 +5,7 @@
 namespace game {
 
 void PartTarget::OnCreated() {
-  KeepIn(_unlocked.Subscribe([this](const bool& unlocked) {
+  KeepIn(unlocked_.Subscribe([this](const bool& unlocked) {
     if (_mainImage) ShowUnlocked(*_mainImage, unlocked);
   }),
          *this);
@@ -13,8 +13,8 @@ void PartTarget::OnCreated() {
 
 void PartTarget::Setup(const AnimalPartConfig* input, engine::SceneObject* backgroundRectTransform,
                        float sizeDeltaScaleUp) {
-  _animalPartData.SetValue(input);
-  UpdateView(_animalPartData.Value(), backgroundRectTransform, sizeDeltaScaleUp);
+  animalPartData_.SetValue(input);
+  UpdateView(animalPartData_.Value(), backgroundRectTransform, sizeDeltaScaleUp);
 }
 
 void PartTarget::UpdateView(const AnimalPartConfig* animalPartData,

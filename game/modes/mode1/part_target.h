@@ -16,10 +16,10 @@ class PartTarget : public engine::Component {
  public:
   /// The part shown (a record of the animal's content asset); starts empty.
   const engine::ObservableValue<const AnimalPartConfig*>& AnimalPartData() const {
-    return _animalPartData;
+    return animalPartData_;
   }
   /// True once the right piece was dropped here; starts false and never goes back.
-  engine::ObservableValue<bool>& Unlocked() { return _unlocked; }
+  engine::ObservableValue<bool>& Unlocked() { return unlocked_; }
 
   /// Shows `input` and moves the place onto the background (see UpdateView).
   void Setup(const AnimalPartConfig* input, engine::SceneObject* backgroundRectTransform,
@@ -45,8 +45,8 @@ class PartTarget : public engine::Component {
   virtual void ShowUnlocked(engine::Image& picture, bool unlocked) = 0;
 
  private:
-  engine::ObservableValue<const AnimalPartConfig*> _animalPartData{nullptr};
-  engine::ObservableValue<bool> _unlocked{false};
+  engine::ObservableValue<const AnimalPartConfig*> animalPartData_{nullptr};
+  engine::ObservableValue<bool> unlocked_{false};
   engine::Ref<engine::Image> _mainImage;
 };
 

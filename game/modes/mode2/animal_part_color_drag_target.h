@@ -14,7 +14,7 @@ class AnimalPartColorDragTarget : public PartTarget {
  public:
   /// The part's colour: (0, 0, 0, 0) until the board sets it once, right after Setup. The place
   /// reads it only when Unlocked changes.
-  const engine::ObservableValue<engine::Color>& Color() const { return _color; }
+  const engine::ObservableValue<engine::Color>& Color() const { return color_; }
 
   /// The paint variant where the content has one.
   engine::SpritePtr Picture(const AnimalPartConfig& part) const override {
@@ -23,12 +23,12 @@ class AnimalPartColorDragTarget : public PartTarget {
 
  protected:
   void ShowUnlocked(engine::Image& picture, bool unlocked) override {
-    picture.SetColor(unlocked ? _color.Value() : engine::Color::White());
+    picture.SetColor(unlocked ? color_.Value() : engine::Color::White());
   }
 
  private:
   friend class DragAnimalPartColorTaskController;
-  engine::ObservableValue<engine::Color> _color{engine::Color{0.f, 0.f, 0.f, 0.f}};
+  engine::ObservableValue<engine::Color> color_{engine::Color{0.f, 0.f, 0.f, 0.f}};
 };
 
 }  // namespace game

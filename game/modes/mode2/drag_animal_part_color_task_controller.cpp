@@ -12,7 +12,7 @@ void DragAnimalPartColorTaskController::OnTargetCreated(PartTarget& target) {
   if (!place) return;
   engine::Color c = GetEngine().GetRandom().ColorHsv(0.f, 1.f, 0.5f, 1.f, 0.5f, 1.f);
   c.a = 1.f;
-  place->_color.SetValue(c);
+  place->color_.SetValue(c);
 }
 
 void DragAnimalPartColorTaskController::BeforeFinishedAnimal(

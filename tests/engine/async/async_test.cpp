@@ -162,11 +162,11 @@ TEST_F(Async, RoutinesStopByNameAndWhenDisabled) {
   EXPECT_EQ(owner.ticks, 4);
   EXPECT_EQ(Counted::alive, 0);
   owner.StartRoutine("loop", owner.Loop());
-  owner.Object().SetActive(false);
+  owner.Object().SetActiveFlag(false);
   Step(3);
   EXPECT_EQ(owner.ticks, 4);
   EXPECT_FALSE(owner.IsRoutineRunning("loop"));
-  owner.Object().SetActive(true);
+  owner.Object().SetActiveFlag(true);
   owner.StartRoutine("self", owner.SelfStopping());
   Step(5);
   EXPECT_EQ(owner.ticks, 5);

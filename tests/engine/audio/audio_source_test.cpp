@@ -120,7 +120,7 @@ TEST_P(AudioSourceSilenceTest, EndsTheClipAndEveryOneShot) {
       s.SetEnabled(false);
       break;
     case Silencer::DeactivateObject:
-      s.Object().SetActive(false);
+      s.Object().SetActiveFlag(false);
       break;
     case Silencer::DestroyComponent:
       SceneObject::Destroy(&s);

@@ -15,7 +15,7 @@ class ObjectPathTest : public testing_support::EngineTest {
     for (const char* board : {"Board", "Board"}) {
       engine::SceneObject& b = canvas.CreateChild(board);
       b.CreateChild("Slot");
-      b.CreateChild("Slot").SetActive(false);
+      b.CreateChild("Slot").SetActiveFlag(false);
     }
     engine::SceneObject& kept = CurrentScene().CreateObject("Curtain");
     kept.KeepAcrossSceneLoads();

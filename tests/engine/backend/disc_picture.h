@@ -22,7 +22,7 @@ inline std::vector<std::uint8_t> DiscPixels(int size) {
       p[0] = static_cast<std::uint8_t>(255 * x / (size - 1));
       p[1] = static_cast<std::uint8_t>(255 * y / (size - 1));
       p[2] = 160;
-      p[3] = static_cast<std::uint8_t>(255.f * engine::Clamp01((1.f - d) * 4.f));
+      p[3] = static_cast<std::uint8_t>(255.f * engine::ClampToUnit((1.f - d) * 4.f));
     }
   }
   return rgba;

@@ -44,10 +44,10 @@ TEST_F(Lifecycle, HooksRunInOrderAcrossFrames) {
   Step();
   EXPECT_EQ(g_calls.back(), "r.Start");
   EXPECT_EQ(r.updates, 1);
-  o.SetActive(false);
+  o.SetActiveFlag(false);
   Step();
   EXPECT_EQ(r.updates, 1) << "an inactive object's components do not update";
-  o.SetActive(true);
+  o.SetActiveFlag(true);
   SceneObject::Destroy(&o);
   EXPECT_EQ(g_calls,
             (std::vector<std::string>{"r.OnCreated", "r.OnActivated", "r.Start", "r.OnDeactivated",
@@ -56,11 +56,11 @@ TEST_F(Lifecycle, HooksRunInOrderAcrossFrames) {
 
 TEST_F(Lifecycle, InactiveObjectDefersOnCreatedUntilActivated) {
   SceneObject& parent = CurrentScene().CreateObject("p");
-  parent.SetActive(false);
+  parent.SetActiveFlag(false);
   SceneObject& child = parent.CreateChild("c");
   child.Add<Recorder>();
   EXPECT_TRUE(g_calls.empty());
-  parent.SetActive(true);
+  parent.SetActiveFlag(true);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnCreated", "r.OnActivated"}));
 }
 
@@ -147,7 +147,7 @@ TEST_F(Lifecycle, FindComponentSkipsInactiveUnlessAsked) {
   SceneObject& o = CurrentScene().CreateObject("o");
   SceneObject& c = o.CreateChild("c");
   c.Add<Recorder>();
-  c.SetActive(false);
+  c.SetActiveFlag(false);
   EXPECT_EQ(o.FindInSubtree<Recorder>(), nullptr);
   EXPECT_NE(o.FindInSubtree<Recorder>(true), nullptr);
   EXPECT_EQ(engine_.Scenes().FindComponent<Recorder>(), nullptr);

@@ -97,11 +97,11 @@ TEST(ObservableValue, DefaultConstructedHoldsDefaultValue) {
 // The way components use it: a private member, exposed as a read-only property.
 class Board {
  public:
-  ReadOnlyObservableValue<bool> GameStarted() const { return _gameStarted.ReadOnly(); }
-  void Start() { _gameStarted.SetValue(true); }
+  ReadOnlyObservableValue<bool> GameStarted() const { return gameStarted_.ReadOnly(); }
+  void Start() { gameStarted_.SetValue(true); }
 
  private:
-  ObservableValue<bool> _gameStarted{false};
+  ObservableValue<bool> gameStarted_{false};
 };
 
 TEST(ObservableValue, UsableAsMemberBehindReadOnlyAccessor) {

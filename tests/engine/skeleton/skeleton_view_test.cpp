@@ -67,10 +67,10 @@ TEST_F(SkeletonViewTest, AdvancesWithGameTimeOnlyWhileShown) {
   PlaybackHandle walk = view->PlayAnimation(0, "Walk", true);
   Step(6);
   EXPECT_NEAR(walk.TimeOnTrack(), 0.1f, 1e-4f);
-  figure->SetActive(false);
+  figure->SetActiveFlag(false);
   Step(30);
   EXPECT_NEAR(walk.TimeOnTrack(), 0.1f, 1e-4f) << "a hidden view does not advance";
-  figure->SetActive(true);
+  figure->SetActiveFlag(true);
   engine_.GetTime().SetTimeScale(0.0);
   Step(30);
   EXPECT_NEAR(walk.TimeOnTrack(), 0.1f, 1e-4f) << "paused game time";

@@ -18,7 +18,7 @@ class CanvasScalerFactor : public ::testing::TestWithParam<ScalerCase> {};
 
 TEST_P(CanvasScalerFactor, BlendsWidthAndHeightLogarithmically) {
   engine::CanvasFitter s;
-  s.matchWidthOrHeight = GetParam().match;
+  s.heightWeight = GetParam().match;
   EXPECT_NEAR(s.ScaleFactor({GetParam().w, GetParam().h}), GetParam().expected, 1e-4f);
 }
 
@@ -40,7 +40,7 @@ class CanvasTest : public ui_test::UiTest {};
 TEST_F(CanvasTest, LaysOutOverTheScreenAndAnchorsChildren) {
   engine_.Settings().screenWidth = 2400;  // 20:9 phone, match height
   engine_.Settings().screenHeight = 1080;
-  canvasObject_->Get<engine::CanvasFitter>()->matchWidthOrHeight = 1.f;
+  canvasObject_->Get<engine::CanvasFitter>()->heightWeight = 1.f;
   engine::SceneObject& corner = canvasObject_->CreateChild("TopRight");
   corner.GetTransform().SetAnchors({1.f, 1.f}, {1.f, 1.f});
   corner.GetTransform().SetAnchoredPosition({-100, -100});
@@ -56,11 +56,11 @@ TEST_F(CanvasTest, DrawListFollowsHierarchyAndSortOrderAndSkipsHidden) {
   auto& b = AddImage("B", {200, 100}, {10, 10});
   AddImage("A1", {0, 0}, {5, 5}, &a.Object());
   auto& hidden = AddImage("Hidden", {0, 0}, {5, 5});
-  hidden.Object().SetActive(false);
+  hidden.Object().SetActiveFlag(false);
   b.SetEnabled(false);
   engine::SceneObject& topRoot = CurrentScene().CreateObject("Top");
   auto& topCanvas = topRoot.Add<engine::Canvas>();
-  topCanvas.sortOrder = 5;
+  topCanvas.drawOrder = 5;
   engine::SceneObject& over = topRoot.CreateChild("Over");
   over.Add<engine::Image>();
   std::vector<std::string> names;
@@ -68,7 +68,7 @@ TEST_F(CanvasTest, DrawListFollowsHierarchyAndSortOrderAndSkipsHidden) {
     names.push_back(g.drawable->Object().Name());
   EXPECT_EQ(names, (std::vector<std::string>{"A", "A1", "Over"}));
   // Canvas with the higher sort order moves behind when lowered below.
-  topCanvas.sortOrder = -1;
+  topCanvas.drawOrder = -1;
   names.clear();
   for (const auto& g : engine::CollectDrawables(engine_))
     names.push_back(g.drawable->Object().Name());
@@ -104,7 +104,7 @@ TEST_F(CanvasTest, ImageQuadCoversItsRotatedScaledRect) {
   EXPECT_FALSE(img.HitTest({560, 400})) << "inside the unrotated rectangle only";
 }
 
-TEST_F(CanvasTest, SetNativeSizeAndPreserveAspect) {
+TEST_F(CanvasTest, SizeToPictureAndKeepAspect) {
   auto tex = engine::Texture::Create(64, 32, std::vector<std::uint8_t>(64 * 32 * 4, 255));
   auto& img = AddImage("A", {500, 500}, {10, 10});
   img.SetSprite(engine::Sprite::FromTexture(tex));

@@ -31,7 +31,7 @@ class LoadingCanvasTest : public testing_support::EngineTest {
     engine::SceneObject& view = root.CreateChild("View");
     auto& figure = view.CreateChild("Figure").Add<engine::SkeletonView>();
     figure.LoadSkeleton("skeleton/test_dog.json");
-    view.SetActive(false);
+    view.SetActiveFlag(false);
     if (withAnimation && open.Empty()) open = figure.FindAnimation("Idle_1");
     figure_ = &figure;
     return root.Add<LoadingCanvas>(LoadingCanvas::Def{&view, {&figure}, open});

@@ -67,7 +67,7 @@ class InGameMenuTest : public MenusTest {
       home = &MakeButton(panel, "Home");
       level = &MakeButton(panel, "Level");
       outside = &MakeButton(panel, "Outside");
-      panel.SetActive(false);
+      panel.SetActiveFlag(false);
       this->panel = &panel;
       canvas.Add<SettingCanvasController>(
           SettingCanvasController::Def{settings, &panel, continueButton, home, level, outside});
@@ -95,12 +95,12 @@ TEST_F(InGameMenuTest, ThePanelPausesGameTimeUntilContinue) {
     flag = true;
   }(elapsed);
   settings->Press();
-  EXPECT_TRUE(panel->ActiveSelf());
+  EXPECT_TRUE(panel->ActiveFlag());
   EXPECT_EQ(TimeScale(), 0.0);
   StepSeconds(3.0);
   EXPECT_FALSE(elapsed) << "a scaled 2 s wait does not elapse while paused";
   continueButton->Press();
-  EXPECT_FALSE(panel->ActiveSelf());
+  EXPECT_FALSE(panel->ActiveFlag());
   EXPECT_EQ(TimeScale(), 1.0);
   StepSeconds(2.1);
   EXPECT_TRUE(elapsed);
@@ -111,10 +111,10 @@ TEST_F(InGameMenuTest, ThePanelClosesOnContinueOnATapOutsideAndOnTheSettingsButt
   EnterGame("Game_Mode_0");
   for (engine::Button* close : {continueButton, outside, settings}) {
     settings->Press();
-    ASSERT_TRUE(panel->ActiveSelf());
+    ASSERT_TRUE(panel->ActiveFlag());
     ASSERT_EQ(TimeScale(), 0.0);
     close->Press();
-    EXPECT_FALSE(panel->ActiveSelf()) << close->Object().Name();
+    EXPECT_FALSE(panel->ActiveFlag()) << close->Object().Name();
     EXPECT_EQ(TimeScale(), 1.0) << close->Object().Name();
   }
 }

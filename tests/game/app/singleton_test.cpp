@@ -128,7 +128,7 @@ TEST_F(SingletonTest, CreationCodeAskingForTheInstanceGetsTheOneBeingCreated) {
 TEST_F(SingletonTest, InactiveObjectsAreNotFound) {
   auto& hidden = CurrentScene().CreateObject("Hidden");
   hidden.Add<CountingService>();
-  hidden.SetActive(false);
+  hidden.SetActiveFlag(false);
   CountingService* s = CountingService::Instance();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->Object().Name(), "CountingService (Singleton)");

@@ -37,8 +37,8 @@ TEST_F(AmbientTest, RandomPlayRepeatsASingleAnimationWithOneFrameBetween) {
     }
   }
   EXPECT_EQ(plays, 5);
-  figure->SetActive(false);
-  figure->SetActive(true);
+  figure->SetActiveFlag(false);
+  figure->SetActiveFlag(true);
   StepSeconds(2.0);
   EXPECT_EQ(view->Tracks()->Current(0), last) << "not restarted by a later activation";
 }

@@ -18,7 +18,7 @@ class AnimalPlayerTest : public CharacterTest {
  protected:
   AnimalPlayerTest() {
     playerObject = &canvas->CreateChild("AnimalPlayer");
-    playerObject->SetActive(false);  // as the board keeps it during play
+    playerObject->SetActiveFlag(false);  // as the board keeps it during play
     image = &playerObject->CreateChild("Main").Add<engine::Image>();
     soundButton = &playerObject->CreateChild("Sound").Add<engine::Button>();
     animButton = &playerObject->CreateChild("Anim").Add<engine::Button>();
@@ -41,7 +41,7 @@ class AnimalPlayerTest : public CharacterTest {
                                      : nullptr;
   }
   void Show() {
-    playerObject->SetActive(true);
+    playerObject->SetActiveFlag(true);
     Step();
   }
 
@@ -62,7 +62,7 @@ TEST_F(AnimalPlayerTest, SetAnimalShowsTheStillPictureAndBuildsAHiddenFigure) {
   EXPECT_TRUE(image->Enabled());
   ASSERT_TRUE(Figure());
   EXPECT_EQ(&player->AnimationObject()->GetTransform().Parent()->Owner(), &image->Object());
-  EXPECT_FALSE(player->AnimationObject()->ActiveSelf());
+  EXPECT_FALSE(player->AnimationObject()->ActiveFlag());
   engine::SceneObject* old = player->AnimationObject();
   player->SetAnimal(Animal({}), 1.f);
   EXPECT_FALSE(old->Alive()) << "the old figure is destroyed";
@@ -112,7 +112,7 @@ TEST_F(AnimalPlayerTest, FirstTimePlayFlashesThenSoundsTheSecondClipAndMovesAtLe
   const auto first = Clip("beep_short"), second = Clip("beep_long");
   player->SetAnimal(Animal({first, second}), 1.f);
   Show();
-  EXPECT_TRUE(flash->Object().ActiveSelf()) << "the flash starts at once";
+  EXPECT_TRUE(flash->Object().ActiveFlag()) << "the flash starts at once";
   StepSeconds(0.6);
   EXPECT_EQ(player->SoundIndex(), 0);
   StepSeconds(0.1);
@@ -132,7 +132,7 @@ TEST_F(AnimalPlayerTest, FirstTimePlayFlashesThenSoundsTheSecondClipAndMovesAtLe
   EXPECT_EQ(player->AnimationIndex(), 1);
   // Rest pose as a skeletal figure; the still picture stays hidden.
   EXPECT_EQ(Figure()->Tracks()->ActiveTrackCount(), 0);
-  EXPECT_TRUE(player->AnimationObject()->ActiveSelf());
+  EXPECT_TRUE(player->AnimationObject()->ActiveFlag());
   EXPECT_FALSE(image->Enabled());
 
   soundButton->Press();
@@ -163,10 +163,10 @@ TEST_F(AnimalPlayerTest, DisablingSoonAfterEnablingStartsNothing) {
   player->SetAnimal(Animal({Clip("beep_short"), Clip("beep_long")}), 1.f);
   Show();
   StepSeconds(0.3);
-  playerObject->SetActive(false);
-  EXPECT_FALSE(hand->ActiveSelf());
-  playerObject->SetActive(true);
-  playerObject->SetActive(false);
+  playerObject->SetActiveFlag(false);
+  EXPECT_FALSE(hand->ActiveFlag());
+  playerObject->SetActiveFlag(true);
+  playerObject->SetActiveFlag(false);
   StepSeconds(8.0);
   EXPECT_EQ(player->SoundIndex(), 0);
   EXPECT_EQ(player->AnimationIndex(), 0);
@@ -178,7 +178,7 @@ TEST_F(AnimalPlayerTest, DisablingDuringTheAnimationKeepsItsTimerButNotTheButton
   player->SetAnimal(Animal({Clip("beep_long")}), 1.f);
   Show();
   StepSeconds(2.0);
-  playerObject->SetActive(false);
+  playerObject->SetActiveFlag(false);
   EXPECT_EQ(audio->Clip(), nullptr);
   EXPECT_EQ(Voices(), 0);
   StepSeconds(5.0);
@@ -191,7 +191,7 @@ TEST_F(AnimalPlayerTest, ALeftOverTimerDoesNotStopTheNextAnimalsFirstAnimation) 
   player->SetAnimal(Animal({Clip("beep_short")}), 1.f);
   Show();
   StepSeconds(2.0);  // the first animal moves from 0.69 s to 6.69 s
-  playerObject->SetActive(false);
+  playerObject->SetActiveFlag(false);
   player->SetAnimal(Animal({Clip("beep_short")}), 1.f);
   Show();  // the next animal moves from about 2.7 s to 8.7 s
   StepSeconds(5.0);
@@ -208,7 +208,7 @@ TEST_F(AnimalPlayerTest, CountersContinueForTheNextAnimal) {
   player->SetAnimal(Animal({Clip("beep_short"), Clip("beep_half")}), 1.f);
   Show();
   StepSeconds(7.0);
-  playerObject->SetActive(false);
+  playerObject->SetActiveFlag(false);
   const auto a = Clip("beep_half"), b = Clip("beep_long"), c = Clip("beep_short");
   player->SetAnimal(Animal({a, b, c}), 1.f);
   EXPECT_TRUE(image->Enabled());
@@ -228,7 +228,7 @@ TEST_F(AnimalPlayerTest, PlayAnimationForTwoSecondsThenRestPose) {
   StepSeconds(2.0);
   EXPECT_TRUE(op.IsDone());
   EXPECT_FALSE(image->Enabled());
-  EXPECT_TRUE(player->AnimationObject()->ActiveSelf());
+  EXPECT_TRUE(player->AnimationObject()->ActiveFlag());
   EXPECT_EQ(Figure()->Tracks()->ActiveTrackCount(), 0);
   EXPECT_EQ(player->AnimationIndex(), 1);
 }

@@ -88,7 +88,7 @@ class FlashTest : public CharacterTest {
     panelObject = &canvas->CreateChild("Flash");
     panel = &panelObject->Add<engine::Image>();
     panel->SetColor(engine::Color::Clear());
-    panelObject->SetActive(false);
+    panelObject->SetActiveFlag(false);
     front = &canvas->Add<FrontCanvas>(FrontCanvas::Def{panel});
   }
   engine::SceneObject* panelObject = nullptr;
@@ -99,7 +99,7 @@ class FlashTest : public CharacterTest {
 TEST_F(FlashTest, WhitensThenClearsAndEndsHidden) {
   EXPECT_EQ(FrontCanvas::Instance().Get(), front);
   front->FlashEffect();
-  EXPECT_TRUE(panelObject->ActiveSelf());
+  EXPECT_TRUE(panelObject->ActiveFlag());
   float peak = 0.f;
   for (int frame = 0; frame < 27; ++frame) {
     Step();
@@ -108,9 +108,9 @@ TEST_F(FlashTest, WhitensThenClearsAndEndsHidden) {
   EXPECT_GT(peak, 0.99f) << "opaque white at 0.45 s";
   EXPECT_LT(panel->GetColor().a, 1.f) << "and clearing from there";
   StepSeconds(0.9);
-  EXPECT_TRUE(panelObject->ActiveSelf());
+  EXPECT_TRUE(panelObject->ActiveFlag());
   StepSeconds(0.1);
-  EXPECT_FALSE(panelObject->ActiveSelf());
+  EXPECT_FALSE(panelObject->ActiveFlag());
   EXPECT_EQ(panel->GetColor(), engine::Color::Clear());
 }
 
@@ -121,24 +121,24 @@ TEST_F(FlashTest, ASecondFlashCutsInWithoutAGap) {
   EXPECT_GT(partly, 0.2f);
   EXPECT_LT(partly, 1.f);
   front->FlashEffect();
-  EXPECT_TRUE(panelObject->ActiveSelf()) << "hidden by the old flash, shown by the new one";
+  EXPECT_TRUE(panelObject->ActiveFlag()) << "hidden by the old flash, shown by the new one";
   Step();
   EXPECT_GE(panel->GetColor().a, partly) << "rises from where the first had got to";
   for (int frame = 0; frame < 80; ++frame) {
     Step();
-    ASSERT_TRUE(panelObject->ActiveSelf()) << "gap at frame " << frame;
+    ASSERT_TRUE(panelObject->ActiveFlag()) << "gap at frame " << frame;
   }
   StepSeconds(0.1);
-  EXPECT_FALSE(panelObject->ActiveSelf()) << "1.41 s after the second flash";
+  EXPECT_FALSE(panelObject->ActiveFlag()) << "1.41 s after the second flash";
 }
 
 TEST_F(FlashTest, DestroyingTheCanvasEndsTheFlashWithThePanelHidden) {
   front->FlashEffect();
   StepSeconds(0.3);
   engine::SceneObject::Destroy(front);
-  EXPECT_FALSE(panelObject->ActiveSelf());
+  EXPECT_FALSE(panelObject->ActiveFlag());
   StepSeconds(2.0);
-  EXPECT_FALSE(panelObject->ActiveSelf());
+  EXPECT_FALSE(panelObject->ActiveFlag());
   EXPECT_TRUE(log_.Lines(engine::LogLevel::Error).empty());
 }
 
@@ -146,7 +146,7 @@ TEST_F(FlashTest, AFlashWithoutPanelDoesNothingVisible) {
   front->Configure({});
   front->FlashEffect();
   StepSeconds(2.0);
-  EXPECT_FALSE(panelObject->ActiveSelf());
+  EXPECT_FALSE(panelObject->ActiveFlag());
   EXPECT_TRUE(log_.Lines().empty());
 }
 

@@ -66,8 +66,8 @@ class DogTest : public CharacterTest {
 TEST_F(DogTest, FirstFrameShowsThePlayViewAndIdlesInRandomOrder) {
   MakeDog(FullDef());
   EXPECT_EQ(dog->AnimVisibleState().Value(), State::play);
-  EXPECT_TRUE(playView->Object().ActiveSelf());
-  EXPECT_FALSE(startEndView->Object().ActiveSelf());
+  EXPECT_TRUE(playView->Object().ActiveFlag());
+  EXPECT_FALSE(startEndView->Object().ActiveFlag());
   // Every idle entry plays to its end, then one frame passes before the next one starts.
   std::string seen;
   engine::PlaybackHandle last = playView->Tracks()->Current(0);
@@ -127,7 +127,7 @@ TEST_F(DogTest, WalkInIsLinearAndOnlyTheFirstOneHasItsSound) {
     dog->SetEnterPosition();
     dog->PlayMoveIn();
     EXPECT_EQ(dog->AnimVisibleState().Value(), State::startEnd);
-    EXPECT_FALSE(playView->Object().ActiveSelf());
+    EXPECT_FALSE(playView->Object().ActiveFlag());
     EXPECT_EQ(On(*startEndView, 0), "Walk");
     Step();
     EXPECT_EQ(Voices(), walk == 0 ? 1 : 0);
@@ -142,7 +142,7 @@ TEST_F(DogTest, WalkInIsLinearAndOnlyTheFirstOneHasItsSound) {
   dog->SetPlayPosition();
   dog->PlayOpenBoard();
   EXPECT_EQ(dog->AnimVisibleState().Value(), State::play);
-  EXPECT_TRUE(playView->Object().ActiveSelf());
+  EXPECT_TRUE(playView->Object().ActiveFlag());
   EXPECT_EQ(On(*playView, 2), "OpenBoard");
 }
 
@@ -201,7 +201,7 @@ TEST_F(DogTest, ClapWithoutAnimationStillSwitchesAndSounds) {
   dog->PlayClapHand();
   Step();
   EXPECT_EQ(dog->AnimVisibleState().Value(), State::startEnd);
-  EXPECT_TRUE(startEndView->Object().ActiveSelf());
+  EXPECT_TRUE(startEndView->Object().ActiveFlag());
   EXPECT_EQ(Voices(), 1);
 }
 

@@ -41,7 +41,7 @@ engine::SpritePtr MakeShape(int shape, engine::Color c) {
         const float side = (1.7321f * std::fabs(fx) - fy - 0.9f) * 0.5f;
         d = std::max(bottom, side);
       }
-      const float a = engine::Clamp01(0.5f - d * n * 0.5f);
+      const float a = engine::ClampToUnit(0.5f - d * n * 0.5f);
       std::uint8_t* p = &px[(static_cast<std::size_t>(y) * n + x) * 4];
       p[0] = static_cast<std::uint8_t>(c.r * 255.f);
       p[1] = static_cast<std::uint8_t>(c.g * 255.f);
@@ -63,7 +63,7 @@ class DemoPiece : public engine::Component {
     const std::string name = Object().Name();
     match_ = match->onDropMatch().Subscribe([this, name] {
       engine::Log::Info("Demo match " + name);
-      Object().SetActive(false);
+      Object().SetActiveFlag(false);
       if (target) target->SetMaterial(engine::Material::Default);
     });
     miss_ = match->onDropNotMatch().Subscribe([name] { engine::Log::Info("Demo miss " + name); });
@@ -97,7 +97,7 @@ engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name,
 
 void BuildDragDemo(engine::Scene& scene) {
   engine::SceneObject& canvas = scene.CreateObject("Canvas");
-  canvas.Add<engine::CanvasFitter>().matchWidthOrHeight = 0.5f;
+  canvas.Add<engine::CanvasFitter>().heightWeight = 0.5f;
   canvas.Add<engine::Canvas>();
 
   engine::SceneObject& bg = canvas.CreateChild("Background");

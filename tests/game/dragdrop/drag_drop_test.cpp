@@ -221,7 +221,7 @@ TEST_F(InteractableCombinationTest, NoControlLeavesTheHandleAlone) {
 TEST_F(InteractableCombinationTest, SingleFlagDrivesDirectlyAndInactiveChildrenCount) {
   Piece p = MakePiece({.combiner = false, .movement = false, .scale = false});
   engine::SceneObject& child = p.object->CreateChild("Hidden");
-  child.SetActive(false);
+  child.SetActiveFlag(false);
   game::DragDropItem* childItem = nullptr;
   engine::BuildBatch([&] {
     childItem = &child.Add<game::DragDropItem>();

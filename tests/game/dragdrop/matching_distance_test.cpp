@@ -46,7 +46,7 @@ class MatchTarget : public dragdrop_test::DragDropTest {};
 TEST_F(MatchTarget, InactiveTargetStillMatchesAndDestroyedNever) {
   auto p = MakePiece();
   p.object->GetTransform().SetAnchoredPosition(kTargetAt);
-  target_->SetActive(false);
+  target_->SetActiveFlag(false);
   EXPECT_TRUE(p.match->MatchingCondition());
   engine::SceneObject::Destroy(target_);
   EXPECT_FALSE(p.match->MatchingCondition());

@@ -45,7 +45,7 @@ class PartBoardTest : public testing_support::EngineTest {
   SceneObject* Place(int i) { return Child(std::string(kRoot) + "/Places", i); }
   int ActivePieces() {
     int n = 0;
-    for (int i = 0; Piece(i); ++i) n += Piece(i)->ActiveSelf() ? 1 : 0;
+    for (int i = 0; Piece(i); ++i) n += Piece(i)->ActiveFlag() ? 1 : 0;
     return n;
   }
   /// Runs frames until `done` holds (at most `seconds`); returns the seconds it took.
@@ -59,7 +59,7 @@ class PartBoardTest : public testing_support::EngineTest {
     return waited;
   }
   double UntilOnBoard() {
-    return Until([&] { return Piece(0) && Piece(0)->ActiveSelf(); }, 20);
+    return Until([&] { return Piece(0) && Piece(0)->ActiveFlag(); }, 20);
   }
   /// Presses on `from`, moves to `to` over 20 frames and releases, as a finger would.
   void Drag(SceneObject& from, Vec2 to) { DragTouch(from.GetTransform().Position(), to); }

@@ -39,8 +39,8 @@ TEST_P(MapFittingTest, PictureAndStretchFollowTheScreen) {
   engine_.Settings().screenWidth = s.width;
   engine_.Settings().screenHeight = s.height;
   Step();
-  EXPECT_EQ(wide.ActiveSelf(), s.wide);
-  EXPECT_EQ(narrow.ActiveSelf(), !s.wide);
+  EXPECT_EQ(wide.ActiveFlag(), s.wide);
+  EXPECT_EQ(narrow.ActiveFlag(), !s.wide);
   EXPECT_NEAR(map.GetTransform().LocalScale().x, s.stretch, 1e-4f);
   EXPECT_FLOAT_EQ(map.GetTransform().LocalScale().y, 1.f);
 }

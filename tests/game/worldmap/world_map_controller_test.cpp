@@ -49,7 +49,7 @@ TEST_F(MapTest, TheFirst101LocationsAreUnlockedAndTheStoredFlagDecidesTheRest) {
   for (std::size_t i = 0; i < locations.size(); ++i) {
     const bool unlocked = i <= 100 || i == 103;
     EXPECT_EQ(locations[i]->Unlocked().Value(), unlocked) << i;
-    EXPECT_EQ(locations[i]->Object().Find("Lock")->ActiveSelf(), !unlocked) << i;
+    EXPECT_EQ(locations[i]->Object().Find("Lock")->ActiveFlag(), !unlocked) << i;
   }
 }
 
@@ -61,7 +61,7 @@ TEST_F(MapTest, ALockedLocationIsGreyWithItsLockAndATapOnlyLogs) {
   Step();
   LocationOnMap* locked = CurrentScene().FindComponents<LocationOnMap>()[101];
   ASSERT_FALSE(locked->Unlocked().Value());
-  EXPECT_TRUE(locked->Object().Find("Lock")->ActiveSelf());
+  EXPECT_TRUE(locked->Object().Find("Lock")->ActiveFlag());
   EXPECT_EQ(locked->Get<engine::Image>()->GetColor(), locked->lockedColor);
   locked->Get<engine::Button>()->Press();
   EXPECT_TRUE(log_.Contains("Cannot change location because it 's locked"));

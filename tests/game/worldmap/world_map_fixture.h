@@ -64,7 +64,7 @@ class WorldMapTest : public testing_support::ContentTest {
                                             }};
     auto& canvasPanel = root.Add<SelectLocationCanvas>(SelectLocationCanvas::Def{
         back, enter, &content, preview, engine::Template<>{"Page", {}}, scroll});
-    root.SetActive(false);
+    root.SetActiveFlag(false);
     return canvasPanel;
   }
 
@@ -78,7 +78,7 @@ class WorldMapTest : public testing_support::ContentTest {
   }
 
   engine::Vec2 PlayerAt() const { return player->GetTransform().Position(); }
-  bool PanelOpen() const { return panel->Object().ActiveSelf(); }
+  bool PanelOpen() const { return panel->Object().ActiveFlag(); }
   /// The previews of page `page`.
   std::vector<AnimalPreview*> Previews(std::size_t page) const {
     std::vector<AnimalPreview*> out;

@@ -110,7 +110,7 @@ TEST_F(Mode0Board, WrongDropsAnywhereLetTheCardFlyBackAndTheDogReact) {
   SceneObject* right = Card(0);
   Drag(*right, right->GetTransform().Position() + Vec2{0.f, -250.f});
   EXPECT_FALSE(board->LevelCompleted().Value());
-  EXPECT_TRUE(right->ActiveSelf());
+  EXPECT_TRUE(right->ActiveFlag());
 }
 
 TEST_F(Mode0Board, RightDropCompletesTheLevelWithinTheDropAndUnlocksTheAnimal) {
@@ -119,12 +119,12 @@ TEST_F(Mode0Board, RightDropCompletesTheLevelWithinTheDropAndUnlocksTheAnimal) {
   SceneObject* right = Card(0);
   auto* targetImage = Target()->Find("Picture")->Get<engine::Image>();
   EXPECT_EQ(targetImage->GetMaterial(), engine::Material::Silhouette);
-  EXPECT_FALSE(Find("Canvas/PlayArea/NextButton")->ActiveSelf());
+  EXPECT_FALSE(Find("Canvas/PlayArea/NextButton")->ActiveFlag());
   Find("Canvas/PlayArea/NextButton")->Get<engine::Button>()->Press();
   EXPECT_FALSE(board->NextLevelRequested().Value()) << "next before the right drop does nothing";
 
   Drag(*right, Target()->GetTransform().Position());
-  EXPECT_FALSE(right->ActiveSelf()) << "the right card hides in the drop";
+  EXPECT_FALSE(right->ActiveFlag()) << "the right card hides in the drop";
   EXPECT_EQ(targetImage->GetMaterial(), engine::Material::Default);
   EXPECT_TRUE(board->LevelCompleted().Value());
   EXPECT_TRUE(Active("Canvas/PlayArea/NextButton"));

@@ -58,13 +58,13 @@ TEST_F(Mode1Board, TheAnimalIsShownWholeShakesAndFallsApartOntoTheDragBoard) {
 
 TEST_F(Mode1Board, ARightDropColoursThePlaceAndBringsTheNextPieceAtItsOwnSlot) {
   UntilOnBoard();
-  ASSERT_FALSE(Piece(4)->ActiveSelf());
+  ASSERT_FALSE(Piece(4)->ActiveFlag());
   const Vec2 fifthSlot = Piece(4)->GetTransform().Position();
   auto* place = Place(0)->Find("Picture")->Get<engine::Image>();
   DropOnItsPlace(0);
-  EXPECT_FALSE(Piece(0)->ActiveSelf());
+  EXPECT_FALSE(Piece(0)->ActiveFlag());
   EXPECT_EQ(place->GetMaterial(), engine::Material::Default) << "in its own colours";
-  EXPECT_TRUE(Piece(4)->ActiveSelf());
+  EXPECT_TRUE(Piece(4)->ActiveFlag());
   EXPECT_EQ(Piece(4)->GetTransform().Position(), fifthSlot);
   EXPECT_FALSE(board->LevelCompleted().Value());
 }
@@ -81,7 +81,7 @@ TEST_F(Mode1Board, AWrongDropOnlyMakesTheDogReactAndThePieceFlyBack) {
   EXPECT_GT(board->WaitTime().Value(), waited) << "the idle clock runs on";
   StepSeconds(0.6);
   EXPECT_EQ(piece->GetTransform().Position(), slot);
-  EXPECT_TRUE(piece->ActiveSelf());
+  EXPECT_TRUE(piece->ActiveFlag());
   EXPECT_EQ(Place(4)->Find("Picture")->Get<engine::Image>()->GetMaterial(),
             engine::Material::WhiteFill);
 }
@@ -94,7 +94,7 @@ class Mode1SixParts : public Mode1Board {
 TEST_F(Mode1SixParts, TheCatCheersAfterEveryThirdRightDropAndTheSixthCompletes) {
   UntilOnBoard();
   for (int i = 0; i < 6; ++i) {
-    ASSERT_TRUE(Piece(i)->ActiveSelf()) << i;
+    ASSERT_TRUE(Piece(i)->ActiveFlag()) << i;
     EXPECT_LE(ActivePieces(), 4);
     DropOnItsPlace(i);
     const bool cheers = i == 2 || i == 5;
@@ -104,8 +104,8 @@ TEST_F(Mode1SixParts, TheCatCheersAfterEveryThirdRightDropAndTheSixthCompletes) 
     StepSeconds(3);  // the cheer is over
   }
   EXPECT_EQ(engine::Prefs().GetInt("animal_unlocked:Game_Mode_1_Map_Home_Sheep"), 1);
-  EXPECT_FALSE(Find(kRoot)->ActiveSelf());
-  EXPECT_TRUE(Find("Canvas/PlayArea/NextButton")->ActiveSelf());
+  EXPECT_FALSE(Find(kRoot)->ActiveFlag());
+  EXPECT_TRUE(Find("Canvas/PlayArea/NextButton")->ActiveFlag());
 }
 
 class PartPlace : public testing_support::EngineTest {};
@@ -137,9 +137,9 @@ TEST_F(PartPlace, APieceBoundAgainHearsOnlyItsNewPlace) {
   piece.Setup(&second);
   EXPECT_EQ(matcher.dragTargetTransform.Get(), &second.Object());
   first.Unlocked().SetValue(true);
-  EXPECT_TRUE(pieceObject.ActiveSelf()) << "the first place no longer reaches the piece";
+  EXPECT_TRUE(pieceObject.ActiveFlag()) << "the first place no longer reaches the piece";
   second.Unlocked().SetValue(true);
-  EXPECT_FALSE(pieceObject.ActiveSelf());
+  EXPECT_FALSE(pieceObject.ActiveFlag());
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(Mode2Board, ADropPaintsThePlaceInItsPiecesColourWithinTheDrop) {
   UntilOnBoard();
   const Color pieceColor = Picture(*Piece(2)).GetColor();
   DropOnItsPlace(2);
-  EXPECT_FALSE(Piece(2)->ActiveSelf());
+  EXPECT_FALSE(Piece(2)->ActiveFlag());
   EXPECT_EQ(Picture(*Place(2)).GetColor(), pieceColor);
   EXPECT_EQ(Picture(*Place(1)).GetColor(), Color::White()) << "the others still wait";
 }
