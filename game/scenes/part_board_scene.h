@@ -14,7 +14,7 @@
 #include "game/dragdrop/drag_drop_item_movement.h"
 #include "game/dragdrop/drag_drop_item_scale.h"
 #include "game/dragdrop/finger.h"
-#include "game/modes/mode1/part_board_controller.h"
+#include "game/modes/parts/part_board_controller.h"
 #include "game/scenes/board_scene.h"
 #include "game/scenes/ui_sounds.h"
 

@@ -1,7 +1,7 @@
 // AnimalPartDragDropItem: a mode 1 piece, the part in its own colours.
 #pragma once
 
-#include "game/modes/mode1/part_piece.h"
+#include "game/modes/parts/part_piece.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "engine/render/draw_list.h"
 
-#include "game/modes/mode1/part_target.h"
+#include "game/modes/parts/part_target.h"
 
 namespace game {
 

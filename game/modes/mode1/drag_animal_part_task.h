@@ -3,7 +3,7 @@
 
 #include "game/modes/board/level_task.h"
 #include "game/modes/mode1/drag_animal_part_task_controller.h"
-#include "game/modes/mode1/drag_animal_part_task_data.h"
+#include "game/modes/parts/drag_animal_part_task_data.h"
 
 namespace game {
 

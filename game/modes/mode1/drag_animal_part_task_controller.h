@@ -4,7 +4,7 @@
 
 #include "game/modes/mode1/animal_part_drag_drop_item.h"
 #include "game/modes/mode1/animal_part_drag_target.h"
-#include "game/modes/mode1/part_board_controller.h"
+#include "game/modes/parts/part_board_controller.h"
 
 namespace game {
 

@@ -1,3 +1,1 @@
-target_link_libraries(${PZ_MODULE} ${PZ_SCOPE} engine_anim engine_async engine_core engine_reactive
-  engine_render engine_tween engine_ui game_board game_constants game_content game_dragdrop
-  game_framework)
+target_link_libraries(${PZ_MODULE} ${PZ_SCOPE} engine_render game_board game_parts)

@@ -2,7 +2,7 @@
 // bound.
 #pragma once
 
-#include "game/modes/mode1/part_piece.h"
+#include "game/modes/parts/part_piece.h"
 
 namespace game {
 

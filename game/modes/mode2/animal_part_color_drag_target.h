@@ -4,7 +4,7 @@
 
 #include "engine/core/math.h"
 
-#include "game/modes/mode1/part_target.h"
+#include "game/modes/parts/part_target.h"
 
 namespace game {
 

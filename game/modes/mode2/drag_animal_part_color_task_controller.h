@@ -3,9 +3,9 @@
 // when the piece is dropped on it.
 #pragma once
 
-#include "game/modes/mode1/part_board_controller.h"
 #include "game/modes/mode2/animal_part_color_drag_drop_item.h"
 #include "game/modes/mode2/animal_part_color_drag_target.h"
+#include "game/modes/parts/part_board_controller.h"
 
 namespace game {
 

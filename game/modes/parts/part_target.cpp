@@ -1,4 +1,4 @@
-#include "game/modes/mode1/part_target.h"
+#include "game/modes/parts/part_target.h"
 
 #include "engine/core/scene_object.h"
 

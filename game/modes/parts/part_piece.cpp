@@ -1,7 +1,7 @@
-#include "game/modes/mode1/part_piece.h"
+#include "game/modes/parts/part_piece.h"
 
 #include "game/dragdrop/drag_drop_item_match_by_distance_to_target.h"
-#include "game/modes/mode1/part_board_controller.h"
+#include "game/modes/parts/part_board_controller.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/modes/mode1/part_board_controller.h"
+#include "game/modes/parts/part_board_controller.h"
 
 #include "engine/anim/keyframe_player.h"
 #include "engine/async/awaitables.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "game/modes/board/board_piece.h"
-#include "game/modes/mode1/part_target.h"
+#include "game/modes/parts/part_target.h"
 
 namespace game {
 

@@ -9,9 +9,9 @@
 #include "engine/core/template.h"
 
 #include "game/modes/board/board_controller.h"
-#include "game/modes/mode1/drag_animal_part_task_data.h"
-#include "game/modes/mode1/part_piece.h"
-#include "game/modes/mode1/part_target.h"
+#include "game/modes/parts/drag_animal_part_task_data.h"
+#include "game/modes/parts/part_piece.h"
+#include "game/modes/parts/part_target.h"
 
 #include <deque>
 #include <vector>

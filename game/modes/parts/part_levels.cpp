@@ -1,4 +1,4 @@
-#include "game/modes/mode1/drag_animal_part_task_queue_loader.h"
+#include "game/modes/parts/part_levels.h"
 
 #include "engine/core/log.h"
 
