@@ -1,26 +1,40 @@
 # Where an installed game puts its files (under CMAKE_INSTALL_PREFIX, /usr for the package): the
-# executable in games/ as Debian keeps games, with a link in bin/ so that it is on everyone's PATH;
-# its content in share/puzzlezoo/ (found from the executable as ../share/puzzlezoo); the desktop
-# entry, the AppStream metainfo, the icons, the manual page and the licence files.
+# executable in PUZZLEZOO_INSTALL_GAMEDIR (games/, as Debian keeps games; /usr/games is on every
+# user's PATH); its content in share/puzzlezoo/ (found from the executable as ../share/puzzlezoo);
+# the desktop entry, the AppStream metainfo, the icons, the manual page and the licence files.
+# Components: "game" (the executable and what the desktop shows of it) and "data" (the content, the
+# same on every architecture), one Debian package each (cmake/package.cmake).
 include(GNUInstallDirs)
+
+set(PUZZLEZOO_INSTALL_GAMEDIR games CACHE STRING
+  "Folder under the install prefix for the executable (one level deep: the game finds its content at ../share/puzzlezoo)")
+if(NOT PUZZLEZOO_INSTALL_GAMEDIR MATCHES "^[^/]+$" OR PUZZLEZOO_INSTALL_GAMEDIR MATCHES "^\\.\\.?$")
+  message(FATAL_ERROR "PUZZLEZOO_INSTALL_GAMEDIR must be one folder under the prefix (such as games "
+    "or bin), not '${PUZZLEZOO_INSTALL_GAMEDIR}': the game finds its content at ../share/puzzlezoo")
+endif()
 
 # Installing (and so packaging) builds nothing: `make package` and the package test build the game
 # first, and the tests and benchmarks, which are not installed, need not be built for it.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME game)
 set(PZ_APP_ID org.puzzlezoo.PuzzleZoo)
 set(PZ_PACKAGING "${CMAKE_SOURCE_DIR}/packaging")
 set(PZ_DOC_DIR "${CMAKE_INSTALL_DATADIR}/doc/puzzlezoo")
 
-install(TARGETS puzzlezoo RUNTIME DESTINATION games)
-file(CREATE_LINK ../games/puzzlezoo "${CMAKE_BINARY_DIR}/bin-puzzlezoo" SYMBOLIC)
-install(FILES "${CMAKE_BINARY_DIR}/bin-puzzlezoo" DESTINATION "${CMAKE_INSTALL_BINDIR}"
-  RENAME puzzlezoo)
+install(TARGETS puzzlezoo RUNTIME DESTINATION "${PUZZLEZOO_INSTALL_GAMEDIR}" COMPONENT game)
 install(DIRECTORY "${PZ_ASSETS_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/puzzlezoo"
-  PATTERN "ATTRIBUTION.md" EXCLUDE)
+  COMPONENT data PATTERN "ATTRIBUTION.md" EXCLUDE)
 
-install(FILES "${PZ_PACKAGING}/linux/${PZ_APP_ID}.desktop"
-  DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+# The menu entry starts the executable by its full path, as installed under the prefix the
+# install runs with (CPack's /usr included), so no link on the PATH is needed for it.
+set(pz_desktop_out "${CMAKE_BINARY_DIR}/${PZ_APP_ID}.desktop")
+install(CODE "
+  file(READ \"${PZ_PACKAGING}/linux/${PZ_APP_ID}.desktop\" entry)
+  string(REGEX REPLACE \"\nExec=puzzlezoo\" \"\nExec=\${CMAKE_INSTALL_PREFIX}/${PUZZLEZOO_INSTALL_GAMEDIR}/puzzlezoo\" entry \"\${entry}\")
+  file(WRITE \"${pz_desktop_out}\" \"\${entry}\")
+" COMPONENT game)
+install(FILES "${pz_desktop_out}" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${PZ_PACKAGING}/linux/${PZ_APP_ID}.metainfo.xml"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 file(GLOB pz_icon_sizes LIST_DIRECTORIES true RELATIVE "${PZ_PACKAGING}/icons"
@@ -44,3 +58,7 @@ install(FILES "${CMAKE_BINARY_DIR}/puzzlezoo.6.gz" DESTINATION "${CMAKE_INSTALL_
 install(FILES "${PZ_PACKAGING}/debian/copyright" "${CMAKE_BINARY_DIR}/changelog.gz"
   "${PZ_ASSETS_DIR}/ATTRIBUTION.md" "${CMAKE_SOURCE_DIR}/README.md"
   DESTINATION "${PZ_DOC_DIR}")
+# Every Debian package carries its own copyright and changelog.
+install(FILES "${PZ_PACKAGING}/debian/copyright" "${CMAKE_BINARY_DIR}/changelog.gz"
+  "${PZ_ASSETS_DIR}/ATTRIBUTION.md"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/puzzlezoo-data" COMPONENT data)

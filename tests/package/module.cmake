@@ -5,7 +5,8 @@ set(pz_package_root "/tmp/puzzlezoo-package-${pz_build_hash}")
 add_dependencies(${PZ_TEST} puzzlezoo)
 target_compile_definitions(${PZ_TEST} PRIVATE
   PUZZLEZOO_PACKAGE_ROOT="${pz_package_root}" PUZZLEZOO_VERSION="${PROJECT_VERSION}"
-  PUZZLEZOO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PUZZLEZOO_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  PUZZLEZOO_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PUZZLEZOO_BUILD_DIR="${CMAKE_BINARY_DIR}"
+  PUZZLEZOO_CPACK="${CMAKE_CPACK_COMMAND}")
 add_test(NAME package_unpack COMMAND "${CMAKE_COMMAND}" -DCPACK=${CMAKE_CPACK_COMMAND}
   -DBUILD_DIR=${CMAKE_BINARY_DIR} -DROOT=${pz_package_root}
   -P "${CMAKE_CURRENT_LIST_DIR}/unpack.cmake")

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +21,7 @@ using testing_support::RunCommand;
 const fs::path kPackageRoot = PUZZLEZOO_PACKAGE_ROOT;
 const fs::path kRoot = kPackageRoot / "root";
 const fs::path kDeb = kPackageRoot / "puzzlezoo.deb";
+const fs::path kDataDeb = kPackageRoot / "puzzlezoo-data.deb";
 const fs::path kShare = kRoot / "usr/share";
 const char* const kAppId = "org.puzzlezoo.PuzzleZoo";
 
@@ -43,7 +45,9 @@ std::string DesktopValue(const std::string& entry, const std::string& key) {
 
 class PackageTest : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(fs::exists(kDeb)) << "the package_unpack step did not run"; }
+  void SetUp() override {
+    ASSERT_TRUE(fs::exists(kDeb) && fs::exists(kDataDeb)) << "the package_unpack step did not run";
+  }
   testing_support::TempDir dir_;
 };
 
@@ -62,7 +66,42 @@ TEST_F(PackageTest, PutsEveryFileWhereTheDesktopAndTheGameLook) {
   const fs::path game = kRoot / "usr/games/puzzlezoo";
   ASSERT_TRUE(fs::is_regular_file(game));
   EXPECT_NE(fs::status(game).permissions() & fs::perms::others_exec, fs::perms::none);
-  EXPECT_EQ(fs::canonical(kRoot / "usr/bin/puzzlezoo"), fs::canonical(game));
+  // Debian keeps games in /usr/games (on every user's PATH), not in /usr/bin.
+  EXPECT_FALSE(fs::exists(kRoot / "usr/bin"));
+}
+
+TEST_F(PackageTest, TheContentIsInAnArchitectureIndependentPackageTheGameDependsOn) {
+  const GameRun data = RunCommand("dpkg-deb --field " + Quoted(kDataDeb) + " Architecture");
+  EXPECT_EQ(data.output, "all\n");
+  const GameRun contents = RunCommand("dpkg-deb --contents " + Quoted(kDataDeb));
+  EXPECT_NE(contents.output.find("./usr/share/puzzlezoo/Animals/Cow.json"), std::string::npos);
+  EXPECT_EQ(contents.output.find("./usr/games/"), std::string::npos) << contents.output;
+  const GameRun game = RunCommand("dpkg-deb --field " + Quoted(kDeb) + " Depends");
+  EXPECT_NE(game.output.find(std::string("puzzlezoo-data (= ") + PUZZLEZOO_VERSION + ")"),
+            std::string::npos)
+      << game.output;
+  const GameRun gameContents = RunCommand("dpkg-deb --contents " + Quoted(kDeb));
+  EXPECT_EQ(gameContents.output.find("./usr/share/puzzlezoo/"), std::string::npos);
+}
+
+TEST_F(PackageTest, TwoBuildsOfThePackagesAreTheSameByteForByte) {
+  // Packed again a while after the setup step (so every staged file is newer) into another
+  // folder: only the changelog's date may reach the archives.
+  const fs::path again = dir_ / "again";
+  const GameRun r = RunCommand(
+      std::string("sleep 1.1 && ") + Quoted(PUZZLEZOO_CPACK) + " -G DEB --config " +
+      Quoted(fs::path(PUZZLEZOO_BUILD_DIR) / "CPackConfig.cmake") + " -B " + Quoted(again));
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const fs::path& first : {kDeb, kDataDeb}) {
+    const std::string name = first.stem().string();
+    std::vector<fs::path> built;
+    for (const auto& entry : fs::directory_iterator(again))
+      if (entry.path().filename().string().starts_with(name + "_")) built.push_back(entry.path());
+    ASSERT_EQ(built.size(), 1u) << name;
+    EXPECT_TRUE(ReadFile(first) == ReadFile(built[0]))
+        << built[0] << " differs from the first build " << first
+        << " (compare them with `diffoscope`, or `dpkg-deb -c` for the dates)";
+  }
 }
 
 TEST_F(PackageTest, DesktopEntryAndMetainfoPassTheirValidatorsAndAgree) {
@@ -75,7 +114,9 @@ TEST_F(PackageTest, DesktopEntryAndMetainfoPassTheirValidatorsAndAgree) {
   EXPECT_EQ(r.status, 0) << r.output;
 
   const std::string entry = ReadFile(desktop);
-  EXPECT_TRUE(fs::exists(kRoot / "usr/bin" / DesktopValue(entry, "Exec"))) << entry;
+  // The entry names the installed executable by its full path.
+  const std::string exec = DesktopValue(entry, "Exec");
+  EXPECT_EQ(exec, "/usr/games/puzzlezoo") << entry;
   EXPECT_TRUE(
       fs::exists(kShare / "icons/hicolor/256x256/apps" / (DesktopValue(entry, "Icon") + ".png")))
       << entry;
@@ -99,10 +140,12 @@ TEST_F(PackageTest, DesktopEntryAndMetainfoPassTheirValidatorsAndAgree) {
   EXPECT_GT(images, 0);
 }
 
-TEST_F(PackageTest, LintianFindsNoError) {
-  const GameRun r = RunCommand("lintian --fail-on error " + Quoted(kDeb));
+TEST_F(PackageTest, LintianFindsNoErrorAndNoWarning) {
+  const GameRun r =
+      RunCommand("lintian --fail-on error,warning " + Quoted(kDeb) + " " + Quoted(kDataDeb));
   EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(r.output.find("\nE: "), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("E: "), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("W: "), std::string::npos) << r.output;
 }
 
 TEST_F(PackageTest, DependsOnTheLibrariesTheGameLinks) {
@@ -116,11 +159,10 @@ TEST_F(PackageTest, DependsOnTheLibrariesTheGameLinks) {
 }
 
 TEST_F(PackageTest, PlaysTheWholeFarmFromTheInstalledRoot) {
-  // From an empty folder, through the link on the PATH, so only the executable's own place can
-  // lead it to its content.
+  // From an empty folder, so only the executable's own place can lead it to its content.
   const std::string script = testing_support::Script("mode0_farm.txt");
   const GameRun r =
-      RunCommand("cd " + Quoted(dir_.Path()) + " && " + Quoted(kRoot / "usr/bin/puzzlezoo") +
+      RunCommand("cd " + Quoted(dir_.Path()) + " && " + Quoted(kRoot / "usr/games/puzzlezoo") +
                  " --headless --verbose --scene Game_Mode_0 --seed 7 --data-dir data --script " +
                  Quoted(script));
   EXPECT_EQ(r.status, 0) << r.output;
@@ -158,6 +200,37 @@ TEST(FlatpakManifest, ParsesAndRunsTheGameWithoutNetworkAccess) {
       << r.output;
   EXPECT_NE(r.output.find("\"command\" : \"puzzlezoo\""), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("--share=network"), std::string::npos) << r.output;
+}
+
+TEST(FlatpakManifest, LeavesOutEveryBuildFolderAndEveryDownloadedModuleFolder) {
+  const fs::path source = PUZZLEZOO_SOURCE_DIR;
+  const std::string manifest =
+      ReadFile(source / "packaging/flatpak" / (std::string(kAppId) + ".json"));
+  std::vector<std::string> made;  // what a developer's tree may hold that is not the source
+  const std::string presets = ReadFile(source / "CMakePresets.json");
+  const std::regex binaryDir("\"binaryDir\": \"\\$\\{sourceDir\\}/([^\"]+)\"");
+  for (auto it = std::sregex_iterator(presets.begin(), presets.end(), binaryDir);
+       it != std::sregex_iterator(); ++it)
+    made.push_back((*it)[1].str());
+  const std::string makefile = ReadFile(source / "Makefile");
+  const std::regex buildFolder("\n[A-Z_]*BUILD \\?= ([^\\s]+)");
+  for (auto it = std::sregex_iterator(makefile.begin(), makefile.end(), buildFolder);
+       it != std::sregex_iterator(); ++it)
+    made.push_back((*it)[1].str());
+  for (const char* lockFolder : {"web", "tools/content"}) {
+    ASSERT_TRUE(fs::exists(source / lockFolder / "package-lock.json")) << lockFolder;
+    made.push_back(std::string(lockFolder) + "/node_modules");
+  }
+  EXPECT_GT(made.size(), 6u);
+  for (const std::string& folder : made)
+    EXPECT_NE(manifest.find("\"" + folder + "\""), std::string::npos)
+        << folder << " is missing from the manifest's \"skip\" list";
+  // Sources from the network are pinned to their exact bytes.
+  EXPECT_EQ(manifest.find("\"tag\""), std::string::npos);
+  const std::regex sha256("\"sha256\": \"[0-9a-f]{64}\"");
+  EXPECT_EQ(std::distance(std::sregex_iterator(manifest.begin(), manifest.end(), sha256),
+                          std::sregex_iterator()),
+            2);
 }
 
 }  // namespace
