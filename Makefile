@@ -1,7 +1,9 @@
 # Puzzle Zoo: `make play` builds and starts the game, `make test` builds and runs every test,
-# `make package` builds the Debian package. Each goal first installs the Debian packages it needs
-# and configures its CMake preset (CMakePresets.json); BUILD picks another build folder.
+# `make package` builds the Debian packages. Each goal first installs the Debian packages it needs
+# and configures its CMake preset (CMakePresets.json): the developers' `dev` preset (warnings are
+# errors) in BUILD, the packagers' `release` preset in PACKAGE_BUILD.
 BUILD ?= build
+PACKAGE_BUILD ?= build-release
 WEB_BUILD ?= build-web
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
@@ -9,36 +11,46 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-RELEASE = cmake --preset release -B $(BUILD) > /dev/null
+DEV = cmake --preset dev -B $(BUILD) > /dev/null
 
-.PHONY: deps configure build play test test-sanitize fuzz bench package content clean lint lint-quick format web web-deps serve-web bench-web
+.PHONY: deps configure build play test test-native test-sanitize fuzz bench package content clean lint lint-quick format web web-deps serve-web bench-web
 
 deps:
 	@scripts/install-deps.sh test
 
 configure: deps
-	@$(RELEASE)
+	@$(DEV)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 play:
 	@scripts/install-deps.sh play
-	@$(RELEASE)
+	@$(DEV)
 	@cmake --build $(BUILD) -j $(JOBS) --target puzzlezoo
 	$(BUILD)/apps/puzzlezoo/puzzlezoo $(ARGS)
 
+# `make test` runs every test, the browser build's included; `make test-native` leaves out the
+# browser build and its two tests (ctest's web_browser and web_unit). Both end with the reason of
+# every skipped test.
 test: web
-	@$(RELEASE) -DPUZZLEZOO_TESTS=ON
+	@$(MAKE) --no-print-directory test-native CTEST_EXCLUDE=
+
+CTEST_EXCLUDE ?= ^web_
+test-native: deps
+	@$(DEV) -DPUZZLEZOO_TESTS=ON
 	@cmake --build $(BUILD) -j $(JOBS) --target tests
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD) && status=0 && ctest --output-on-failure -j $(JOBS) \
+	  $(if $(CTEST_EXCLUDE),-E '$(CTEST_EXCLUDE)') || status=$$?; \
+	  python3 $(CURDIR)/scripts/skipped-tests.py . ; exit $$status
 
 test-sanitize:
 	@scripts/install-deps.sh test
 	@cmake --preset sanitize -B $(SANITIZE_BUILD) > /dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target tests
-	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	@cd $(SANITIZE_BUILD) && status=0 && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) || status=$$?; \
+	  python3 $(CURDIR)/scripts/skipped-tests.py . ; exit $$status
 
 # Every fuzz target (fuzz/) for FUZZ_SECONDS each, built by clang with libFuzzer and the
 # sanitizers; the corpus grows in $(FUZZ_BUILD)/corpus, faults land in $(FUZZ_BUILD)/crashes.
@@ -50,7 +62,7 @@ fuzz:
 
 bench:
 	@scripts/install-deps.sh test
-	@$(RELEASE) -DPUZZLEZOO_BENCHMARKS=ON
+	@$(DEV) -DPUZZLEZOO_BENCHMARKS=ON
 	@cmake --build $(BUILD) -j $(JOBS) --target bench
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b; done
 
@@ -78,7 +90,7 @@ format:
 # (docs/web.md).
 web: web-deps
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -G Ninja \
-	  -DCMAKE_BUILD_TYPE=Release > /dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DPUZZLEZOO_WERROR=ON > /dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # playwright-core for the browser tests and the browser benchmark, from the lock file.
@@ -93,14 +105,16 @@ serve-web: web
 bench-web: web
 	node web/bench/web_bench.mjs $(WEB_BUILD)/site
 
+# The packages' files carry the date of packaging/debian/changelog's newest entry
+# (SOURCE_DATE_EPOCH, set by cmake/package.cmake), so two builds give the same bytes.
 package:
 	@scripts/install-deps.sh package
-	@$(RELEASE)
-	@cmake --build $(BUILD) -j $(JOBS) --target puzzlezoo
-	cd $(BUILD) && cpack
+	@cmake --preset release -B $(PACKAGE_BUILD) > /dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target puzzlezoo
+	cd $(PACKAGE_BUILD) && cpack
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
 
 content:
 	@tools/content/run.sh
