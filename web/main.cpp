@@ -176,15 +176,20 @@ EMSCRIPTEN_KEEPALIVE double pz_draw_ms(int always) {
   return running->backend->LastDrawMilliseconds();
 }
 
-/// WebGL against the software renderer on the current frame, as "mean far" (see
-/// WebBackend::Difference); empty on the software path.
-EMSCRIPTEN_KEEPALIVE const char* pz_compare_renderers() {
+/// For the renderer test: keep (1) or stop keeping (0) a copy of every frame WebGL draws.
+EMSCRIPTEN_KEEPALIVE void pz_keep_shown_frames(int keep) {
+  if (running) running->backend->KeepShownFrames(keep != 0);
+}
+
+/// The frame on screen against the software renderer's picture of it, as "far worst mean" (see
+/// WebBackend::Difference, pixels more than `levels` off); empty when it cannot be compared now.
+EMSCRIPTEN_KEEPALIVE const char* pz_compare_renderers(int levels) {
   static std::string answer;
   answer.clear();
   engine::WebBackend::Difference d;
-  if (running && running->backend->CompareRenderers(*running->engine, d)) {
+  if (running && running->backend->CompareRenderers(*running->engine, levels, d)) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.3f %.5f", d.meanLevels, d.farShare);
+    std::snprintf(text, sizeof text, "%.6f %d %.3f", d.farShare, d.worst, d.mean);
     answer = text;
   }
   return answer.c_str();

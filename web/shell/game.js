@@ -3,7 +3,8 @@
 //
 // Page options (for tests and measuring): ?renderer=software draws without WebGL, ?seed=N seeds
 // the game's random generator (default 1, as on the desktop), ?scene=NAME starts in that scene,
-// ?nosw skips the service worker, ?nofullscreen stays in the page on the first tap.
+// ?nosw skips the service worker, ?nofullscreen stays in the page on the first tap, ?keepframes
+// keeps a copy of every frame WebGL draws for the renderer test.
 "use strict";
 
 (() => {
@@ -239,6 +240,7 @@
       canvas.width, canvas.height, software, Number.isFinite(seed) && seed >= 0 ? seed : 1,
       params.get("scene") || "",
     ]);
+    if (params.has("keepframes")) game._pz_keep_shown_frames(1);
     window.pzRunning = true; // tests may call into the game from now on
     announce("shared", false);
     announce(first, index.locations.length === 1);

@@ -1,7 +1,6 @@
-// The browser build in Debian's chromium: the page shows the game, WebGL draws what the software
-// renderer draws, a touch drag plays mode 0, saves and the mute setting survive a reload (offline,
-// from the service worker's copy), no request leaves the page's own origin, and the page falls back
-// to software drawing without WebGL.
+// The browser build in Debian's chromium: the page shows the game, a touch drag plays mode 0,
+// saves and the mute setting survive a reload (offline, from the service worker's copy), no
+// request leaves the page's own origin, and the page falls back to software drawing without WebGL.
 //   node --test web/tests/browser_test.mjs   (PZ_SITE names the built site; default build-web/site)
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
@@ -48,14 +47,6 @@ test("the page opens on the main menu, drawn by WebGL", async () => {
   await game.waitForActive("Canvas/Area/Mode0Button", 10000);
   await game.page.waitForTimeout(3000); // the title's letters drop in
   await assertShowsGame(game);
-});
-
-test("WebGL draws the same picture as the software renderer", async () => {
-  const text = await game.page.evaluate(() => Module.UTF8ToString(Module._pz_compare_renderers()));
-  const [mean, far] = text.split(" ").map(Number);
-  console.log(`# WebGL against software: mean ${mean} levels, ${(far * 100).toFixed(3)} % of pixels far apart`);
-  assert.ok(mean < 1.5, `mean difference ${mean} levels`);
-  assert.ok(far < 0.01, `${(far * 100).toFixed(2)} % of pixels far apart`);
 });
 
 test("mode 0 shows its board", async () => {

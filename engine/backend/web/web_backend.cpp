@@ -132,6 +132,12 @@ void WebBackend::Present(Engine& engine) {
   if (!redraw_ && !alwaysDraw_ && hash == lastHash_) return;
   if (gl_) {
     gl_->Draw(list);
+    if (keepShown_) {
+      // Read back in the same task, before the browser takes the drawing buffer away.
+      shown_.resize(static_cast<std::size_t>(width_) * height_ * 4);
+      glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, shown_.data());
+      shownHash_ = hash;
+    }
   } else {
     DrawSoftware(list);
   }
@@ -151,36 +157,41 @@ void WebBackend::DrawSoftware(const DrawList& list) {
   PutCanvasPixels(config_.canvas, image.rgba.data(), image.width, image.height);
 }
 
-bool WebBackend::CompareRenderers(Engine& engine, Difference& out) {
-  if (!gl_) return false;
+void WebBackend::KeepShownFrames(bool keep) {
+  keepShown_ = keep;
+  if (!keep) shown_.clear();
+  redraw_ = true;
+}
+
+bool WebBackend::CompareRenderers(Engine& engine, int levels, Difference& out) {
+  if (!gl_ || shown_.empty()) return false;
   DrawList list = BuildDrawList(engine);
   list.width = width_;
   list.height = height_;
-  gl_->Draw(list);
-  // Read back in the same task, before the browser takes the drawing buffer away.
-  std::vector<std::uint8_t> gpu(static_cast<std::size_t>(width_) * height_ * 4);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, gpu.data());
+  if (HashDrawList(list) != shownHash_) return false;
   SoftwareRenderer reference(1);
   const RgbaImage cpu = reference.Render(list);
   double sum = 0.0;
   std::size_t far = 0;
+  int worst = 0;
   for (int y = 0; y < height_; ++y) {
-    const std::uint8_t* g = gpu.data() + static_cast<std::size_t>(height_ - 1 - y) * width_ * 4;
+    const std::uint8_t* g = shown_.data() + static_cast<std::size_t>(height_ - 1 - y) * width_ * 4;
     const std::uint8_t* c = cpu.rgba.data() + static_cast<std::size_t>(y) * width_ * 4;
     for (int x = 0; x < width_ * 4; x += 4) {
-      int worst = 0;
+      int pixelWorst = 0;
       for (int k = 0; k < 3; ++k) {
         const int d = std::abs(int{g[x + k]} - int{c[x + k]});
         sum += d;
-        worst = std::max(worst, d);
+        pixelWorst = std::max(pixelWorst, d);
       }
-      if (worst > 32) ++far;
+      if (pixelWorst > levels) ++far;
+      worst = std::max(worst, pixelWorst);
     }
   }
   const double pixels = static_cast<double>(width_) * height_;
-  out.meanLevels = sum / (pixels * 3.0);
   out.farShare = static_cast<double>(far) / pixels;
-  redraw_ = true;
+  out.worst = worst;
+  out.mean = sum / (pixels * 3.0);
   return true;
 }
 

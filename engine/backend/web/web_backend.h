@@ -61,13 +61,20 @@ class WebBackend : public Backend {
   /// Draw even when the draw list has not changed (for measuring).
   void SetAlwaysDraw(bool always) { alwaysDraw_ = always; }
 
-  /// How far WebGL's picture of the current frame is from SoftwareRenderer's.
+  /// While on, every frame WebGL draws is read back at once (the browser clears the drawing
+  /// buffer after showing it), so that CompareRenderers sees what the screen shows. For tests.
+  void KeepShownFrames(bool keep);
+
+  /// How far the picture on screen is from SoftwareRenderer's picture of the same frame.
   struct Difference {
-    double meanLevels = 0.0;  ///< mean absolute difference per colour channel, 0..255
-    double farShare = 0.0;    ///< share of pixels with a channel more than 32 levels off
+    double farShare = 0.0;  ///< share of pixels with a colour channel more than `levels` off
+    int worst = 0;          ///< the largest difference of any channel, 0..255
+    double mean = 0.0;      ///< mean absolute difference per colour channel, 0..255
   };
-  /// Draws the current frame with both renderers and compares them; false on the software path.
-  bool CompareRenderers(Engine& engine, Difference& out);
+  /// Compares the frame WebGL drew last (kept by KeepShownFrames) with the software renderer's
+  /// picture of the current frame. False on the software path, without a kept frame, or while the
+  /// current frame differs from the one drawn last (it is drawn on the next animation frame).
+  bool CompareRenderers(Engine& engine, int levels, Difference& out);
 
  private:
   void DrawSoftware(const DrawList& list);
@@ -87,6 +94,9 @@ class WebBackend : public Backend {
 
   int context_ = 0;  // WebGL context handle; 0 on the software path
   std::unique_ptr<WebGlRenderer> gl_;
+  bool keepShown_ = false;
+  std::vector<std::uint8_t> shown_;  // the last frame WebGL drew, bottom row first
+  std::uint64_t shownHash_ = 0;
   std::unique_ptr<SoftwareRenderer> software_;
   std::shared_ptr<AudioMixer> mixer_;
   bool soundStarted_ = false;

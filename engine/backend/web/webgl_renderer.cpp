@@ -173,9 +173,18 @@ const WebGlRenderer::GpuTexture& WebGlRenderer::Use(const Texture* texture) {
       premultiplied[i + 3] = static_cast<std::uint8_t>(a);
     }
     texture->DropPixels();  // the GPU holds the copy now
-    if (it != textures_.end()) glDeleteTextures(1, &it->second.id);
+    if (it != textures_.end()) {
+      // The batched quads may still sample the old copy: they are drawn before it goes.
+      if (it->second.id == bound_) {
+        Flush();
+        bound_ = 0;
+      }
+      glDeleteTextures(1, &it->second.id);
+    }
     GpuTexture gpu{MakeTexture(texture->width, texture->height, premultiplied.data()),
                    texture->width, texture->height, frame_};
+    // The upload bound the new texture; the batch waiting to be drawn gets its own back.
+    glBindTexture(GL_TEXTURE_2D, bound_);
     it = textures_.insert_or_assign(texture->id, gpu).first;
   }
   it->second.lastUsed = frame_;
@@ -203,7 +212,8 @@ void WebGlRenderer::Draw(const DrawList& list) {
   glUniform2f(screenLocation_, static_cast<float>(list.width), static_cast<float>(list.height));
   glActiveTexture(GL_TEXTURE0);
 
-  unsigned batchTexture = 0;
+  bound_ = 0;
+  glBindTexture(GL_TEXTURE_2D, 0);
   bool batchClipped = false;
   Rect batchClip;
   for (const DrawQuad& q : list.quads) {
@@ -213,10 +223,11 @@ void WebGlRenderer::Draw(const DrawList& list) {
         batchClipped == q.clipped &&
         (!q.clipped || (batchClip.x == q.clip.x && batchClip.y == q.clip.y &&
                         batchClip.width == q.clip.width && batchClip.height == q.clip.height));
-    if (t.id != batchTexture || !sameClip ||
+    if (t.id != bound_ || !sameClip ||
         vertices_.size() >= static_cast<std::size_t>(kMaxQuadsPerBatch) * 4 * kFloatsPerVertex) {
+      // The batch so far is drawn with its own texture and clip before either changes.
       Flush();
-      batchTexture = t.id;
+      bound_ = t.id;
       glBindTexture(GL_TEXTURE_2D, t.id);
       if (q.clipped) {
         glEnable(GL_SCISSOR_TEST);

@@ -3,7 +3,9 @@
 // Textures are uploaded once, premultiplied, and sampled linearly with the sampling point clamped
 // to the sprite's region (so atlas neighbours never bleed in); output is premultiplied "over".
 // Materials and tints travel with the vertices, so a run of quads on one texture and one clip
-// rectangle is one draw call. Textures unused for 600 drawn frames are freed.
+// rectangle is one draw call: a batch is drawn before the bound texture or the clip changes, and
+// uploading a new picture leaves the batch's texture bound. Textures unused for 600 drawn frames
+// are freed.
 #pragma once
 
 #include "engine/render/draw_list.h"
@@ -44,8 +46,9 @@ class WebGlRenderer {
   unsigned indexBuffer_ = 0;
   int screenLocation_ = -1;
   std::unordered_map<std::uint64_t, GpuTexture> textures_;
-  GpuTexture white_;  // flat quads sample this 1x1 picture
-  std::vector<float> vertices_;
+  GpuTexture white_;             // flat quads sample this 1x1 picture
+  std::vector<float> vertices_;  // the batch: quads waiting to be drawn with bound_
+  unsigned bound_ = 0;           // the texture the batch samples
   long frame_ = 0;
 };
 
