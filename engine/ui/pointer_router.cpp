@@ -67,7 +67,11 @@ void PointerRouter::Process() {
   if (events.empty()) return;
   std::vector<PlacedDrawable> drawables = CollectDrawables(engine_);
   for (const PointerEvent& e : events) {
-    if (e.phase == PointerEvent::Phase::Down) fingerDown_.Emit(e.position);
+    if (e.phase != PointerEvent::Phase::Move) std::erase(fingersDown_, e.pointerId);
+    if (e.phase == PointerEvent::Phase::Down) {
+      fingersDown_.push_back(e.pointerId);
+      fingerDown_.Emit(e.position);
+    }
     PointerSample s;
     s.pointerId = e.pointerId;
     s.phase = e.phase;

@@ -39,6 +39,8 @@ class PointerRouter {
 
   /// Presses held now, one per finger (drags included).
   int Presses() const { return static_cast<int>(presses_.size()); }
+  /// Fingers down now, whatever lies under them (a press counts only over a receiver).
+  int FingersDown() const { return static_cast<int>(fingersDown_.size()); }
 
   /// Every finger (or mouse button) that goes down, anywhere on the screen and whatever lies
   /// under it, with its position in screen pixels; emitted in the input phase before the press
@@ -58,6 +60,7 @@ class PointerRouter {
   std::vector<Ref<SceneObject>> targets_;  // target id -> object, kept while any press lasts
   std::vector<PointerAction> actions_;
   Event<Vec2> fingerDown_;
+  std::vector<int> fingersDown_;  // pointer ids between their down and their up or cancel
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "game/app/sound_toggle_button.h"
 #include "game/characters/animal_sound_and_animation_player.h"
 #include "game/characters/board_backgrounds.h"
+#include "game/modes/board/idle_hint.h"
 #include "game/scenes/characters_layout.h"
 #include "game/scenes/layout.h"
 #include "game/scenes/menu_layout.h"
@@ -113,6 +114,17 @@ void FinishBoardScene(engine::Scene& scene, BoardScene& b, const std::string& ca
       &soundImage, engine::Resources().LoadSprite("UI/button_sound_on.png"),
       engine::Resources().LoadSprite("UI/button_sound_off.png"));
 
+  // The hand that shows a stuck child the move, above the boards and the characters; it takes no
+  // touch. Its pivot is the fingertip of the pointing hand.
+  engine::SceneObject& hintObject = MakeRect(*b.area, "IdleHint", {0.f, 0.f}, {0.f, 0.f});
+  engine::Image& hand =
+      MakeImage(hintObject, "Hand", "UI/tap_hint.png", {0.f, 0.f}, {180.f, 180.f});
+  hand.GetTransform().SetPivot({0.36f, 0.93f});
+  hand.SetHitTestable(false);
+  auto& idleHint = hintObject.Add<IdleHint>();
+  idleHint.SetHand(&hand);
+  hintObject.SetActiveFlag(false);
+
   MakeInGameMenu(scene);
   MakeFrontCanvas(scene);
 
@@ -122,6 +134,7 @@ void FinishBoardScene(engine::Scene& scene, BoardScene& b, const std::string& ca
   b.characters.lightEffect = &b.light->Object();
   b.characters.animationSoundAndAnimationPlayer = &player;
   b.characters.animalFullImage = &animalFull;
+  b.characters.idleHint = &idleHint;
 }
 
 }  // namespace game::scenes

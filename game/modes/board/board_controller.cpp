@@ -5,6 +5,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/reactive/operators.h"
 #include "engine/store/prefs_store.h"
+#include "engine/ui/pointer_router.h"
 
 #include "game/characters/animal_sound_and_animation_player.h"
 #include "game/characters/board_backgrounds.h"
@@ -14,6 +15,7 @@
 #include "game/content/asset_unlocker.h"
 #include "game/content/world_map_controller.h"
 #include "game/dragdrop/drag_drop_item.h"
+#include "game/modes/board/idle_hint.h"
 
 namespace game {
 
@@ -35,6 +37,8 @@ void BoardController::ConfigureCharacters(const Characters& def) {
   _animationSoundAndAnimationPlayer = def.animationSoundAndAnimationPlayer;
   _animalBackgroundImage = def.animalBackgroundImage;
   _animalFullImage = def.animalFullImage;
+  idleHint_ = def.idleHint;
+  if (idleHint_) idleHint_->SetRestSeconds(waitTimeThresHold);
 }
 
 std::string BoardController::FirstPlayKey() const {
@@ -52,9 +56,14 @@ void BoardController::SetIsFirstTimePlayThisMode(bool value) {
 
 void BoardController::Start() {
   KeepIn(GetEngine().EachFrame().Subscribe([this] {
-    if (gameStarted_.Value()) {
-      waitTime_.SetValue(waitTime_.Value() + static_cast<float>(GetEngine().GetTime().DeltaTime()));
-    }
+    const float dt = static_cast<float>(GetEngine().GetTime().DeltaTime());
+    if (gameStarted_.Value()) waitTime_.SetValue(waitTime_.Value() + dt);
+    StepHint(dt);
+  }),
+         *this);
+  // Any touch stops the hint; another idle period without a touch brings it back.
+  KeepIn(engine::PointerRouter::Ensure(GetEngine()).FingerDown().Subscribe([this](const auto&) {
+    if ((idleHint_ && idleHint_->Shown()) || hintAgainIn_ >= 0.f) StopHint(true);
   }),
          *this);
   auto waiting = engine::DropRepeats(
@@ -65,6 +74,15 @@ void BoardController::Start() {
       _dogAnimationController->PlayWait();
     } else {
       _dogAnimationController->StopWait();
+    }
+  }),
+         *this);
+  // The hint comes with the dog's waiting, and goes when a right drop resets the idle clock.
+  KeepIn(waiting.Subscribe([this](const bool& wait) {
+    if (wait && !levelCompleted_.Value()) {
+      hintDue_ = true;
+    } else if (!wait) {
+      StopHint(false);
     }
   }),
          *this);
@@ -85,6 +103,7 @@ void BoardController::Start() {
 }
 
 void BoardController::Setup() {
+  StopHint(false);
   gameStarted_.SetValue(false);
   levelCompleted_.SetValue(false);
   nextLevelRequested_.SetValue(false);
@@ -190,6 +209,27 @@ void BoardController::ClearPictures(bool disableFullImage) {
   SetActiveFlag(_lightEffect.Get(), false);
 }
 
+void BoardController::StepHint(float dt) {
+  if (!idleHint_) return;
+  if (hintAgainIn_ >= 0.f) {
+    hintAgainIn_ -= dt;
+    if (hintAgainIn_ < 0.f) hintDue_ = true;
+  }
+  // Never under a finger that is down: the hint waits until the child lets go.
+  if (!hintDue_ || levelCompleted_.Value() || !gameStarted_.Value() ||
+      engine::PointerRouter::Ensure(GetEngine()).FingersDown() > 0) {
+    return;
+  }
+  hintDue_ = false;
+  if (const std::optional<HintMove> move = NextHintMove()) idleHint_->Show(move->from, move->to);
+}
+
+void BoardController::StopHint(bool again) {
+  hintDue_ = false;
+  hintAgainIn_ = again ? waitTimeThresHold : -1.f;
+  if (idleHint_ && idleHint_->Shown()) idleHint_->Hide();
+}
+
 void BoardController::ShowCompletion(bool v) {
   if (_animalBackgroundImage) SetActiveFlag(&_animalBackgroundImage->Object(), !v);
   ShowDropBoard(!v);
@@ -198,6 +238,7 @@ void BoardController::ShowCompletion(bool v) {
   if (_animationSoundAndAnimationPlayer)
     SetActiveFlag(&_animationSoundAndAnimationPlayer->Object(), v);
   if (v) {
+    StopHint(false);
     // Whatever is left on the boards stays where it is: a late drop can no longer reach the
     // controller and interrupt the dog's clap or walk-out.
     ForEachPiece([](DragDropItem& piece) { piece.IsOnDragBoard().SetValue(false); });

@@ -17,6 +17,7 @@
 #include "game/content/animal_config.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ class DogAnimationController;
 class CatAnimationController;
 class AnimalSoundAndAnimationPlayer;
 class DragDropItem;
+class IdleHint;
 
 class BoardController : public engine::Component {
  public:
@@ -43,6 +45,13 @@ class BoardController : public engine::Component {
     AnimalSoundAndAnimationPlayer* animationSoundAndAnimationPlayer = nullptr;
     engine::Image* animalBackgroundImage = nullptr;
     engine::Image* animalFullImage = nullptr;
+    IdleHint* idleHint = nullptr;  ///< the hand that shows the move when the child is stuck
+  };
+
+  /// A move the idle hint shows: from the piece that fits to its place, world positions.
+  struct HintMove {
+    engine::Vec2 from;
+    engine::Vec2 to;
   };
 
   engine::ObservableValue<bool>& GameStarted() { return gameStarted_; }
@@ -83,6 +92,9 @@ class BoardController : public engine::Component {
   virtual void BeforeFinishedAnimal(AnimalSoundAndAnimationPlayer&) {}
   /// Calls `f` for every piece of the level, on the board or waiting.
   virtual void ForEachPiece(const std::function<void(DragDropItem&)>& f) = 0;
+  /// The move the idle hint shows now: the piece the child most likely places next, on the drag
+  /// board, and its place (none: no hint).
+  virtual std::optional<HintMove> NextHintMove() const = 0;
 
   /// Shows `animal`'s full picture fitted into the box, sizes the background to it and hands the
   /// animal to the player; returns the fit factor (1 without a picture).
@@ -113,6 +125,10 @@ class BoardController : public engine::Component {
   engine::AsyncOp<> DelayForGameStart();
   engine::AsyncOp<> DelayForLevelExited();
   void ShowCompletion(bool completed);
+  /// The idle hint's frame: shows it when due and no finger is down, counts down its return.
+  void StepHint(float deltaTime);
+  /// Hides the hint; `again`: it is due again after an idle period without a touch.
+  void StopHint(bool again);
   std::string FirstPlayKey() const;
 
   std::string className_;
@@ -123,6 +139,9 @@ class BoardController : public engine::Component {
   engine::Ref<AnimalSoundAndAnimationPlayer> _animationSoundAndAnimationPlayer;
   engine::Ref<engine::Image> _animalBackgroundImage;
   engine::Ref<engine::Image> _animalFullImage;
+  engine::Ref<IdleHint> idleHint_;
+  bool hintDue_ = false;      ///< the idle response fired: show the hint once no finger is down
+  float hintAgainIn_ = -1.f;  ///< seconds until a hint stopped by a touch is due again (< 0: no)
 
   engine::ObservableValue<bool> gameStarted_{false};
   engine::ObservableValue<bool> levelCompleted_{false};

@@ -99,4 +99,15 @@ void DragAnimalTaskController::ForEachPiece(const std::function<void(DragDropIte
     if (p) f(*p);
 }
 
+std::optional<BoardController::HintMove> DragAnimalTaskController::NextHintMove() const {
+  if (!_chosenOne) return std::nullopt;
+  for (const auto& card : _dragItems) {
+    if (card && card->Target() == _chosenOne.Get() && card->IsOnDragBoard().Value() &&
+        card->Object().ActiveInTree()) {
+      return HintMove{card->GetTransform().Position(), _chosenOne->GetTransform().Position()};
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace game

@@ -41,6 +41,8 @@ class DragAnimalTaskController : public BoardController {
   void ShowDropBoard(bool visible) override;
   AnimalConfigPtr LevelAnimal() const override;
   void ForEachPiece(const std::function<void(DragDropItem&)>& f) override;
+  /// The chosen animal's card to its silhouette.
+  std::optional<HintMove> NextHintMove() const override;
 
  private:
   /// A target and its card for `data`, fitted by `s`; the card lies on the board at once.

@@ -146,4 +146,15 @@ void PartBoardController::ForEachPiece(const std::function<void(DragDropItem&)>&
     if (p) f(*p);
 }
 
+std::optional<BoardController::HintMove> PartBoardController::NextHintMove() const {
+  for (const auto& piece : _dragItems) {
+    PartTarget* place = piece ? piece->Target() : nullptr;
+    if (place && !place->Unlocked().Value() && piece->IsOnDragBoard().Value() &&
+        piece->Object().ActiveInTree()) {
+      return HintMove{piece->GetTransform().Position(), place->GetTransform().Position()};
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace game

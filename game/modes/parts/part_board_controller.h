@@ -67,6 +67,9 @@ class PartBoardController : public BoardController {
   void ShowDropBoard(bool visible) override;
   AnimalConfigPtr LevelAnimal() const override;
   void ForEachPiece(const std::function<void(DragDropItem&)>& f) override;
+  /// The first piece on the drag board in part order (the refill order, so the one that waited
+  /// longest) to its place.
+  std::optional<HintMove> NextHintMove() const override;
 
  private:
   void SetupAnimalPart(const AnimalPartConfig& data);

@@ -220,20 +220,25 @@ TEST_F(PointerRouterTest, DestroyingThePressedObjectMidDragIsSafe) {
 namespace {
 
 // Every finger that goes down is reported, over a button or over nothing, once per press: moves
-// and releases are not.
+// and releases are not. FingersDown counts them until they lift, wherever they are.
 TEST_F(PointerRouterTest, FingerDownReportsEveryPressWhereverItLands) {
   auto& img = AddImage("Play", {500, 500}, {200, 200});
   img.Object().Add<engine::Button>();
   std::vector<Vec2> downs;
   auto sub = engine::PointerRouter::Ensure(engine_).FingerDown().Subscribe(
       [&](const Vec2& p) { downs.push_back(p); });
+  const engine::PointerRouter& router = engine::PointerRouter::Ensure(engine_);
   Down({500, 500});
   Step();
+  EXPECT_EQ(router.FingersDown(), 1);
   Up({500, 500});
   Down({1500, 100}, 1);
+  Move({1400, 100}, 1);
   Step();
+  EXPECT_EQ(router.FingersDown(), 1) << "over nothing, and moving";
   Up({1500, 100}, 1);
   Step();
+  EXPECT_EQ(router.FingersDown(), 0);
   ASSERT_EQ(downs.size(), 2u);
   EXPECT_EQ(downs[0], (Vec2{500.f, 500.f}));
   EXPECT_EQ(downs[1], (Vec2{1500.f, 100.f}));

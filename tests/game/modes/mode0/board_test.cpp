@@ -11,6 +11,7 @@
 #include "game/characters/dog_animation_controller.h"
 #include "game/content/world_map_controller.h"
 #include "game/dragdrop/drag_drop_item_scale.h"
+#include "game/modes/board/idle_hint.h"
 #include "game/modes/mode0/drag_animal_task_controller.h"
 #include "game/scenes/scenes.h"
 
@@ -46,6 +47,7 @@ class Mode0Board : public testing_support::EngineTest {
     return cards && i < static_cast<int>(cards->ChildCount()) ? cards->Child(i) : nullptr;
   }
   SceneObject* Target() { return Find(std::string(kTargets) + "/AnimalTarget"); }
+  static bool Near(Vec2 a, Vec2 b, float eps = 1.f) { return Vec2::Distance(a, b) <= eps; }
   bool Active(const std::string& path) {
     SceneObject* o = Find(path);
     return o && o->ActiveInTree();
@@ -229,6 +231,37 @@ TEST_F(Mode0Board, TheChosenAnimalIsASilhouetteFromTheFrameTheBoardOpens) {
   ASSERT_TRUE(Target()->ActiveInTree());
   EXPECT_EQ(Target()->Find("Picture")->Get<engine::Image>()->GetMaterial(),
             engine::Material::Silhouette);
+}
+
+// The idle hint: due with the dog's waiting, it waits for a finger that is down to lift, then
+// glides from the right card to the silhouette without moving the card; a right drop ends it.
+TEST_F(Mode0Board, TheIdleHintGlidesFromTheRightCardToTheSilhouetteAndMovesNothing) {
+  WaitForBoard(20);
+  Step();
+  SceneObject* hint = Find("Canvas/PlayArea/IdleHint");
+  ASSERT_NE(hint, nullptr);
+  const Vec2 card = Card(0)->GetTransform().Position();
+  const Vec2 target = Target()->GetTransform().Position();
+  const Vec2 away{100.f, 100.f};
+  StepSeconds(9.5);
+  engine_.Input().Push({.phase = engine::PointerEvent::Phase::Down, .position = away});
+  StepSeconds(1.0);
+  EXPECT_EQ(DogTrack(1), "Wait");
+  EXPECT_FALSE(hint->ActiveFlag()) << "never under a finger that is down";
+  engine_.Input().Push({.phase = engine::PointerEvent::Phase::Up, .position = away});
+  Step(2);
+  ASSERT_TRUE(hint->ActiveFlag());
+  EXPECT_TRUE(Near(hint->GetTransform().Position(), card));
+  StepSeconds(game::IdleHint::kAppearSeconds + game::IdleHint::kGlideSeconds / 2);
+  const Vec2 mid = hint->GetTransform().Position();
+  EXPECT_TRUE(Near(mid, Vec2::Lerp(card, target, 0.5f), 20.f)) << mid.x << ", " << mid.y;
+  StepSeconds(game::IdleHint::kGlideSeconds / 2);
+  EXPECT_TRUE(Near(hint->GetTransform().Position(), target));
+  EXPECT_EQ(Card(0)->GetTransform().Position(), card) << "the hint moves no card";
+  EXPECT_FALSE(board->LevelCompleted().Value());
+  Drag(*Card(0), target);
+  EXPECT_TRUE(board->LevelCompleted().Value());
+  EXPECT_FALSE(hint->ActiveFlag());
 }
 
 TEST_F(Mode0Board, WrongDropsDoNotResetTheIdleClock) {

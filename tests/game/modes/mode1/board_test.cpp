@@ -12,6 +12,7 @@
 
 #include "game/content/world_map_controller.h"
 #include "game/dragdrop/drag_drop_item_match_by_distance_to_target.h"
+#include "game/modes/board/idle_hint.h"
 #include "game/modes/mode1/drag_animal_part_task_controller.h"
 #include "game/scenes/scenes.h"
 
@@ -67,6 +68,26 @@ TEST_F(Mode1Board, ARightDropColoursThePlaceAndBringsTheNextPieceAtItsOwnSlot) {
   EXPECT_TRUE(Piece(4)->ActiveFlag());
   EXPECT_EQ(Piece(4)->GetTransform().Position(), fifthSlot);
   EXPECT_FALSE(board->LevelCompleted().Value());
+}
+
+// 10 s after the last right drop the hint shows the first piece on the drag board going to its
+// place; the piece stays in its slot.
+TEST_F(Mode1Board, TheIdleHintShowsTheFirstPieceOnTheBoardGoingToItsPlace) {
+  UntilOnBoard();
+  DropOnItsPlace(0);
+  SceneObject* hint = Find("Canvas/PlayArea/IdleHint");
+  ASSERT_NE(hint, nullptr);
+  const Vec2 slot = Piece(1)->GetTransform().Position();
+  StepSeconds(9.9);
+  EXPECT_FALSE(hint->ActiveFlag());
+  StepSeconds(0.2);
+  ASSERT_TRUE(hint->ActiveFlag());
+  EXPECT_LT(Vec2::Distance(hint->GetTransform().Position(), slot), 1.f);
+  StepSeconds(game::IdleHint::kAppearSeconds + game::IdleHint::kGlideSeconds);
+  EXPECT_LT(Vec2::Distance(hint->GetTransform().Position(), Place(1)->GetTransform().Position()),
+            1.f);
+  EXPECT_EQ(Piece(1)->GetTransform().Position(), slot);
+  EXPECT_TRUE(Piece(1)->ActiveFlag());
 }
 
 TEST_F(Mode1Board, AWrongDropOnlyMakesTheDogReactAndThePieceFlyBack) {
