@@ -8,8 +8,8 @@
 #include "engine/store/prefs_store.h"
 #include "engine/store/resource_store.h"
 
-#include "game/content/world_map_controller.h"
 #include "game/scenes/scenes.h"
+#include "game/worldmap/world_map_controller.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,8 +15,8 @@
 #include "engine/ui/ui_tree.h"
 
 #include "game/app/before_first_scene_load.h"
-#include "game/content/world_map_controller.h"
 #include "game/scenes/scenes.h"
+#include "game/worldmap/world_map_controller.h"
 
 #include <cstdio>
 #include <emscripten.h>

@@ -19,8 +19,8 @@
 
 #include "game/app/before_first_scene_load.h"
 #include "game/app/loading_canvas.h"
-#include "game/content/world_map_controller.h"
 #include "game/scenes/scenes.h"
+#include "game/worldmap/world_map_controller.h"
 
 #include <chrono>
 #include <cstdint>

@@ -2,10 +2,10 @@
 // the dog and the cat idling at the sides, the sound switch and the menu music.
 #include "engine/store/resource_store.h"
 
-#include "game/app/main_menu_controller.h"
 #include "game/app/sound_toggle_button.h"
 #include "game/characters/character_random_animation_play.h"
 #include "game/characters/title_animation_play.h"
+#include "game/menus/main_menu_controller.h"
 #include "game/scenes/layout.h"
 #include "game/scenes/menu_layout.h"
 #include "game/scenes/scenes.h"

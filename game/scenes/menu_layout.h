@@ -8,7 +8,7 @@
 #include "engine/skeleton/skeleton_view.h"
 #include "engine/ui/button.h"
 
-#include "game/app/setting_canvas_controller.h"
+#include "game/menus/setting_canvas_controller.h"
 
 #include <string>
 

@@ -9,7 +9,6 @@
 #include "engine/ui/snap_scroll_view.h"
 
 #include "game/content/world_map_config.h"
-#include "game/content/world_map_controller.h"
 #include "game/scenes/layout.h"
 #include "game/scenes/menu_layout.h"
 #include "game/scenes/row_layout.h"
@@ -17,6 +16,7 @@
 #include "game/worldmap/location_on_map.h"
 #include "game/worldmap/map_fitting.h"
 #include "game/worldmap/select_location_canvas.h"
+#include "game/worldmap/world_map_controller.h"
 
 #include <nlohmann/json.hpp>
 

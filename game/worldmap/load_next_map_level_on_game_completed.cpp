@@ -4,7 +4,7 @@
 #include "game/app/scene_loader.h"
 #include "game/content/asset_unlocker.h"
 #include "game/content/world_map_config.h"
-#include "game/content/world_map_controller.h"
+#include "game/worldmap/world_map_controller.h"
 
 namespace game {
 
@@ -23,7 +23,7 @@ void LoadNextMapLevelOnGameCompleted::LoadNextMap() {
   const auto current = WorldMapConfig::Load(WorldMapController::SelectedWorldMap());
   const auto next = current ? WorldMapConfig::Load(current->NextLevelMapId()) : nullptr;
   if (!next) {
-    WorldMapController::_desiredGameScene = SceneBeingPlayed();
+    WorldMapController::SetDesiredGameScene(SceneBeingPlayed());
     EnterScene("Main_Menu");
     return;
   }
@@ -35,7 +35,7 @@ void LoadNextMapLevelOnGameCompleted::LoadNextMap() {
     // The next game in the new location starts at its first animal.
     WorldMapController::SetSelectedStartAnimal("");
   } else {
-    WorldMapController::_desiredGameScene = SceneBeingPlayed();
+    WorldMapController::SetDesiredGameScene(SceneBeingPlayed());
   }
   EnterScene("World_Map");
 }

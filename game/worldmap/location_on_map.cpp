@@ -4,7 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 
-#include "game/content/world_map_controller.h"
+#include "game/worldmap/world_map_controller.h"
 
 namespace game {
 

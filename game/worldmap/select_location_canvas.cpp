@@ -3,7 +3,7 @@
 #include "engine/core/engine.h"
 
 #include "game/content/asset_unlocker.h"
-#include "game/content/world_map_controller.h"
+#include "game/worldmap/world_map_controller.h"
 
 #include <algorithm>
 

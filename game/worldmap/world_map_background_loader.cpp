@@ -1,7 +1,7 @@
 #include "game/worldmap/world_map_background_loader.h"
 
 #include "game/content/world_map_config.h"
-#include "game/content/world_map_controller.h"
+#include "game/worldmap/world_map_controller.h"
 
 namespace game {
 

@@ -1,6 +1,4 @@
-// The world map component's behaviour; the selection records it shares with the rest of the game
-// are defined in game/content/world_map_controller.cpp.
-#include "game/content/world_map_controller.h"
+#include "game/worldmap/world_map_controller.h"
 
 #include "engine/async/awaitables.h"
 #include "engine/core/engine.h"
@@ -22,13 +20,33 @@
 namespace game {
 namespace {
 
-/// Locations at these indices are shown unlocked whatever is stored.
+/// The world map's design rule: the first 101 locations (indices 0 to 100) show unlocked always.
 constexpr std::size_t kAlwaysUnlockedUpTo = 100;
 /// The walk starts once the curtain that brought the child here has closed.
 constexpr double kCurtainCloseWait = 2.0;
 constexpr double kOpenPanelDelay = 1.0;
 
 }  // namespace
+
+// The selection records.
+
+std::string WorldMapController::SelectedWorldMap() {
+  return _selectedWorldMap.empty() ? std::string(AppConstants::DefaultWorldMap) : _selectedWorldMap;
+}
+
+void WorldMapController::SetSelectedWorldMap(std::string selectedWorldMap) {
+  _selectedWorldMap = std::move(selectedWorldMap);
+  engine::PrefsStore& prefs = engine::Prefs();
+  prefs.SetString(SelectedLocationKey, _selectedWorldMap);
+  prefs.Save();
+}
+
+std::string WorldMapController::DesiredGameScene() {
+  return _desiredGameScene.empty() ? std::string(AppConstants::DefaultGameModeSceneName)
+                                   : _desiredGameScene;
+}
+
+// The world map component.
 
 void WorldMapController::Configure(Def def) {
   _backButton = def.backButton;

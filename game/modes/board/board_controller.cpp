@@ -13,9 +13,9 @@
 #include "game/characters/dog_animation_controller.h"
 #include "game/constants/drag_animal_part_game_constants.h"
 #include "game/content/asset_unlocker.h"
-#include "game/content/world_map_controller.h"
 #include "game/dragdrop/drag_drop_item.h"
 #include "game/modes/board/idle_hint.h"
+#include "game/worldmap/world_map_controller.h"
 
 namespace game {
 

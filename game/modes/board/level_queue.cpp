@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 
 #include "game/content/world_map_config.h"
-#include "game/content/world_map_controller.h"
+#include "game/worldmap/world_map_controller.h"
 
 namespace game {
 

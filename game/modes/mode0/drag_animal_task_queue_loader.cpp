@@ -3,9 +3,9 @@
 #include "engine/core/engine.h"
 
 #include "game/content/world_map_config.h"
-#include "game/content/world_map_controller.h"
 #include "game/modes/board/level_queue.h"
 #include "game/modes/mode0/drag_animal_task.h"
+#include "game/worldmap/world_map_controller.h"
 
 #include <algorithm>
 

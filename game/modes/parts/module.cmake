@@ -1,2 +1,2 @@
 target_link_libraries(${PZ_MODULE} ${PZ_SCOPE} engine_anim engine_async engine_core engine_reactive
-  engine_tween engine_ui game_board game_constants game_content game_dragdrop game_framework)
+  engine_tween engine_ui game_board game_constants game_content game_dragdrop game_framework game_worldmap)

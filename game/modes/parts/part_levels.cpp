@@ -3,8 +3,8 @@
 #include "engine/core/log.h"
 
 #include "game/content/world_map_config.h"
-#include "game/content/world_map_controller.h"
 #include "game/modes/board/level_queue.h"
+#include "game/worldmap/world_map_controller.h"
 
 namespace game {
 

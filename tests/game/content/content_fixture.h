@@ -7,7 +7,7 @@
 #include "engine/store/prefs_store.h"
 #include "engine/store/resource_store.h"
 
-#include "game/content/world_map_controller.h"
+#include "game/worldmap/world_map_controller.h"
 
 #include <memory>
 

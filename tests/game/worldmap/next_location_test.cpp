@@ -6,9 +6,9 @@
 
 #include "game/app/scene_loader.h"
 #include "game/content/asset_unlocker.h"
-#include "game/content/world_map_controller.h"
 #include "game/framework/task_queue_game_controller.h"
 #include "game/worldmap/load_next_map_level_on_game_completed.h"
+#include "game/worldmap/world_map_controller.h"
 
 #include <gtest/gtest.h>
 

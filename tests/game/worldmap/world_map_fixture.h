@@ -12,9 +12,9 @@
 
 #include "game/app/loading_canvas.h"
 #include "game/content/world_map_config.h"
-#include "game/content/world_map_controller.h"
 #include "game/worldmap/location_on_map.h"
 #include "game/worldmap/select_location_canvas.h"
+#include "game/worldmap/world_map_controller.h"
 
 #include <string>
 #include <vector>

@@ -8,13 +8,13 @@
 #include "engine/store/prefs_store.h"
 #include "engine/store/resource_store.h"
 
-#include "game/content/world_map_controller.h"
 #include "game/framework/task_queue_game_controller.h"
 #include "game/modes/board/board_controller.h"
 #include "game/modes/mode0/drag_animal_task_queue_loader.h"
 #include "game/modes/mode1/drag_animal_part_task_queue_loader.h"
 #include "game/modes/mode2/drag_animal_part_color_task_queue_loader.h"
 #include "game/scenes/scenes.h"
+#include "game/worldmap/world_map_controller.h"
 
 #include <gtest/gtest.h>
 

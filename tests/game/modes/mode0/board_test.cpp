@@ -9,11 +9,11 @@
 #include "engine/ui/image.h"
 
 #include "game/characters/dog_animation_controller.h"
-#include "game/content/world_map_controller.h"
 #include "game/dragdrop/drag_drop_item_scale.h"
 #include "game/modes/board/idle_hint.h"
 #include "game/modes/mode0/drag_animal_task_controller.h"
 #include "game/scenes/scenes.h"
+#include "game/worldmap/world_map_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "engine/store/resource_store.h"
 #include "engine/ui/ui_tree.h"
 
-#include "game/content/world_map_controller.h"
 #include "game/scenes/scenes.h"
+#include "game/worldmap/world_map_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 #include "engine/store/resource_store.h"
 #include "engine/ui/button.h"
 
-#include "game/content/world_map_controller.h"
 #include "game/dragdrop/drag_drop_item_match_by_distance_to_target.h"
 #include "game/modes/board/idle_hint.h"
 #include "game/modes/mode1/drag_animal_part_task_controller.h"
 #include "game/scenes/scenes.h"
+#include "game/worldmap/world_map_controller.h"
 
 #include <gtest/gtest.h>
 

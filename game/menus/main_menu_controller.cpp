@@ -1,7 +1,7 @@
-#include "game/app/main_menu_controller.h"
+#include "game/menus/main_menu_controller.h"
 
 #include "game/app/scene_loader.h"
-#include "game/content/world_map_controller.h"
+#include "game/worldmap/world_map_controller.h"
 
 #include <memory>
 
@@ -24,7 +24,7 @@ void MainMenuController::EnterMode2() { EnterMode("Game_Mode_2"); }
 
 void MainMenuController::EnterMode(const char* gameScene) {
   // Recorded even while a switch is under way: the last press names the mode.
-  WorldMapController::_desiredGameScene = gameScene;
+  WorldMapController::SetDesiredGameScene(gameScene);
   EnterScene("World_Map");
 }
 

@@ -5,10 +5,10 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 
-#include "game/app/main_menu_controller.h"
 #include "game/app/scene_loader.h"
-#include "game/app/setting_canvas_controller.h"
-#include "game/content/world_map_controller.h"
+#include "game/menus/main_menu_controller.h"
+#include "game/menus/setting_canvas_controller.h"
+#include "game/worldmap/world_map_controller.h"
 
 #include <gtest/gtest.h>
 

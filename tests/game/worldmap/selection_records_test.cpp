@@ -1,9 +1,9 @@
-#include "game/content/world_map_controller.h"
-
 #include "tests/common/temp_dir.h"
 #include "tests/game/content/content_fixture.h"
 
 #include "engine/store/prefs_store.h"
+
+#include "game/worldmap/world_map_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,7 @@ TEST_F(WorldMapControllerRecords, FreshProcessReadsTheDefaults) {
         const bool ok = WorldMapController::SelectedWorldMap() == "Map_Home" &&
                         WorldMapController::DesiredGameScene() == "Game_Mode_0" &&
                         WorldMapController::SelectedStartAnimal().empty() &&
-                        WorldMapController::OldWorldMapForShowChangeMapAnimation().empty() &&
-                        WorldMapController::_desiredGameScene.empty();
+                        WorldMapController::OldWorldMapForShowChangeMapAnimation().empty();
         std::exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
@@ -66,8 +65,6 @@ TEST_F(WorldMapControllerRecords, SelectingTheEmptyIdStoresItAndReadsTheDefault)
 TEST_F(WorldMapControllerRecords, DesiredSceneFallsBackToModeZeroWhenUnset) {
   WorldMapController::SetDesiredGameScene("Game_Mode_2");
   EXPECT_EQ(WorldMapController::DesiredGameScene(), "Game_Mode_2");
-  WorldMapController::_desiredGameScene = "Game_Mode_1";  // the in-game menu writes the field
-  EXPECT_EQ(WorldMapController::DesiredGameScene(), "Game_Mode_1");
   WorldMapController::SetDesiredGameScene({});
   EXPECT_EQ(WorldMapController::DesiredGameScene(), "Game_Mode_0");
   EXPECT_FALSE(engine::Prefs().Has("SelectedLocationKey")) << "the scene is not persisted";

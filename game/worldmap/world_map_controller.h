@@ -1,8 +1,7 @@
 // WorldMapController: the world map scene's controller, and the process-wide selection records
 // that the menus, the world map, the location panel, the next-location step and the game-mode
-// scenes share. The records (defined in game/content) work without any world map scene; the
-// component's behaviour (defined in game/worldmap/world_map_controller.cpp, which links the curtain
-// and the scene loader) places the player figure, walks it to tapped locations and opens the panel.
+// scenes share. The records are its static members and work without any world map scene; the
+// component places the player figure, walks it to tapped locations and opens the panel.
 #pragma once
 
 #include "engine/core/component.h"
@@ -77,8 +76,6 @@ class WorldMapController : public engine::Component {
   static void SetDesiredGameScene(std::string desiredGameScene) {
     _desiredGameScene = std::move(desiredGameScene);
   }
-  /// The recorded scene name itself; the in-game menu writes it directly.
-  static inline std::string _desiredGameScene;
 
  protected:
   void Start() override;
@@ -90,7 +87,10 @@ class WorldMapController : public engine::Component {
   /// Settings key of the persisted selection.
   static constexpr const char* SelectedLocationKey = "SelectedLocationKey";
 
+  // The selection records, empty ("not set") at process start; only the selected location
+  // outlives the process, through SelectedLocationKey.
   static inline std::string _selectedWorldMap;
+  static inline std::string _desiredGameScene;
   static inline std::string selectedStartAnimal_;
   static inline std::string oldWorldMap_;
 

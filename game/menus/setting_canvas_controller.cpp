@@ -1,10 +1,10 @@
-#include "game/app/setting_canvas_controller.h"
+#include "game/menus/setting_canvas_controller.h"
 
 #include "engine/core/engine.h"
 
 #include "game/app/loading_canvas.h"
 #include "game/app/scene_loader.h"
-#include "game/content/world_map_controller.h"
+#include "game/worldmap/world_map_controller.h"
 
 namespace game {
 namespace {
@@ -67,7 +67,7 @@ bool SettingCanvasController::PanelShown() const {
 void SettingCanvasController::Leave(const std::string& sceneName) {
   SetTimeScale(1.0);
   // The map re-enters the mode being played when the child next picks an animal.
-  WorldMapController::_desiredGameScene = SceneBeingPlayed();
+  WorldMapController::SetDesiredGameScene(SceneBeingPlayed());
   EnterScene(sceneName);
 }
 
