@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -47,6 +49,36 @@ std::string UtcStamp() {
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
   return buf;
+}
+
+// A number beyond a double (1e400) would make the parser refuse the whole file, although the
+// text is valid JSON: such a number becomes null here, a bad value that costs only its key.
+// Everything else, strings included, is left exactly as it is.
+std::string WithOutOfRangeNumbersAsNull(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '"') {
+      std::size_t end = i + 1;
+      while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+      end = std::min(end + 1, text.size());
+      out.append(text, i, end - i);
+      i = end;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      std::size_t end = i;
+      while (end < text.size() && std::strchr("0123456789+-.eE", text[end]) != nullptr) ++end;
+      double value = 0;
+      const auto [p, ec] = std::from_chars(text.data() + i, text.data() + end, value);
+      const bool outOfRange = ec == std::errc::result_out_of_range && p == text.data() + end;
+      out.append(outOfRange ? std::string("null") : text.substr(i, end - i));
+      i = end;
+    } else {
+      out += c;
+      ++i;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -149,9 +181,10 @@ void PrefsStore::Load() {
     return;
   }
   // The parser stops at a NUL byte and would accept what came before it.
-  const nlohmann::json doc = text->find('\0') == std::string::npos
-                                 ? nlohmann::json::parse(*text, nullptr, false)
-                                 : nlohmann::json(nlohmann::json::value_t::discarded);
+  const nlohmann::json doc =
+      text->find('\0') == std::string::npos
+          ? nlohmann::json::parse(WithOutOfRangeNumbersAsNull(*text), nullptr, false)
+          : nlohmann::json(nlohmann::json::value_t::discarded);
   if (doc.is_discarded()) {
     SetAside("it is not valid JSON");
     return;
@@ -189,7 +222,7 @@ void PrefsStore::Load() {
   const std::string reason = std::to_string(bad.size()) +
                              (bad.size() == 1 ? " value is" : " values are") +
                              " neither a 32-bit integer nor a string: " + names;
-  const std::optional<fs::path> aside = MoveAside();
+  const std::optional<fs::path> aside = MoveAside(file_);
   if (aside) {
     Log::Warning("Settings file " + file_.string() + " is partly damaged (" + reason +
                  "); the whole file was kept as " + aside->string() + " and every other value " +
@@ -204,8 +237,8 @@ void PrefsStore::Load() {
   if (!Save()) failureReported_ = reported;
 }
 
-std::optional<fs::path> PrefsStore::MoveAside() {
-  const std::string base = file_.string() + ".corrupt-" + UtcStamp();
+std::optional<fs::path> PrefsStore::MoveAside(const fs::path& from) {
+  const std::string base = from.string() + ".corrupt-" + UtcStamp();
   fs::path aside = base;
   std::error_code ec;
   for (int n = 2; fs::symlink_status(aside, ec).type() != fs::file_type::not_found && n < 1000;
@@ -213,13 +246,13 @@ std::optional<fs::path> PrefsStore::MoveAside() {
     aside = base + "-" + std::to_string(n);
   }
   // A rename moves the directory entry itself: a link is moved, not what it points to.
-  if (::rename(file_.c_str(), aside.c_str()) != 0) return std::nullopt;
+  if (::rename(from.c_str(), aside.c_str()) != 0) return std::nullopt;
   return aside;
 }
 
 void PrefsStore::SetAside(const std::string& reason) {
   values_.clear();
-  if (const std::optional<fs::path> aside = MoveAside()) {
+  if (const std::optional<fs::path> aside = MoveAside(file_)) {
     Log::Warning("Settings file " + file_.string() + " is damaged (" + reason +
                  "); it was kept as " + aside->string() +
                  " and the game starts from default settings.");
@@ -237,7 +270,10 @@ int PrefsStore::GetInt(const std::string& key, int defaultValue) const {
   return v ? *v : defaultValue;
 }
 
-void PrefsStore::SetInt(const std::string& key, int value) { values_[key] = value; }
+void PrefsStore::SetInt(const std::string& key, int value) {
+  values_[key] = value;
+  written_.insert(key);
+}
 
 std::string PrefsStore::GetString(const std::string& key, const std::string& defaultValue) const {
   auto it = values_.find(key);
@@ -248,11 +284,15 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
 
 void PrefsStore::SetString(const std::string& key, std::string value) {
   values_[key] = std::move(value);
+  written_.insert(key);
 }
 
 bool PrefsStore::Has(const std::string& key) const { return values_.count(key) > 0; }
 
-void PrefsStore::Remove(const std::string& key) { values_.erase(key); }
+void PrefsStore::Remove(const std::string& key) {
+  values_.erase(key);
+  written_.erase(key);
+}
 
 void PrefsStore::ReportSaveFailure(const std::string& what) {
   if (failureReported_) return;
@@ -261,25 +301,90 @@ void PrefsStore::ReportSaveFailure(const std::string& what) {
              "); play goes on and settings are kept in memory.");
 }
 
+namespace {
+
+nlohmann::json ToJson(const std::variant<int, std::string>& v) {
+  if (const int* i = std::get_if<int>(&v)) return *i;
+  return std::get<std::string>(v);
+}
+
+// The bytes one member takes in the compact form: "key":value and its comma.
+std::size_t CompactBytes(const std::string& key, const std::variant<int, std::string>& v) {
+  return nlohmann::json(key).dump().size() + 1 + ToJson(v).dump().size() + 1;
+}
+
+}  // namespace
+
+// The file's text, never larger than what Load() reads back: indented, else compact (never larger
+// than the file it was read from), else compact without the largest members this run did not
+// write, dropped from memory too so that the file and the store agree; the first drop logs one
+// warning.
+std::string PrefsStore::FileText() {
+  const auto render = [this](int indent) {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, v] : values_) doc[key] = ToJson(v);
+    return doc.dump(indent) + "\n";
+  };
+  const std::string indented = render(2);
+  if (indented.size() <= static_cast<std::size_t>(kMaxFileBytes)) return indented;
+  std::string compact = render(-1);
+  if (compact.size() <= static_cast<std::size_t>(kMaxFileBytes)) return compact;
+
+  // Only a file from outside the game comes near the limit: what this run wrote stays, the file's
+  // other members go, the largest first.
+  std::vector<std::pair<std::size_t, std::string>> bySize;
+  for (const auto& [key, v] : values_) {
+    if (!written_.count(key)) bySize.emplace_back(CompactBytes(key, v), key);
+  }
+  std::sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
+  for (const auto& [key, v] : values_) {
+    if (written_.count(key)) bySize.emplace_back(CompactBytes(key, v), key);
+  }
+  std::size_t bytes = compact.size();
+  std::vector<std::string> dropped;
+  for (const auto& [size, key] : bySize) {
+    if (bytes <= static_cast<std::size_t>(kMaxFileBytes)) break;
+    bytes -= size;
+    dropped.push_back(key);
+    values_.erase(key);
+    written_.erase(key);
+  }
+  compact = render(-1);
+  if (!dropReported_) {
+    dropReported_ = true;
+    Log::Warning("Settings would not fit in the " + std::to_string(kMaxFileBytes / 1024) +
+                 " KB the game reads: " + std::to_string(dropped.size()) +
+                 (dropped.size() == 1 ? " key is" : " keys are") + " left out of " +
+                 file_.string() + ", the largest of those this run did not write first (\"" +
+                 dropped.front() + "\").");
+  }
+  return compact;
+}
+
 bool PrefsStore::Save() {
   if (file_.empty()) return false;
-  nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [key, v] : values_) {
-    if (const int* i = std::get_if<int>(&v)) {
-      doc[key] = *i;
-    } else {
-      doc[key] = std::get<std::string>(v);
-    }
-  }
-  const std::string text = doc.dump(2) + "\n";
+  const std::string text = FileText();
   const std::string tmp = file_.string() + ".tmp";
 
   // The temporary file is always a new file of our own: never opened through a link someone
   // planted, never an old file reused. A stale one (from a crash, or a link) is removed first; a
   // link is removed itself, what it points to is untouched.
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0 && errno == EEXIST && ::unlink(tmp.c_str()) == 0) {
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EEXIST) {
+    // A folder in its place cannot be removed without touching what is in it: it is moved aside.
+    bool cleared = ::unlink(tmp.c_str()) == 0;
+    if (!cleared && (errno == EISDIR || errno == EPERM)) {
+      if (const std::optional<fs::path> aside = MoveAside(tmp)) {
+        Log::Warning("A folder was in the place of " + tmp + "; it was moved to " +
+                     aside->string() + ".");
+        cleared = true;
+      }
+    }
+    if (cleared) {
+      fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    }
   }
   if (fd < 0) {
     ReportSaveFailure("cannot create " + tmp + ": " + ErrnoText(errno));

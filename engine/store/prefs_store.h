@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -22,7 +23,8 @@ class PrefsStore {
  public:
   /// File name inside the data directory.
   static constexpr const char* kFileName = "prefs.json";
-  /// A larger settings file is not read (the game's own files stay far below it).
+  /// A larger settings file is not read (the game's own files stay far below it), and Save()
+  /// never writes a larger one.
   static constexpr long kMaxFileBytes = 256 * 1024;
 
   /// An in-memory store: nothing is read, Save() keeps the values and reports false.
@@ -51,8 +53,11 @@ class PrefsStore {
   /// Number of keys.
   std::size_t Size() const { return values_.size(); }
 
-  /// Writes every value to prefs.json: a temporary file in the same folder is written, flushed to
-  /// disk and renamed over the old file, then the folder is flushed. A process killed at any
+  /// Writes every value to prefs.json, indented, or compact when that would pass kMaxFileBytes;
+  /// when even that would, the largest members not set since Open() are dropped (one warning per
+  /// store). A temporary
+  /// file in the same folder is written, flushed to disk and renamed over the old file, then the
+  /// folder is flushed. A process killed at any
   /// moment leaves the old or the new file. Returns false when nothing could be written (in-memory
   /// store, unwritable folder); the first failure after a success logs one error line.
   bool Save();
@@ -69,13 +74,16 @@ class PrefsStore {
 
   void Load();
   std::optional<std::string> ReadFile(bool& missing, bool& unreadable, std::string& why) const;
-  std::optional<std::filesystem::path> MoveAside();
+  std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& from);
   void SetAside(const std::string& reason);
   void ReportSaveFailure(const std::string& what);
+  std::string FileText();
 
   std::map<std::string, Value> values_;  // ordered, so the file is stable and diffable
   std::filesystem::path file_;
   bool failureReported_ = false;
+  bool dropReported_ = false;
+  std::set<std::string> written_;  // keys set since Open(): kept first when a save must drop some
   std::function<void()> afterSave_;
 };
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -112,14 +113,61 @@ TEST(PrefsStore, OpenCreatesMissingFolders) {
 TEST(PrefsStore, ReadsAFileWrittenByHand) {
   TempDir dir;
   dir.Write("prefs.json", R"({"world_unlocked:Map_Garden": 3, "SelectedLocationKey": "Map_Sea",
-                             "big": 2147483647, "small": -2147483648})");
+                             "big": 2147483647, "small": -2147483648,
+                             "1e400 \"1e400": "1e400 \\\" 1e400"})");
   LogCapture log;
   auto store = PrefsStore::Open(dir.Path());
   EXPECT_EQ(store->GetInt("world_unlocked:Map_Garden", 0), 3);
   EXPECT_EQ(store->GetString("SelectedLocationKey"), "Map_Sea");
   EXPECT_EQ(store->GetInt("big", 0), 2147483647);
   EXPECT_EQ(store->GetInt("small", 0), -2147483647 - 1);
+  EXPECT_EQ(store->GetString("1e400 \"1e400"), "1e400 \\\" 1e400") << "text is never a number";
   EXPECT_TRUE(log.Records().empty());
+}
+
+// A compact file of exactly the size read, with so many keys that its indented form is a third
+// larger: it is read, saved and read again whole.
+std::string CompactFileAtTheLimit(std::size_t& keys) {
+  std::string text = "{";
+  char entry[32];
+  for (keys = 0; text.size() + 13 < static_cast<std::size_t>(PrefsStore::kMaxFileBytes); ++keys) {
+    std::snprintf(entry, sizeof entry, "%s\"k%06zu\":1", keys ? "," : "", keys);
+    text += entry;
+  }
+  text += "}";
+  text.resize(PrefsStore::kMaxFileBytes, ' ');
+  return text;
+}
+
+TEST(PrefsStore, AFileAtTheLimitIsSavedAsAFileThatIsReadAgain) {
+  TempDir dir;
+  std::size_t keys = 0;
+  dir.Write("prefs.json", CompactFileAtTheLimit(keys));
+  LogCapture log;
+  auto store = PrefsStore::Open(dir.Path());
+  ASSERT_EQ(store->Size(), keys);
+  ASSERT_TRUE(store->Save());
+  EXPECT_LE(fs::file_size(dir / "prefs.json"),
+            static_cast<std::uintmax_t>(PrefsStore::kMaxFileBytes));
+  EXPECT_EQ(PrefsStore::Open(dir.Path())->Size(), keys);
+  EXPECT_TRUE(log.Records().empty()) << log.Records()[0].text;
+  EXPECT_TRUE(CorruptCopies(dir.Path()).empty());
+
+  // Progress made on top of it passes the limit: members the file brought are left out (one
+  // warning), never what this run wrote, and the file still reads back whole.
+  store->SetInt("world_unlocked:Map_Garden", 1);
+  ASSERT_TRUE(store->Save());
+  store->SetInt("animal_unlocked:Game_Mode_0_Map_Garden_Cow", 1);
+  ASSERT_TRUE(store->Save());
+  EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
+  EXPECT_LT(store->Size(), keys + 2);
+  EXPECT_LE(fs::file_size(dir / "prefs.json"),
+            static_cast<std::uintmax_t>(PrefsStore::kMaxFileBytes));
+  auto again = PrefsStore::Open(dir.Path());
+  EXPECT_EQ(again->Size(), store->Size());
+  EXPECT_EQ(again->GetInt("world_unlocked:Map_Garden", 0), 1);
+  EXPECT_EQ(again->GetInt("animal_unlocked:Game_Mode_0_Map_Garden_Cow", 0), 1);
+  EXPECT_EQ(log.Records().size(), 1u);
 }
 
 struct CorruptFile {
@@ -159,7 +207,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptFile{"TrailingComma", "{\"a\": 1,}"},
                       CorruptFile{"NotJson", "not json at all"}, CorruptFile{"List", "[1, 2]"},
                       CorruptFile{"Text", "\"text\""},
-                      CorruptFile{"NumberBeyondDouble", "{\"a\": 1e400}"},
                       CorruptFile{"GarbageAfterNul", std::string("{\"a\": 1}\0garbage", 16)},
                       CorruptFile{"LargerThanTheLimit",
                                   std::string(PrefsStore::kMaxFileBytes + 1, ' ') + "{}"}),
@@ -201,7 +248,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrefsFileWithABadValue,
                                            CorruptFile{"Object", "{\"b\": 1}"},
                                            CorruptFile{"TooLarge", "3000000000"},
                                            CorruptFile{"TooSmall", "-3000000000"},
-                                           CorruptFile{"JustPastTheRange", "2147483648"}),
+                                           CorruptFile{"JustPastTheRange", "2147483648"},
+                                           // Valid JSON whose number does not fit a double.
+                                           CorruptFile{"BeyondADouble", "1e400"},
+                                           CorruptFile{"BeyondADoubleNegative", "-1e400"},
+                                           CorruptFile{"BelowADouble", "1e-400"},
+                                           CorruptFile{"BeyondADoubleInAList", "[1, 1e400]"}),
                          testing_support::NameMember());
 
 TEST(PrefsStore, ALinkedSettingsFileIsNeitherReadNorWrittenThrough) {
@@ -299,10 +351,10 @@ TEST(PrefsStore, FolderThatCannotBeCreatedLogsOneErrorAndKeepsValuesInMemory) {
 
 TEST(PrefsStore, SaveFailureIsReportedOnceUntilASaveSucceeds) {
   TempDir dir;
-  auto store = PrefsStore::Open(dir.Path());
-  // The temporary file cannot be created while a folder of its name is in the way (this works
-  // even for root, for whom permission bits do not stop writes).
-  fs::create_directory(dir / "prefs.json.tmp");
+  auto store = PrefsStore::Open(dir / "data");
+  // The temporary file cannot be created while the folder is gone (this works even for root, for
+  // whom permission bits do not stop writes).
+  fs::remove_all(dir / "data");
   LogCapture log;
   store->SetInt("a", 1);
   EXPECT_FALSE(store->Save());
@@ -310,24 +362,47 @@ TEST(PrefsStore, SaveFailureIsReportedOnceUntilASaveSucceeds) {
   EXPECT_EQ(log.Lines(LogLevel::Error).size(), 1u);
   EXPECT_EQ(store->GetInt("a", 0), 1);
 
-  fs::remove(dir / "prefs.json.tmp");
+  fs::create_directory(dir / "data");
   EXPECT_TRUE(store->Save());
-  EXPECT_EQ(PrefsStore::Open(dir.Path())->GetInt("a", 0), 1);
+  EXPECT_EQ(PrefsStore::Open(dir / "data")->GetInt("a", 0), 1);
 
-  fs::create_directory(dir / "prefs.json.tmp");
+  fs::remove_all(dir / "data");
   EXPECT_FALSE(store->Save());
   EXPECT_EQ(log.Lines(LogLevel::Error).size(), 2u) << "a new failure after a success is news";
 }
 
-TEST(PrefsStore, AfterSaveRunsOnceTheFileHoldsTheValuesAndNotAfterAFailure) {
+// A folder planted at the temporary name is moved aside like a stale temporary file: the save
+// goes through, what the folder holds is kept, one warning.
+TEST(PrefsStore, AFolderAtTheTemporaryNameIsMovedAsideAndTheSaveGoesThrough) {
   TempDir dir;
   auto store = PrefsStore::Open(dir.Path());
+  dir.Write("prefs.json.tmp/inside.txt", "keep me");
+  LogCapture log;
+  store->SetInt("a", 1);
+  ASSERT_TRUE(store->Save());
+  EXPECT_EQ(PrefsStore::Open(dir.Path())->GetInt("a", 0), 1);
+  ASSERT_EQ(log.Records().size(), 1u);
+  EXPECT_EQ(log.Records()[0].level, LogLevel::Warning);
+  std::vector<fs::path> aside;
+  for (const auto& e : fs::directory_iterator(dir.Path())) {
+    if (e.path().filename().string().rfind("prefs.json.tmp.corrupt-", 0) == 0) {
+      aside.push_back(e.path());
+    }
+  }
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(dir.Read((aside[0].filename() / "inside.txt").string()), "keep me");
+  EXPECT_NE(log.Records()[0].text.find(aside[0].filename().string()), std::string::npos);
+}
+
+TEST(PrefsStore, AfterSaveRunsOnceTheFileHoldsTheValuesAndNotAfterAFailure) {
+  TempDir dir;
+  auto store = PrefsStore::Open(dir / "data");
   std::vector<int> seenOnDisk;
   store->SetAfterSave(
-      [&] { seenOnDisk.push_back(PrefsStore::Open(dir.Path())->GetInt("MUTE_KEY", -1)); });
+      [&] { seenOnDisk.push_back(PrefsStore::Open(dir / "data")->GetInt("MUTE_KEY", -1)); });
   store->SetInt("MUTE_KEY", 1);
   ASSERT_TRUE(store->Save());
-  fs::create_directory(dir / "prefs.json.tmp");
+  fs::remove_all(dir / "data");
   LogCapture log;
   store->SetInt("MUTE_KEY", 0);
   EXPECT_FALSE(store->Save());
