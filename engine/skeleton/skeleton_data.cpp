@@ -52,11 +52,25 @@ const json& Object(const json& v, const std::string& where) {
   return v;
 }
 
-const json* OptionalArray(const json& obj, const char* key, const std::string& where) {
+const json* OptionalArray(const json& obj, const char* key, std::size_t most,
+                          const std::string& where) {
   auto it = obj.find(key);
   if (it == obj.end() || it->is_null()) return nullptr;
   if (!it->is_array()) Fail(where, std::string("'") + key + "' must be an array");
+  if (it->size() > most) {
+    Fail(where, std::string("'") + key + "' has " + std::to_string(it->size()) +
+                    " entries, at most " + std::to_string(most) + " are read");
+  }
   return &*it;
+}
+
+// Counts the keys of every timeline of a skeleton against SkeletonData::kMaxKeys.
+void CountKeys(std::size_t& count, const json& keys, const std::string& where) {
+  count += keys.size();
+  if (count > SkeletonData::kMaxKeys) {
+    Fail(where,
+         "more than " + std::to_string(SkeletonData::kMaxKeys) + " animation keys in the file");
+  }
 }
 
 int HexDigit(char c) {
@@ -110,7 +124,7 @@ float KeyTime(const json& key, const std::string& where) {
 }
 
 void ParseBoneTimelines(const json& bones, const SkeletonData& data, Animation& anim,
-                        const std::string& where) {
+                        std::size_t& keyCount, const std::string& where) {
   for (auto& [boneName, props] : Object(bones, where + " bones").items()) {
     const std::string bw = where + " bone '" + boneName + "'";
     const int bone = data.FindBone(boneName);
@@ -130,6 +144,7 @@ void ParseBoneTimelines(const json& bones, const SkeletonData& data, Animation& 
         Fail(bw, "unknown timeline '" + prop + "'");
       }
       if (!keys.is_array()) Fail(bw + " " + prop, "must be an array of keys");
+      CountKeys(keyCount, keys, bw + " " + prop);
       for (const json& k : keys) {
         const std::string kw = bw + " " + prop + " key";
         Object(k, kw);
@@ -152,7 +167,7 @@ void ParseBoneTimelines(const json& bones, const SkeletonData& data, Animation& 
 }
 
 void ParseLayerTimelines(const json& layers, const SkeletonData& data, Animation& anim,
-                         const std::string& where) {
+                         std::size_t& keyCount, const std::string& where) {
   for (auto& [layerName, props] : Object(layers, where + " layers").items()) {
     const std::string sw = where + " layer '" + layerName + "'";
     const int layer = data.FindLayer(layerName);
@@ -160,6 +175,7 @@ void ParseLayerTimelines(const json& layers, const SkeletonData& data, Animation
     const LayerData& sd = data.layers[static_cast<std::size_t>(layer)];
     for (auto& [prop, keys] : Object(props, sw).items()) {
       if (!keys.is_array()) Fail(sw + " " + prop, "must be an array of keys");
+      CountKeys(keyCount, keys, sw + " " + prop);
       const std::string kw = sw + " " + prop + " key";
       if (prop == "tint") {
         LayerTintTimeline tl{layer, {}};
@@ -223,7 +239,7 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const json& doc, const SpriteL
                   CheckedFloat((*it)[1], kMaxMagnitude, "'size'", where)};
   }
 
-  const json* bones = OptionalArray(doc, "bones", where);
+  const json* bones = OptionalArray(doc, "bones", kMaxBones, where);
   if (!bones || bones->empty()) Fail(where, "a skeleton needs at least one bone");
   for (const json& b : *bones) {
     const std::string bw = where + " bone";
@@ -248,7 +264,7 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const json& doc, const SpriteL
     data->bones.push_back(std::move(bd));
   }
 
-  if (const json* layers = OptionalArray(doc, "layers", where)) {
+  if (const json* layers = OptionalArray(doc, "layers", kMaxLayers, where)) {
     for (const json& s : *layers) {
       Object(s, where + " layer");
       LayerData sd;
@@ -259,7 +275,10 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const json& doc, const SpriteL
       if (sd.bone < 0) Fail(sw, "no such bone '" + Str(s, "bone", sw) + "'");
       if (auto c = s.find("tint"); c != s.end() && !c->is_null()) sd.color = ParseColor(*c, sw);
       if (auto atts = s.find("pictures"); atts != s.end() && !atts->is_null()) {
-        for (auto& [attName, a] : Object(*atts, sw + " pictures").items()) {
+        if (Object(*atts, sw + " pictures").size() > kMaxPicturesPerLayer) {
+          Fail(sw, "more than " + std::to_string(kMaxPicturesPerLayer) + " pictures");
+        }
+        for (auto& [attName, a] : atts->items()) {
           const std::string aw = sw + " picture '" + attName + "'";
           Object(a, aw);
           PictureData ad;
@@ -283,7 +302,8 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const json& doc, const SpriteL
     }
   }
 
-  if (const json* anims = OptionalArray(doc, "animations", where)) {
+  if (const json* anims = OptionalArray(doc, "animations", kMaxAnimations, where)) {
+    std::size_t keyCount = 0;
     for (const json& a : *anims) {
       Object(a, where + " animation");
       Animation anim;
@@ -291,9 +311,9 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const json& doc, const SpriteL
       const std::string aw = where + " animation '" + anim.name + "'";
       if (data->FindAnimation(anim.name)) Fail(aw, "duplicate animation");
       if (auto b = a.find("bones"); b != a.end() && !b->is_null())
-        ParseBoneTimelines(*b, *data, anim, aw);
+        ParseBoneTimelines(*b, *data, anim, keyCount, aw);
       if (auto s = a.find("layers"); s != a.end() && !s->is_null())
-        ParseLayerTimelines(*s, *data, anim, aw);
+        ParseLayerTimelines(*s, *data, anim, keyCount, aw);
       anim.duration = Num(a, "length", anim.LastKeyTime(), aw);
       if (anim.duration < 0.f) Fail(aw, "'length' must not be negative");
       data->animations.push_back(std::move(anim));

@@ -54,6 +54,14 @@ class SkeletonData {
   /// Turns a sprite path of the file into a sprite (null: none).
   using SpriteLoader = std::function<SpritePtr(const std::string& path)>;
 
+  /// What one file may hold, ten times (or more) what the game's own figures use: a file past
+  /// any of these is malformed, before any of it is built.
+  static constexpr std::size_t kMaxBones = 100;
+  static constexpr std::size_t kMaxLayers = 100;
+  static constexpr std::size_t kMaxPicturesPerLayer = 100;
+  static constexpr std::size_t kMaxAnimations = 100;
+  static constexpr std::size_t kMaxKeys = 2600;  ///< keys of every timeline of every animation
+
   std::string name;  ///< where it came from, for logs
   Vec2 size;         ///< bounding size in skeleton pixels
   std::vector<BoneData> bones;

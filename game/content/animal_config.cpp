@@ -56,6 +56,10 @@ std::shared_ptr<AnimalConfig> AnimalConfig::LoadAsset(engine::ResourceStore& sto
 
     if (const auto parts = doc->find("parts"); parts != doc->end() && !parts->is_null()) {
       if (!parts->is_array()) throw Malformed{"parts", "expected an array"};
+      if (parts->size() > kMaxParts) {
+        throw Malformed{"parts", std::to_string(parts->size()) + " parts, at most " +
+                                     std::to_string(kMaxParts) + " are read"};
+      }
       for (std::size_t i = 0; i < parts->size(); ++i) {
         const json& part = (*parts)[i];
         const std::string field = "parts[" + std::to_string(i) + "]";

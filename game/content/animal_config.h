@@ -23,6 +23,10 @@ class AnimalConfig {
   /// An empty animal whose asset name is `animalId`.
   explicit AnimalConfig(std::string animalId) : assetName_(std::move(animalId)) {}
 
+  /// The most `parts` an animal may have (ten times the shipped content's most); more make the
+  /// file malformed.
+  static constexpr std::size_t kMaxParts = 60;
+
   /// Builds the animal at resource path `path` ("Animals/Cow"); null after one error line when the
   /// file is malformed, null without a line when it does not exist. Used through
   /// ResourceStore::Load<AnimalConfig>, which caches it.

@@ -53,6 +53,10 @@ std::shared_ptr<WorldMapConfig> WorldMapConfig::LoadAsset(engine::ResourceStore&
     const auto animals = doc->find("animals");
     if (animals == doc->end()) throw Malformed{"animals", "is required"};
     if (!animals->is_array()) throw Malformed{"animals", "expected an array of animal ids"};
+    if (animals->size() > kMaxAnimals) {
+      throw Malformed{"animals", std::to_string(animals->size()) + " entries, at most " +
+                                     std::to_string(kMaxAnimals) + " are read"};
+    }
     for (std::size_t i = 0; i < animals->size(); ++i) {
       if (!(*animals)[i].is_string()) {
         throw Malformed{"animals[" + std::to_string(i) + "]", "expected an animal id"};

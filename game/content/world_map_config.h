@@ -30,6 +30,10 @@ class WorldMapConfig {
  public:
   explicit WorldMapConfig(WorldMapConfigDef def);
 
+  /// The most entries of `animals` a location may list (ten times the shipped content's most);
+  /// a longer list makes the file malformed.
+  static constexpr std::size_t kMaxAnimals = 80;
+
   /// The location with id `id`, i.e. the asset at "WorldMap/" + id, through the engine's resource
   /// store (cached). Null when there is none (also for an empty id). An id that is not a plain
   /// name (IsPlainId: no folder, no extension) names no location: it loads nothing and logs a

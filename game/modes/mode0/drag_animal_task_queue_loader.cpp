@@ -8,6 +8,8 @@
 #include "game/worldmap/world_map_controller.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace game {
 
@@ -20,26 +22,58 @@ void DragAnimalTaskQueueLoader::OnCreated() {
   }
 }
 
+namespace {
+
+// The location's animals without a few removed places, read by position without copying the list:
+// each level draws from it, so building the levels stays linear in the animals.
+class PoolWithout {
+ public:
+  PoolWithout(const std::vector<AnimalConfigPtr>& animals, std::size_t removed)
+      : _animals(animals), _removed{removed} {}
+  std::size_t Size() const { return _animals.size() - _removed.size(); }
+  // The original index of the pool's `k`-th entry.
+  std::size_t IndexOf(std::size_t k) const {
+    for (const std::size_t r : _removed) k += r <= k ? 1 : 0;  // _removed is sorted
+    return k;
+  }
+  void Remove(std::size_t k) {
+    const std::size_t index = IndexOf(k);
+    _removed.insert(std::upper_bound(_removed.begin(), _removed.end(), index), index);
+  }
+
+ private:
+  const std::vector<AnimalConfigPtr>& _animals;
+  std::vector<std::size_t> _removed;
+};
+
+}  // namespace
+
 std::vector<DragAnimalTaskData> DragAnimalTaskQueueLoader::BuildLevels(
     const WorldMapConfig& location, const std::string& startAnimal) {
   const auto& animals = location.Animals();
-  auto sameAnimal = [](const AnimalConfigPtr& a, const AnimalConfigPtr& b) {
-    return a == b || (a && b && a->AnimalId() == b->AnimalId());
-  };
+  // Each level's own animal is left out of its pool once (its first entry of the same id).
+  std::unordered_map<std::string, std::size_t> firstById;
+  std::vector<std::size_t> self(animals.size());
+  std::size_t firstEmpty = animals.size();
+  for (std::size_t i = 0; i < animals.size(); ++i) {
+    if (!animals[i]) {
+      firstEmpty = std::min(firstEmpty, i);
+      self[i] = firstEmpty;
+    } else {
+      self[i] = firstById.try_emplace(animals[i]->AnimalId(), i).first->second;
+    }
+  }
   const std::size_t start = StartIndex(animals, startAnimal);
   engine::Random& random = engine::Engine::Current().GetRandom();
   std::vector<DragAnimalTaskData> levels;
   for (std::size_t i = start; i < animals.size(); ++i) {
-    std::vector<AnimalConfigPtr> pool = animals;
-    auto self = std::find_if(pool.begin(), pool.end(),
-                             [&](const AnimalConfigPtr& a) { return sameAnimal(a, animals[i]); });
-    if (self != pool.end()) pool.erase(self);
+    PoolWithout pool(animals, self[i]);
     std::vector<AnimalConfigPtr> others;
     // A location of one animal leaves nothing to draw from: that level shows only the right piece.
-    while (!pool.empty() && others.size() < 3) {
-      const int k = random.Index(static_cast<int>(pool.size()));
-      others.push_back(pool[k]);
-      if (pool.size() > 1) pool.erase(pool.begin() + k);
+    while (pool.Size() > 0 && others.size() < 3) {
+      const auto k = static_cast<std::size_t>(random.Index(static_cast<int>(pool.Size())));
+      others.push_back(animals[pool.IndexOf(k)]);
+      if (pool.Size() > 1) pool.Remove(k);
     }
     levels.push_back({animals[i], std::move(others)});
   }

@@ -169,6 +169,62 @@ TEST(SkeletonDataTest, OutOfRangeNumbersCostTheSkeletonWithOneErrorNamingTheFile
   }
 }
 
+// A skeleton of `n` of one thing, everything else minimal.
+std::string SkeletonWith(const std::string& what, std::size_t n) {
+  auto list = [n](const auto& item) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += std::string(i ? "," : "") + item(i);
+    return out;
+  };
+  auto s = [](std::size_t i) { return std::to_string(i); };
+  std::string bones = R"({"name": "b0"})";
+  std::string layers, animations;
+  if (what == "bones") {
+    bones = list([&](std::size_t i) {
+      return R"({"name": "b)" + s(i) + '"' + (i ? R"(, "parent": "b)" + s(i - 1) + '"' : "") + "}";
+    });
+  } else if (what == "layers") {
+    layers = list([&](std::size_t i) { return R"({"name": "l)" + s(i) + R"(", "bone": "b0"})"; });
+  } else if (what == "pictures") {
+    layers = R"({"name": "l", "bone": "b0", "pictures": {)" +
+             list([&](std::size_t i) { return R"("p)" + s(i) + R"(": {"sprite": "p.png"})"; }) +
+             "}}";
+  } else if (what == "animations") {
+    animations = list([&](std::size_t i) { return R"({"name": "a)" + s(i) + R"("})"; });
+  } else {  // keys, split over two animations
+    const std::size_t half = n / 2;
+    auto keys = [&](std::size_t from, std::size_t to) {
+      std::string out;
+      for (std::size_t i = from; i < to; ++i)
+        out += std::string(i > from ? "," : "") + R"({"time": )" + s(i) + "}";
+      return out;
+    };
+    animations = R"({"name": "a", "bones": {"b0": {"turn": [)" + keys(0, half) +
+                 R"(]}}}, {"name": "b", "bones": {"b0": {"move": [)" + keys(half, n) + "]}}}";
+  }
+  return R"({"bones": [)" + bones + R"(], "layers": [)" + layers + R"(], "animations": [)" +
+         animations + "]}";
+}
+
+// The documented bounds: a file at each is read, one past it is refused before it is built.
+TEST(SkeletonDataTest, ABoundPassedRefusesTheFileAndOneAtItIsRead) {
+  const std::pair<const char*, std::size_t> bounds[] = {
+      {"bones", SkeletonData::kMaxBones},
+      {"layers", SkeletonData::kMaxLayers},
+      {"pictures", SkeletonData::kMaxPicturesPerLayer},
+      {"animations", SkeletonData::kMaxAnimations},
+      {"keys", SkeletonData::kMaxKeys}};
+  for (const auto& [what, most] : bounds) {
+    EXPECT_NO_THROW(ParseNoSprites(SkeletonWith(what, most))) << what;
+    try {
+      ParseNoSprites(SkeletonWith(what, most + 1));
+      ADD_FAILURE() << what << ": one past the bound was read";
+    } catch (const SkeletonFormatError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::to_string(most)), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(SkeletonDataTest, MissingPictureKeepsThePictureWithoutSprite) {
   testing_support::LogCapture log;
   ResourceStore store(PUZZLEZOO_TEST_DATA_DIR);

@@ -59,6 +59,13 @@ TEST_P(MalformedContent, LogsOneErrorNamingFileAndField) {
   EXPECT_EQ(home->Animals().size(), 3u);
 }
 
+// `n` copies of `item`, comma-separated.
+std::string Repeated(const std::string& item, std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += (i ? "," : "") + item;
+  return out;
+}
+
 const std::string kLoc = "WorldMap/Map_Test.json";
 const std::string kBroken = "Animals/Broken.json";
 
@@ -114,6 +121,25 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       kLoc,
                       "gameplayBackground"},
+        // Past the documented bounds, refused before anything is built.
+        MalformedCase{"TooManyAnimals",
+                      {{kLoc, "{\"animals\": [" +
+                                  Repeated("\"Cow\"", WorldMapConfig::kMaxAnimals + 1) + "]}"}},
+                      false,
+                      {},
+                      kLoc,
+                      "animals"},
+        MalformedCase{
+            "TooManyParts",
+            {{kLoc, kGood},
+             {kBroken, "{\"fullSprite\": \"Animals/Cow/full.png\", \"parts\": [" +
+                           Repeated(R"({"sprite": "Animals/Cow/part0.png", "position": [1, 2]})",
+                                    game::AnimalConfig::kMaxParts + 1) +
+                           "]}"}},
+            true,
+            {"Cow", "Pig"},
+            kBroken,
+            "parts"},
         // One animal of the location; the others still load.
         MalformedCase{"AnimalMissing", {{kLoc, kGood}}, true, {"Cow", "Pig"}, kLoc, "animals[1]"},
         MalformedCase{"AnimalIdWithAFolder",

@@ -92,4 +92,16 @@ TEST_F(Levels, FourAnimalsGiveTheOtherThreeInVaryingOrder) {
   EXPECT_GT(orders.size(), 1u) << "two visits may give different orders";
 }
 
+// Levels are built without copying the animal list per level: a list of 100,000 entries (past
+// what a location file may hold, so built here) takes a moment, where a copy per level would
+// take minutes.
+TEST_F(Levels, BuildingIsLinearInTheAnimals) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < 100000; ++i) ids.push_back(std::string(1, static_cast<char>('A' + i % 4)));
+  const auto location = Location(ids);
+  const auto levels = DragAnimalTaskQueueLoader::BuildLevels(location, "");
+  ASSERT_EQ(levels.size(), ids.size());
+  for (const auto& level : levels) ASSERT_EQ(level.OtherAnimals.size(), 3u);
+}
+
 }  // namespace
