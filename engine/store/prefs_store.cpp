@@ -325,7 +325,7 @@ std::string PrefsStore::FileText() {
     for (const auto& [key, v] : values_) doc[key] = ToJson(v);
     return doc.dump(indent) + "\n";
   };
-  const std::string indented = render(2);
+  std::string indented = render(2);
   if (indented.size() <= static_cast<std::size_t>(kMaxFileBytes)) return indented;
   std::string compact = render(-1);
   if (compact.size() <= static_cast<std::size_t>(kMaxFileBytes)) return compact;
