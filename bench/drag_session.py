@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
 """A 10-minute (game time) scripted session of drags in mode 0, headless, through the automation
-driver's real pointer events. Prints game time, wall time and peak memory (goal: at most 2 s of
-wall time).
+driver's real pointer events. Prints game time, wall time beside CPU time (user + system, all
+threads), the machine's load average at the start and end, and peak memory (goal: at most 2 s of
+wall time on a quiet machine).
 
   bench/drag_session.py [path/to/puzzlezoo]
 """
 import os
 import re
-import resource
-import subprocess
 import sys
 import tempfile
-import time
+
+from process_stats import load_range, run
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CARDS = "Canvas/PlayArea/BoardBackgrounds/DragBoard/Cards"
@@ -34,17 +34,16 @@ def main():
         path = os.path.join(tmp, "session.txt")
         with open(path, "w") as f:
             f.write(script(10))
-        start = time.perf_counter()
-        run = subprocess.run([binary, "--headless", "--verbose", "--scene", "Game_Mode_0",
-                              "--data-dir", tmp, "--script", path], capture_output=True, text=True)
-        wall = time.perf_counter() - start
-    if run.returncode != 0:
-        sys.exit("the session failed:\n" + (run.stdout + run.stderr)[-2000:])
-    frames = int(re.search(r"ran (\d+) frames", run.stdout).group(1))
-    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
+        r = run([binary, "--headless", "--verbose", "--scene", "Game_Mode_0", "--data-dir", tmp,
+                 "--script", path])
+    if r["status"] != 0:
+        sys.exit("the session failed:\n" + r["out"][-2000:])
+    frames = int(re.search(r"ran (\d+) frames", r["out"]).group(1))
     print(f"game time:   {frames / 60:.0f} s ({frames} frames)")
-    print(f"wall time:   {wall:.2f} s  (goal: at most 2 s)")
-    print(f"peak memory: {peak:.1f} MiB")
+    print(f"wall time:   {r['wall']:.2f} s  (goal: at most 2 s on a quiet machine)")
+    print(f"CPU time:    {r['cpu']:.2f} s (user + system)")
+    print(f"load:        {load_range([r])} (at the start and end)")
+    print(f"peak memory: {r['rss']:.1f} MiB")
 
 
 if __name__ == "__main__":

@@ -2,21 +2,24 @@
 """Plays the whole game loop headless on the shipped content, every location of every playable
 mode: main menu -> mode -> map -> each location's first animal -> every level -> the walk to the
 next location -> ... -> the main menu after the last one. Prints per mode the game time, the wall
-time, their ratio (goal: at least 300 times faster than real time) and the peak memory (goal: under
-60 MiB).
+time and the CPU time (user + system, all threads), how many times faster than real time by each
+(goal: at least 3,000 times by wall time on a quiet machine), the peak memory (goal: under 60 MiB)
+and the machine's load average at the start and end of the mode's runs.
 
-  bench/whole_loop.py [path/to/puzzlezoo] [--runs N]
+  bench/whole_loop.py [path/to/puzzlezoo] [--runs N] [--cores LIST]
+
+--cores pins the game to those cores (taskset's list, e.g. 2,3).
 
 A mode is played through the level steps of its entry in LEVEL_STEPS; a mode without an entry is
 listed as not played."""
 import json
 import os
 import re
-import resource
-import subprocess
+import statistics
 import sys
 import tempfile
-import time
+
+from process_stats import load_range, run as run_measured
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
@@ -86,48 +89,51 @@ def script(button, level):
     return "\n".join(steps) + "\n"
 
 
-def run(binary, text):
+def run(binary, text, cores):
     with tempfile.TemporaryDirectory() as work:
         path = os.path.join(work, "loop.txt")
         with open(path, "w") as f:
             f.write(text)
-        start = time.perf_counter()
-        child = subprocess.Popen([binary, "--headless", "--verbose", "--data-dir", os.path.join(work, "data"),
-                                  "--script", path], stdout=subprocess.PIPE,
-                                 stderr=subprocess.STDOUT, text=True)
-        out, _ = child.communicate()
-        wall = time.perf_counter() - start
-        if child.returncode != 0:
-            sys.exit("the loop script failed:\n" + out[-3000:])
-        frames = int(re.search(r"ran (\d+) frames", out).group(1))
-        return wall, frames
+        r = run_measured([binary, "--headless", "--verbose", "--data-dir",
+                          os.path.join(work, "data"), "--script", path], cores)
+    if r["status"] != 0:
+        sys.exit("the loop script failed:\n" + r["out"][-3000:])
+    r["frames"] = int(re.search(r"ran (\d+) frames", r["out"]).group(1))
+    return r
 
 
 def main():
     argv = sys.argv[1:]
-    runs = 3
-    if "--runs" in argv:
-        i = argv.index("--runs")
-        runs = int(argv[i + 1])
-        del argv[i:i + 2]
+    runs, cores = 3, None
+    for flag in ("--runs", "--cores"):
+        if flag in argv:
+            i = argv.index(flag)
+            if flag == "--runs":
+                runs = int(argv[i + 1])
+            else:
+                cores = argv[i + 1]
+            del argv[i:i + 2]
     binary = argv[0] if argv else os.path.join(ROOT, "build", "apps", "puzzlezoo", "puzzlezoo")
     chain = locations()
-    print(f"{len(chain)} locations, {sum(len(a) for _, a in chain)} animals, {runs} runs per mode")
-    print("%-12s %11s %10s %12s %10s" % ("mode", "game s", "wall s", "times real", "peak MiB"))
+    print(f"{len(chain)} locations, {sum(len(a) for _, a in chain)} animals, {runs} runs per mode" +
+          (f", pinned to cores {cores}" if cores else ""))
+    print("%-12s %8s %8s %8s %11s %10s %9s %10s" % ("mode", "game s", "wall s", "CPU s",
+                                                    "x real wall", "x real CPU", "peak MiB",
+                                                    "load"))
     for scene, button in MODES:
         if button not in LEVEL_STEPS:
             print("%-12s not played (no level steps for this mode yet)" % scene)
             continue
-        results = []
-        for _ in range(runs):
-            results.append(run(binary, script(button, LEVEL_STEPS[button])))
-        results.sort()
-        wall, frames = results[len(results) // 2]
-        # The largest peak of any child so far (KiB on Linux): the worst mode up to this one.
-        peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024.0
-        game = frames / 60.0
-        print("%-12s %11.1f %10.3f %12.0f %10.1f" % (scene, game, wall, game / wall, peak))
-    print("goals: at least 300 times faster than real time, peak memory under 60 MiB")
+        rows = [run(binary, script(button, LEVEL_STEPS[button]), cores) for _ in range(runs)]
+        wall = statistics.median(r["wall"] for r in rows)
+        cpu = statistics.median(r["cpu"] for r in rows)
+        game = rows[0]["frames"] / 60.0
+        print("%-12s %8.1f %8.3f %8.3f %11.0f %10.0f %9.1f %10s" % (
+            scene, game, wall, cpu, game / wall, game / cpu, max(r["rss"] for r in rows),
+            load_range(rows)))
+    print("wall and CPU: medians; load: the 1-minute load average at the start and end of the runs")
+    print("goals: at least 3,000 times faster than real time by wall time on a quiet machine, "
+          "peak memory under 60 MiB")
 
 
 if __name__ == "__main__":

@@ -1,4 +1,5 @@
-// Steps that write what the game shows (screenshot, dump-tree) or steer the run (timescale, quit).
+// Steps that write what the game shows (screenshot, dump-tree, mark) or steer the run (timescale,
+// quit).
 #include "engine/automation/screenshot.h"
 #include "engine/automation/script_step.h"
 #include "engine/core/engine.h"
@@ -71,6 +72,20 @@ bool RunDumpTree(ScriptContext& c, const ScriptStep& s) {
   return true;
 }
 
+bool ParseMark(StepParser& p, ScriptStep& s) {
+  if (!p.Count(1, 1, "mark LABEL")) return false;
+  s.text = p.Args()[0];
+  return true;
+}
+
+// One line on standard output, flushed at once, so a program watching the game from outside
+// knows the moment the script got here (a benchmark starts a phase at a game state this way).
+bool RunMark(ScriptContext& c, const ScriptStep& s) {
+  std::printf("mark %s frame %ld\n", s.text.c_str(), c.GetEngine().GetTime().FrameCount());
+  std::fflush(stdout);
+  return true;
+}
+
 bool ParseTimeScale(StepParser& p, ScriptStep& s) {
   if (!p.Count(1, 1, "timescale X")) return false;
   if (!p.Number(0, s.number) || s.number < 0 || s.number > kMaxScriptTimeScale)
@@ -93,6 +108,7 @@ bool RunQuit(ScriptContext& c, const ScriptStep&) {
 constexpr std::array kSteps{
     StepKind{"screenshot", true, ParseScreenshot, RunScreenshot},
     StepKind{"dump-tree", true, ParseDumpTree, RunDumpTree},
+    StepKind{"mark", true, ParseMark, RunMark},
     StepKind{"timescale", true, ParseTimeScale, RunTimeScale},
     StepKind{"quit", true, ParseQuit, RunQuit},
 };

@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"FingerBeyondNine", "tap A finger 10\n", "finger '10' is not a whole number"},
         BadScript{"FingerFraction", "drag A to B finger 1.5\n", "finger '1.5'"},
         BadScript{"HoldWithoutPath", "hold finger 1\n", "usage: hold PATH"},
-        BadScript{"LiftWithAPath", "lift A\n", "usage: lift"}),
+        BadScript{"LiftWithAPath", "lift A\n", "usage: lift"},
+        BadScript{"MarkWithoutLabel", "mark\n", "usage: mark LABEL"}),
     testing_support::NameMember());
 
 TEST(ScriptParse, GoodScriptLoadsFromAFile) {
@@ -66,7 +67,8 @@ TEST(ScriptParse, GoodScriptLoadsFromAFile) {
     std::ofstream f(path);
     f << "# comment\n\n  wait 0.5\nwait-frames 3\ntap \"Canvas/Play Button\"\n"
          "drag A/*[2] to B 0.2\ndrag A by -10 20\nexpect-log some text with spaces\n"
-         "wait-until-log \"quoted\" 3\nexpect-pref MUTE_KEY 1\ndump-tree\ntimescale 0.5\nquit\n";
+         "wait-until-log \"quoted\" 3\nexpect-pref MUTE_KEY 1\ndump-tree\nmark board\ntimescale "
+         "0.5\nquit\n";
   }
   std::string error;
   auto runner = engine::ScriptRunner::Load(path.string(), error);
