@@ -29,7 +29,7 @@ enum class FramePhase {
 };
 
 struct EngineConfig {
-  std::uint64_t seed = 1;  ///< seed of the random generator
+  std::uint64_t seed = 1;  ///< seed of both random generators
 };
 
 class Engine {
@@ -44,7 +44,13 @@ class Engine {
   static bool Exists();
 
   Time& GetTime() { return time_; }
+  /// The generator of the boards (the cards dealt and their order, the colours drawn). Only what
+  /// draws a fixed number of times per level draws from it, so one seed deals the same boards
+  /// whatever the frame rate, the build or the child's pace.
   Random& GetRandom() { return random_; }
+  /// A second generator from the same seed, for what draws as time passes or as the child acts
+  /// (the characters' idle animations and lines), so those draws never move the boards'.
+  Random& GetCharacterRandom() { return characterRandom_; }
   Scheduler& GetScheduler() { return scheduler_; }
   SceneManager& Scenes() { return scenes_; }
   ApplicationSettings& Settings() { return settings_; }
@@ -103,6 +109,7 @@ class Engine {
 
   Time time_;
   Random random_;
+  Random characterRandom_;
   ApplicationSettings settings_;
   InputQueue input_;
   Event<> eachFrame_;

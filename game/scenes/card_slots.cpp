@@ -18,7 +18,11 @@ void CardSlots::OnDestroyed() { GetEngine().RemoveFrameHook(hook_); }
 void CardSlots::Arrange() {
   std::erase_if(placed_, [](const engine::Ref<engine::SceneObject>& r) { return !r; });
   if (placed_.empty()) order_.clear();  // a new level: draw a new order
-  if (order_.empty()) {
+  // The order is drawn when the level's first card arrives, once per level: drawing on frames
+  // without cards would make the deal depend on how many frames the level took to come.
+  const bool cardArrived = std::any_of(Object().Children().begin(), Object().Children().end(),
+                                       [](const auto& child) { return child->Alive(); });
+  if (order_.empty() && cardArrived) {
     order_.resize(slots.size());
     for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
     engine::Random& random = GetEngine().GetRandom();

@@ -64,7 +64,7 @@ TEST(Determinism, FixedMode0RunHashesToTheSameFrames) {
     engine.Frame(1.0 / 60.0);
     if (frame % 30 == 0) h = HashFrame(engine, h);
   }
-  constexpr std::uint64_t kExpected = 2230604880519118690ull;
+  constexpr std::uint64_t kExpected = 902337474362511273ull;
   EXPECT_EQ(h, kExpected) << "frames changed; if on purpose, set kExpected = " << h << "ull";
   engine.Shutdown();
 }
