@@ -355,6 +355,17 @@ void AudioMixer::Render(float* out, int frames, const KindOutputs* kinds) {
   }
 }
 
+void AudioMixer::SetKindVolume(SoundKind kind, float volume) {
+  std::lock_guard lock(mutex_);
+  kindVolume_[static_cast<std::size_t>(kind)] =
+      std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 1.f;
+}
+
+float AudioMixer::KindVolume(SoundKind kind) const {
+  std::lock_guard lock(mutex_);
+  return kindVolume_[static_cast<std::size_t>(kind)];
+}
+
 void AudioMixer::RenderPiece(float* out, int frames, const KindOutputs* kinds, int offset) {
   PassTheTurn();
   const bool speaking = AnyLineSpeaking();
@@ -385,7 +396,17 @@ void AudioMixer::RenderPiece(float* out, int frames, const KindOutputs* kinds, i
   duckGain_ = duck;
 
   for (std::size_t k = 0; k < kindBuffers_.size(); ++k) {
-    const float* b = kindBuffers_[k].data();
+    float* b = kindBuffers_[k].data();
+    // Each kind's volume glides from where the last piece left it to where it is asked to be.
+    const float from = kindApplied_[k], to = kindVolume_[k];
+    if (from != 1.f || to != 1.f) {
+      for (int i = 0; i < frames; ++i) {
+        const float g = from + (to - from) * static_cast<float>(i + 1) / static_cast<float>(frames);
+        b[2 * i] *= g;
+        b[2 * i + 1] *= g;
+      }
+    }
+    kindApplied_[k] = to;
     for (std::size_t i = 0; i < n; ++i) out[i] += b[i];
     if (kinds && (*kinds)[k])
       std::copy(b, b + n, (*kinds)[k] + static_cast<std::size_t>(offset) * kChannels);

@@ -108,6 +108,10 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
   int ActiveVoices() const;
   /// True while a voice line speaks (not counting lines that only wait).
   bool LineSpeaking() const;
+  /// Scales every sound of `kind` (linear, clamped to [0, 1]; 1 at start). The change glides
+  /// over a few milliseconds, so it never clicks.
+  void SetKindVolume(SoundKind kind, float volume);
+  float KindVolume(SoundKind kind) const;
 
   /// Each kind's share of a mix, after the ducking and before the listener volume and limiter:
   /// interleaved stereo frames per kind, indexed by SoundKind.
@@ -175,7 +179,9 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
   bool hasDevice_ = false;
   int frameHook_ = 0;
   std::array<std::array<float, kPiece * kChannels>, kSoundKinds> kindBuffers_{};
-  float duckGain_ = 1.f;      // applied to music
+  std::array<float, kSoundKinds> kindVolume_{1.f, 1.f, 1.f};   // asked for
+  std::array<float, kSoundKinds> kindApplied_{1.f, 1.f, 1.f};  // reached by the mix
+  float duckGain_ = 1.f;                                       // applied to music
   float duckHoldLeft_ = 0.f;  // seconds music stays lowered after the last line
   float limiterGain_ = 1.f;
   HeadlessOutput headlessOutput_;     // main thread only

@@ -229,7 +229,7 @@ void ScriptContext::Finish() {
 std::vector<const StepKind*> AllStepKinds() {
   std::vector<const StepKind*> all;
   for (const auto group :
-       {WaitSteps(), PointerSteps(), CheckSteps(), OutputSteps(), IncludeSteps()})
+       {WaitSteps(), PointerSteps(), KeySteps(), CheckSteps(), OutputSteps(), IncludeSteps()})
     for (const StepKind& k : group) all.push_back(&k);
   return all;
 }

@@ -195,6 +195,7 @@ const StepKind* FindStepKind(std::string_view keyword);
 // The groups of steps, one table each.
 std::span<const StepKind> WaitSteps();
 std::span<const StepKind> PointerSteps();
+std::span<const StepKind> KeySteps();
 std::span<const StepKind> CheckSteps();
 std::span<const StepKind> OutputSteps();
 std::span<const StepKind> IncludeSteps();

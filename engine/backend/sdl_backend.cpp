@@ -2,6 +2,7 @@
 
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_input.h"
+#include "engine/backend/sdl_keys.h"
 #include "engine/backend/sdl_renderer.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -55,6 +56,8 @@ bool SdlBackend::Open(Engine& engine, std::string& error) {
   }
   videoInit_ = true;
   openedAt_ = Now();
+  // Game controllers are welcome but not needed: without them the keys and touches still work.
+  controllersInit_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 
   // Hidden until its first frame with content is drawn, so it never shows a black or empty frame.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
@@ -92,6 +95,7 @@ bool SdlBackend::Open(Engine& engine, std::string& error) {
   appliedFrameRate_ = target;
   drawer_ = std::make_unique<SdlRenderer>(renderer_, software);
   input_ = std::make_unique<SdlInput>();
+  keys_ = std::make_unique<SdlKeys>();
   UpdateSizes(engine);
   ApplySettings(engine);
 
@@ -143,6 +147,7 @@ void SdlBackend::ApplySettings(Engine& engine) {
 
 void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& event) {
   if (input_->Translate(event, pending_)) return;
+  if (keys_ && keys_->Translate(event, pendingKeys_)) return;
   if (audio_ && audio_->HandleEvent(event)) return;
   switch (event.type) {
     case SDL_QUIT:
@@ -212,9 +217,15 @@ bool SdlBackend::PumpEvents(Engine& engine) {
   ApplySettings(engine);
   HoldSoundWhileUnseen();
   if (audio_) audio_->Update(Now());
+  ForwardInput(engine);
+  return !quit_;
+}
+
+void SdlBackend::ForwardInput(Engine& engine) {
   for (const PointerEvent& e : pending_) engine.Input().Push(e);
   pending_.clear();
-  return !quit_;
+  for (const KeyEvent& e : pendingKeys_) engine.Input().Push(e);
+  pendingKeys_.clear();
 }
 
 bool SdlBackend::Visible() const {
@@ -255,8 +266,7 @@ double SdlBackend::WaitForNextFrame(Engine& engine) {
   // Input that came in during the sleep is part of this frame, not the next one.
   while (SDL_PollEvent(&event)) HandleEvent(engine, event);
   UpdateSizes(engine);
-  for (const PointerEvent& e : pending_) engine.Input().Push(e);
-  pending_.clear();
+  ForwardInput(engine);
 
   const double now = Now();
   const double dt = lastFrame_ < 0.0 ? (period > 0.0 ? period : 1.0 / 60.0) : now - lastFrame_;
@@ -319,11 +329,16 @@ void SdlBackend::Close() {
   }
   if (audio_) audio_->Close();
   audio_.reset();
+  keys_.reset();    // controllers close before their subsystem
   drawer_.reset();  // textures go before their renderer
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
+  if (controllersInit_) {
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    controllersInit_ = false;
+  }
   if (videoInit_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     SDL_Quit();

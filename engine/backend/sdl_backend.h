@@ -30,6 +30,7 @@ namespace engine {
 
 class SdlAudio;
 class SdlInput;
+class SdlKeys;
 class SdlRenderer;
 
 class SdlBackend : public Backend {
@@ -67,6 +68,7 @@ class SdlBackend : public Backend {
   void HandleEvent(Engine& engine, const SDL_Event& event);
   void UpdateSizes(Engine& engine);
   void ApplySettings(Engine& engine);
+  void ForwardInput(Engine& engine);
   bool Visible() const;
   bool Idle() const;
   void HoldSoundWhileUnseen();
@@ -77,9 +79,12 @@ class SdlBackend : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> drawer_;
   std::unique_ptr<SdlInput> input_;
+  std::unique_ptr<SdlKeys> keys_;
   std::unique_ptr<SdlAudio> audio_;
   FramePacer pacer_;
   std::vector<PointerEvent> pending_;
+  std::vector<KeyEvent> pendingKeys_;
+  bool controllersInit_ = false;
   bool videoInit_ = false;
   bool quit_ = false;
   bool minimised_ = false;

@@ -1,9 +1,11 @@
-// Pointer input as every backend and the automation driver deliver it: a queue of records that
-// the UI's pointer router consumes once per frame.
+// Input as every backend and the automation driver deliver it: a queue of pointer records and of
+// key records that the UI's pointer router and focus navigator consume once per frame.
 #pragma once
 
 #include "engine/core/math.h"
 
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -17,10 +19,31 @@ struct PointerEvent {
   Vec2 position;  ///< screen pixels, origin bottom-left, y up
 };
 
-/// Frame-by-frame queue of pointer records.
+/// The keys the game answers to. A keyboard, a switch (which sends Space) and a game controller
+/// (its buttons mapped by the backend) all arrive as these.
+enum class Key { Left, Right, Up, Down, Tab, BackTab, Space, Enter, Escape };
+
+/// The key's name as scripts and docs write it ("Left" ... "Escape"; BackTab is Shift+Tab).
+std::string_view KeyName(Key key);
+/// The key named `name` (exact spelling, as KeyName gives it), or nothing.
+std::optional<Key> KeyNamed(std::string_view name);
+
+struct KeyEvent {
+  Key key = Key::Space;
+  bool down = true;  ///< pressed (true) or let go (false); held keys repeat no downs
+};
+
+/// Frame-by-frame queue of pointer and key records.
 class InputQueue {
  public:
   void Push(const PointerEvent& e) { pending_.push_back(e); }
+  void Push(const KeyEvent& e) { keys_.push_back(e); }
+  /// Takes every key record pushed since the last call, in order.
+  std::vector<KeyEvent> TakeKeys() {
+    std::vector<KeyEvent> out;
+    out.swap(keys_);
+    return out;
+  }
   /// Takes every record pushed since the last call, in order.
   std::vector<PointerEvent> TakeAll() {
     std::vector<PointerEvent> out;
@@ -31,6 +54,7 @@ class InputQueue {
 
  private:
   std::vector<PointerEvent> pending_;
+  std::vector<KeyEvent> keys_;
 };
 
 }  // namespace engine

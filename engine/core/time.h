@@ -43,6 +43,13 @@ struct ApplicationSettings {
   int sleepTimeout = -2;     ///< -1: the screen never sleeps; -2: the system's setting
   int screenWidth = 1920;    ///< drawable size in pixels, set by the backend
   int screenHeight = 1080;
+  /// The game's reduced-motion setting, and the system's preference (the browser backend reads
+  /// it from the page).
+  bool reducedMotion = false;
+  bool systemReducedMotion = false;
+  /// Motion that is only decoration (shakes, bounces, spins, flashes, slides) is replaced by
+  /// gentle fades or cuts while either asks for it.
+  bool ReducedMotion() const { return reducedMotion || systemReducedMotion; }
 };
 
 }  // namespace engine

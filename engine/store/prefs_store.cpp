@@ -287,6 +287,13 @@ void PrefsStore::SetString(const std::string& key, std::string value) {
   written_.insert(key);
 }
 
+std::vector<std::string> PrefsStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& [key, value] : values_) keys.push_back(key);
+  return keys;
+}
+
 bool PrefsStore::Has(const std::string& key) const { return values_.count(key) > 0; }
 
 void PrefsStore::Remove(const std::string& key) {

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -52,6 +53,8 @@ class PrefsStore {
   void Remove(const std::string& key);
   /// Number of keys.
   std::size_t Size() const { return values_.size(); }
+  /// Every key, sorted.
+  std::vector<std::string> Keys() const;
 
   /// Writes every value to prefs.json, indented, or compact when that would pass kMaxFileBytes;
   /// when even that would, the largest members not set since Open() are dropped (one warning per

@@ -21,6 +21,21 @@ void DragHandle::OnDragStart(const PointerInfo& e) {
   onDragBegin_.Emit();
 }
 
+bool DragHandle::PlaceAt(Vec2 pieceAt, Vec2 pointerAt) {
+  if (!interactable_ || dragging_) return false;
+  pointer_ = pointerAt;
+  pointerId_ = -1;
+  dragging_ = true;
+  onDragBegin_.Emit();
+  // A listener of drag-begin may have hidden the piece; then there is nothing to drop.
+  if (!dragging_) return true;
+  Transform& t = GetTransform();
+  t.SetLocalPosition(ToParentSpace(t, pieceAt));
+  dragging_ = false;
+  onDragEnd_.Emit();
+  return true;
+}
+
 void DragHandle::OnDragMove(const PointerInfo& e) {
   if (dragging_ && e.pointerId == pointerId_) Follow(e.position);
 }

@@ -32,6 +32,12 @@ class DragHandle : public Component,
   /// was released afterwards.
   Vec2 PointerPosition() const { return pointer_; }
 
+  /// A whole drag in one call, for a piece sent somewhere without dragging it (a tap on a place,
+  /// a key): drag-begin, the object's pivot moved to `pieceAt`, drag-end, with the pointer at
+  /// `pointerAt` (screen pixels). Does nothing and returns false while not interactable or while
+  /// a drag is in progress.
+  bool PlaceAt(Vec2 pieceAt, Vec2 pointerAt);
+
   void OnDragStart(const PointerInfo& e) override;
   void OnDragMove(const PointerInfo& e) override;
   void OnDragFinish(const PointerInfo& e) override;

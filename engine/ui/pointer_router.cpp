@@ -4,6 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/drawable.h"
+#include "engine/ui/focus_navigator.h"
 
 namespace engine {
 
@@ -38,6 +39,7 @@ void Send(SceneObject& o, F&& call) {
 }  // namespace
 
 PointerRouter::PointerRouter(Engine& engine) : engine_(engine) {
+  FocusNavigator::Ensure(engine_);
   hook_ = engine_.AddFrameHook(FramePhase::Input, [this] { Process(); });
 }
 
@@ -63,6 +65,8 @@ int PointerRouter::TargetId(SceneObject* o) {
 }
 
 void PointerRouter::Process() {
+  FocusNavigator* navigator = engine_.Service<FocusNavigator>();
+  if (navigator) navigator->Process();
   std::vector<PointerEvent> events = engine_.Input().TakeAll();
   if (events.empty()) return;
   std::vector<PlacedDrawable> drawables = CollectDrawables(engine_);
@@ -72,6 +76,9 @@ void PointerRouter::Process() {
       fingersDown_.push_back(e.pointerId);
       fingerDown_.Emit(e.position);
     }
+    if (navigator && e.phase == PointerEvent::Phase::Down &&
+        e.pointerId != FocusNavigator::kKeyPointerId)
+      navigator->PointerUsed();
     PointerSample s;
     s.pointerId = e.pointerId;
     s.phase = e.phase;
@@ -87,15 +94,50 @@ void PointerRouter::Process() {
         s.dragTarget =
             TargetId(FirstReceiver<DragStartReceiver, DragMoveReceiver, DragFinishReceiver>(o));
         s.dragThreshold = dragThreshold * (g.canvas ? g.canvas->ScaleFactor() : 1.f);
+      } else {
+        const std::vector<Canvas*> canvases = CollectCanvases(engine_);
+        s.dragThreshold = dragThreshold * (canvases.empty() ? 1.f : canvases[0]->ScaleFactor());
       }
     }
     actions_.clear();
     StepPointer(presses_, s, actions_);
     for (const PointerAction& a : actions_) Deliver(a);
+    const bool tapped = TrackTouch(s);
     if (presses_.empty()) targets_.clear();
     // Receivers may have moved, created or destroyed drawables.
     if (!actions_.empty()) drawables = CollectDrawables(engine_);
+    if (tapped) {
+      onTapAnywhere_.Emit(e.position);
+      drawables = CollectDrawables(engine_);
+    }
   }
+}
+
+bool PointerRouter::TrackTouch(const PointerSample& s) {
+  using Phase = PointerEvent::Phase;
+  switch (s.phase) {
+    case Phase::Down:
+      touches_[s.pointerId] = Touch{s.position, s.dragThreshold, false};
+      return false;
+    case Phase::Move: {
+      const auto it = touches_.find(s.pointerId);
+      if (it != touches_.end() && (s.position - it->second.downAt).Length() >= it->second.threshold)
+        it->second.moved = true;
+      return false;
+    }
+    case Phase::Up: {
+      const auto it = touches_.find(s.pointerId);
+      if (it == touches_.end()) return false;
+      const bool tap =
+          !it->second.moved && (s.position - it->second.downAt).Length() < it->second.threshold;
+      touches_.erase(it);
+      return tap;
+    }
+    case Phase::Cancel:
+      touches_.erase(s.pointerId);
+      return false;
+  }
+  return false;
 }
 
 void PointerRouter::Deliver(const PointerAction& a) {

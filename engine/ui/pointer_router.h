@@ -5,7 +5,8 @@
 // all canvases (topmost hit-test target first), runs StepPointer (pointer_behavior.h) and
 // delivers the actions to the receivers of pointer_handlers.h. Every finger has its own press, so
 // several pieces can be dragged at once. Receivers that were destroyed or deactivated meanwhile
-// are skipped.
+// are skipped. Before the pointer records it lets the focus navigator turn the frame's keys into
+// focus moves and presses of its own.
 #pragma once
 
 #include "engine/core/ref.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/pointer_behavior.h"
 #include "engine/ui/ui_tree.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -50,8 +52,15 @@ class PointerRouter {
   /// The topmost hit-test target's object under `screenPoint`, or null (lays canvases out).
   SceneObject* ObjectUnder(Vec2 screenPoint);
 
+  /// Every tap, wherever it lands (on a receiver or on nothing at all): a pointer pressed and
+  /// released without moving past the drag threshold. Raised after the tap's own deliveries,
+  /// with the release's screen position.
+  const Event<Vec2>& OnTapAnywhere() const { return onTapAnywhere_; }
+
  private:
   int TargetId(SceneObject* object);
+  /// Follows every pointer from down to up; true when this record ends a tap.
+  bool TrackTouch(const PointerSample& s);
   void Deliver(const PointerAction& a);
 
   Engine& engine_;
@@ -61,6 +70,13 @@ class PointerRouter {
   std::vector<PointerAction> actions_;
   Event<Vec2> fingerDown_;
   std::vector<int> fingersDown_;  // pointer ids between their down and their up or cancel
+  struct Touch {
+    Vec2 downAt;
+    float threshold = 10.f;
+    bool moved = false;
+  };
+  std::map<int, Touch> touches_;  // every pointer that is down, with or without a press
+  Event<Vec2> onTapAnywhere_;
 };
 
 }  // namespace engine

@@ -28,8 +28,9 @@ engine::AsyncOp<> AnalyticService::InitAsync() {
       co_return;
     }
     analytics.SetCollecting(true);
-    analytics.SetUserProperty(engine::AnalyticsNames::kUserPropertySignUpMethod, "Google");
-    analytics.SetUserId("Android");
+    // The record says what happened: nobody signed up or logged in, and there is no user id.
+    // The login event and its keys stay, so whatever reads the file keeps working.
+    analytics.SetUserProperty(engine::AnalyticsNames::kUserPropertySignUpMethod, "none");
     analytics.SetSessionTimeout(std::chrono::minutes(30));
     engine::Log::Info("Analytic initalized");
     AnalyticsLogin();

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 
+#include "game/app/grown_up_settings.h"
 #include "game/app/sound_config.h"
 
 #include <memory>
@@ -39,6 +40,7 @@ void BeforeFirstSceneLoad::Register(const std::string& name, Hook hook) {
 
 void BeforeFirstSceneLoad::Install(engine::Engine& engine) {
   Register("SoundConfig.LoadSavedSetting", &SoundConfig::LoadSavedSetting);
+  Register("GrownUpSettings.LoadSavedSetting", &GrownUpSettings::LoadSavedSetting);
   if (engine.Service<Armed>()) return;
   engine.Provide(std::make_shared<Armed>());
   if (engine.Scenes().ActiveScene()) {

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/skeleton/skeleton_data.h"
+#include "engine/tween/tween.h"
 
 #include "game/characters/front_canvas.h"
 
@@ -199,7 +200,16 @@ void AnimalSoundAndAnimationPlayer::OnDeactivated() {
 }
 
 engine::AsyncOp<> AnimalSoundAndAnimationPlayer::DoFirstTimePlay(engine::CancelToken token) {
-  if (engine::Ref<FrontCanvas> front = FrontCanvas::Instance()) front->FlashEffect();
+  if (GetEngine().Settings().ReducedMotion()) {
+    // No white flash: the finished animal fades in gently over the flash's rise instead.
+    if (engine::Image* picture = _mainImage.Get()) {
+      const engine::Color full = picture->GetColor();
+      picture->SetColor({full.r, full.g, full.b, 0.f});
+      engine::Tween::ColorTo(*picture, full, FrontCanvas::kFlashInTime);
+    }
+  } else if (engine::Ref<FrontCanvas> front = FrontCanvas::Instance()) {
+    front->FlashEffect();
+  }
   co_await engine::Delay(kDelayAfterFlash, token);
   // The animal answers once the dog has had its say, so figure and call start together.
   for (float waited = 0.f; waited < kMaxWaitForWords && LinesSpeaking();

@@ -1,6 +1,7 @@
 #include "game/characters/board_backgrounds.h"
 
 #include "engine/async/awaitables.h"
+#include "engine/core/engine.h"
 #include "engine/tween/tween.h"
 
 namespace game {
@@ -56,6 +57,12 @@ void BoardBackgrounds::PlayStartAnimation() {
 }
 
 engine::AsyncOp<> BoardBackgrounds::DoPlayStartAnimation() {
+  if (GetEngine().Settings().ReducedMotion()) {
+    // The boards cut to their places; the slide's time still passes, as the controllers expect.
+    SetPlay();
+    co_await engine::Delay(defaultMoveTime);
+    co_return;
+  }
   Slide(_dropBoard, _dropBoardPlayAnchor, defaultMoveTime);
   Slide(_dragBoard, _dragBoardPlayAnchor, defaultMoveTime);
   co_await engine::Delay(defaultMoveTime);

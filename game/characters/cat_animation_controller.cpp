@@ -86,7 +86,7 @@ void CatAnimationController::SkipTalk() {
 }
 
 void CatAnimationController::Update() {
-  if (!talking_) return;
+  if (!talking_ || GetEngine().Settings().ReducedMotion()) return;
   const float t = static_cast<float>(GetEngine().GetTime().TimeInScene()) - talkStartTime_;
   // 0 at the start of every beat, so the pulse begins and ends at the rest scale.
   const float beat = 0.5f - 0.5f * std::cos(2.f * std::numbers::pi_v<float> * t / kTalkPulsePeriod);

@@ -1,9 +1,11 @@
 #include "game/menus/setting_canvas_controller.h"
 
 #include "engine/core/engine.h"
+#include "engine/ui/focus_navigator.h"
 
 #include "game/app/loading_canvas.h"
 #include "game/app/scene_loader.h"
+#include "game/dragdrop/tap_placement.h"
 #include "game/worldmap/world_map_controller.h"
 
 namespace game {
@@ -39,6 +41,19 @@ void SettingCanvasController::Start() {
   on(outsideBox_, resume);
   on(_homeButton, [this] { Leave("Main_Menu"); });
   on(_levelButton, [this] { Leave("World_Map"); });
+  engine::KeepIn(
+      engine::FocusNavigator::Ensure(GetEngine()).OnBack().Subscribe([this] { HandleBack(); }),
+      *this);
+}
+
+void SettingCanvasController::HandleBack() {
+  // A lifted piece goes back first; otherwise Escape opens or closes the panel as the settings
+  // and continue buttons do.
+  if (TapPlacement* placement = TapPlacement::Of(Object()); placement && placement->PutDown())
+    return;
+  const bool shown = PanelShown();
+  ShowPanel(!shown);
+  SetTimeScale(shown ? 1.0 : 0.0);
 }
 
 void SettingCanvasController::OnDestroyed() {

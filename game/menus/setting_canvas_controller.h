@@ -1,8 +1,10 @@
 // SettingCanvasController: the in-game menu. The settings button shows its panel and pauses game
+// SettingCanvasController: the in-game menu. The settings button shows its panel and pauses game
 // time; continue, a tap outside the panel's box or the settings button again hide it and resume;
 // home and level leave through the curtain for the main menu or the world map, recording the mode
-// being played so the map re-enters it. The last of several home/level presses wins. Destroying the
-// menu always resumes game time.
+// being played so the map re-enters it. The last of several home/level presses wins. Escape (the
+// focus navigator's back) opens and closes the panel, after putting back a lifted piece.
+// Destroying the menu always resumes game time.
 #pragma once
 
 #include "engine/core/component.h"
@@ -55,6 +57,7 @@ class SettingCanvasController : public engine::Component {
  private:
   void ShowPanel(bool shown);
   bool PanelShown() const;
+  void HandleBack();
   void Leave(const std::string& sceneName);
 
   static inline engine::Ref<SettingCanvasController> instance_;

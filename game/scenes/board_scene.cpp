@@ -2,10 +2,13 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/store/resource_store.h"
+#include "engine/ui/focusable.h"
 
 #include "game/app/sound_toggle_button.h"
 #include "game/characters/animal_sound_and_animation_player.h"
 #include "game/characters/board_backgrounds.h"
+#include "game/dragdrop/focus_groups.h"
+#include "game/dragdrop/tap_placement.h"
 #include "game/modes/board/idle_hint.h"
 #include "game/scenes/characters_layout.h"
 #include "game/scenes/layout.h"
@@ -33,6 +36,7 @@ engine::Button& MakeButton(engine::SceneObject& parent, const std::string& name,
   engine::Image& image = MakeImage(parent, name, sprite, center, size);
   image.SetKeepAspect(true);
   auto& button = image.Object().Add<engine::Button>();
+  image.Object().Add<engine::Focusable>().group = kButtonFocusGroup;
   image.Object().Add<ClickSound>().clip = engine::Resources().LoadClip("Sounds/UI/click.ogg");
   return button;
 }
@@ -80,6 +84,7 @@ void FinishBoardScene(engine::Scene& scene, BoardScene& b, const std::string& ca
   playerAudio.SetKind(engine::SoundKind::Voice);  // the animal's call follows the dog's words
   engine::Image& animalFull = MakeImage(playerObject, "AnimalFull", "", {0.f, 0.f}, {570.f, 430.f});
   auto& animalButton = animalFull.Object().Add<engine::Button>();  // tap the animal to replay it
+  animalFull.Object().Add<engine::Focusable>().group = kButtonFocusGroup;
   engine::Button& replaySound = MakeButton(
       playerObject, "ReplaySound", "UI/button_replay_sound.png", {-300.f, -250.f}, {190.f, 190.f});
   engine::Button& replayAnimation =
@@ -93,6 +98,8 @@ void FinishBoardScene(engine::Scene& scene, BoardScene& b, const std::string& ca
   playerObject.SetActiveFlag(false);  // showing it starts the finished animal's presentation
 
   engine::SceneObject& boards = *b.boards;
+  // Every piece can also be played by taps and keys.
+  b.boards->Add<TapPlacement>();
   b.boards->Add<BoardBackgrounds>(BoardBackgrounds::Def{
       &b.dropBoard->Object(), boards.Find("DropBoardStart"), boards.Find("DropBoardPlay"),
       &b.dragBoard->Object(), boards.Find("DragBoardStart"), boards.Find("DragBoardPlay")});
@@ -109,6 +116,7 @@ void FinishBoardScene(engine::Scene& scene, BoardScene& b, const std::string& ca
   engine::Image& soundImage =
       MakeImage(*b.area, "SoundToggle", "UI/button_sound_on.png", {95.f, 985.f}, {190.f, 190.f});
   soundImage.Object().Add<engine::Button>();
+  soundImage.Object().Add<engine::Focusable>().group = kButtonFocusGroup;
   soundImage.Object().Add<ClickSound>().clip = engine::Resources().LoadClip("Sounds/UI/click.ogg");
   soundImage.Object().Add<SoundToggleButton>().Configure(
       &soundImage, engine::Resources().LoadSprite("UI/button_sound_on.png"),

@@ -3,11 +3,15 @@
 #include "engine/audio/audio_source.h"
 #include "engine/store/resource_store.h"
 #include "engine/ui/drag_handle.h"
+#include "engine/ui/focusable.h"
 
 #include "game/dragdrop/drag_drop_interactable_control.h"
 #include "game/dragdrop/drag_drop_item_match_by_shape.h"
 #include "game/dragdrop/drag_drop_item_movement.h"
 #include "game/dragdrop/drag_drop_item_scale.h"
+#include "game/dragdrop/drop_place.h"
+#include "game/dragdrop/focus_groups.h"
+#include "game/dragdrop/tap_to_place.h"
 #include "game/modes/mode0/animal_card_tap.h"
 #include "game/modes/mode0/drag_animal_task_controller.h"
 #include "game/modes/mode0/drag_animal_task_queue_loader.h"
@@ -31,6 +35,9 @@ engine::Template<AnimalDragTarget> TargetTemplate() {
             auto& target = root.Add<AnimalDragTarget>();
             auto& picture = root.CreateChild("Picture").Add<engine::Image>();
             picture.SetHitTestable(false);
+            // A tap on the silhouette sends a lifted card there; keys reach it as a place.
+            root.Add<DropPlace>().area = &picture.Object();
+            picture.Object().Add<engine::Focusable>().group = kPlaceFocusGroup;
             picture.SetKeepAspect(true);
             target.SetMainImage(&picture);
             target.SetFillColorMaterial(engine::Material::Silhouette);
@@ -58,6 +65,8 @@ engine::Template<AnimalDragDropItem> CardTemplate() {
             voice.SetKind(engine::SoundKind::Voice);
             voice.SetLineStart(engine::LineStart::Now);
             root.Add<AnimalCardTap>().SetVoice(&voice);
+            root.Add<TapToPlace>();
+            root.Add<engine::Focusable>().group = kPieceFocusGroup;
             engine::SceneObject& pictureObject = root.CreateChild("Picture");
             auto& picture = pictureObject.Add<engine::Image>();
             picture.SetHitTestable(false);

@@ -1,10 +1,12 @@
 // "Main_Menu": the animated title, the three mode buttons as pictures of what each mode does,
 // the dog and the cat idling at the sides, the sound switch and the menu music.
 #include "engine/store/resource_store.h"
+#include "engine/ui/focusable.h"
 
 #include "game/app/sound_toggle_button.h"
 #include "game/characters/character_random_animation_play.h"
 #include "game/characters/title_animation_play.h"
+#include "game/dragdrop/focus_groups.h"
 #include "game/menus/main_menu_controller.h"
 #include "game/scenes/layout.h"
 #include "game/scenes/menu_layout.h"
@@ -62,6 +64,7 @@ void BuildMainMenu(engine::Scene& scene) {
   engine::Image& soundImage =
       MakeImage(area, "SoundToggle", "UI/button_sound_on.png", {130.f, 950.f}, {200.f, 200.f});
   soundImage.Object().Add<engine::Button>();
+  soundImage.Object().Add<engine::Focusable>().group = kButtonFocusGroup;
   soundImage.Object().Add<ClickSound>().clip = engine::Resources().LoadClip("Sounds/UI/click.ogg");
   soundImage.Object().Add<SoundToggleButton>().Configure(
       &soundImage, engine::Resources().LoadSprite("UI/button_sound_on.png"),

@@ -1,9 +1,11 @@
 #include "game/scenes/menu_layout.h"
 
 #include "engine/store/resource_store.h"
+#include "engine/ui/focusable.h"
 #include "engine/ui/image.h"
 
 #include "game/app/loading_canvas.h"
+#include "game/dragdrop/focus_groups.h"
 #include "game/scenes/layout.h"
 #include "game/scenes/ui_sounds.h"
 
@@ -79,6 +81,7 @@ engine::Button& MakePictureButton(engine::SceneObject& parent, const std::string
   engine::Image& image = MakeImage(parent, name, sprite, center, size);
   image.SetKeepAspect(true);
   auto& button = image.Object().Add<engine::Button>();
+  image.Object().Add<engine::Focusable>().group = kButtonFocusGroup;
   image.Object().Add<ClickSound>().clip = engine::Resources().LoadClip("Sounds/UI/click.ogg");
   return button;
 }

@@ -8,12 +8,16 @@
 #include "engine/core/template.h"
 #include "engine/store/resource_store.h"
 #include "engine/ui/drag_handle.h"
+#include "engine/ui/focusable.h"
 
 #include "game/dragdrop/drag_drop_interactable_control.h"
 #include "game/dragdrop/drag_drop_item_match_by_distance_to_target.h"
 #include "game/dragdrop/drag_drop_item_movement.h"
 #include "game/dragdrop/drag_drop_item_scale.h"
+#include "game/dragdrop/drop_place.h"
 #include "game/dragdrop/finger.h"
+#include "game/dragdrop/focus_groups.h"
+#include "game/dragdrop/tap_to_place.h"
 #include "game/modes/parts/part_board_controller.h"
 #include "game/scenes/board_scene.h"
 #include "game/scenes/ui_sounds.h"
@@ -41,6 +45,10 @@ engine::Template<Place> PlaceTemplate(const std::string& name) {
             auto& place = root.Add<Place>();
             auto& picture = root.CreateChild("Picture").Add<engine::Image>();
             picture.SetHitTestable(false);
+            // A tap on the part's picture sends a lifted piece to the place; keys reach it as a
+            // place until it is filled.
+            root.Add<DropPlace>().area = &picture.Object();
+            picture.Object().Add<engine::Focusable>().group = kPlaceFocusGroup;
             place.SetMainImage(&picture);
           }};
 }
@@ -60,6 +68,8 @@ engine::Template<Piece> PieceTemplate(const std::string& name) {
             auto& scale = root.Add<DragDropItemScale>();
             root.Add<DragDropInteractableControl>();
             root.Add<PickSound>().clip = engine::Resources().LoadClip("Sounds/UI/pick.ogg");
+            root.Add<TapToPlace>();
+            root.Add<engine::Focusable>().group = kPieceFocusGroup;
             engine::SceneObject& pictureObject = root.CreateChild("Picture");
             auto& picture = pictureObject.Add<engine::Image>();
             picture.SetHitTestable(false);

@@ -6,6 +6,8 @@
 namespace game::scenes {
 
 void Spin::Update() {
+  // Under reduced motion the rays stand still.
+  if (GetEngine().Settings().ReducedMotion()) return;
   auto& t = GetTransform();
   t.SetLocalRotation(t.LocalRotation() +
                      degreesPerSecond * static_cast<float>(GetEngine().GetTime().DeltaTime()));

@@ -5,10 +5,12 @@
 #include "engine/store/resource_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_fitter.h"
+#include "engine/ui/focusable.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/snap_scroll_view.h"
 
 #include "game/content/world_map_config.h"
+#include "game/dragdrop/focus_groups.h"
 #include "game/scenes/layout.h"
 #include "game/scenes/menu_layout.h"
 #include "game/scenes/row_layout.h"
@@ -86,6 +88,7 @@ engine::Template<AnimalPreview> PreviewTemplate() {
             auto& frame = root.Add<engine::Image>();
             frame.SetSprite(engine::Resources().LoadSprite("UI/card.png"));
             root.Add<engine::Button>();
+            root.Add<engine::Focusable>().group = kButtonFocusGroup;
             engine::Image& picture =
                 MakeImage(root, "Picture", "", kPreviewSize * 0.5f, {290.f, 290.f});
             picture.SetKeepAspect(true);

@@ -1,5 +1,6 @@
 #include "game/modes/mode0/animal_card_tap.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/tween/ease.h"
 
@@ -13,7 +14,9 @@ namespace game {
 void AnimalCardTap::OnTap(const engine::PointerInfo&) {
   auto* piece = Get<AnimalDragDropItem>();
   if (!piece || !piece->IsOnDragBoard().Value()) return;
-  if (engine::Image* picture = piece->MainImage()) {
+  // Under reduced motion the card does not wiggle; it still says its name.
+  if (engine::Image* picture =
+          GetEngine().Settings().ReducedMotion() ? nullptr : piece->MainImage()) {
     if (wiggle_) wiggle_.Stop();
     engine::Transform* t = &picture->GetTransform();
     // Three swings that die away, back to upright.

@@ -2,6 +2,7 @@
 
 #include "engine/anim/keyframe_player.h"
 #include "engine/async/awaitables.h"
+#include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/tween/tween.h"
 
@@ -51,7 +52,8 @@ engine::AsyncOp<> PartBoardController::BuildBoard() {
   }
   co_await engine::Delay(C::AnimalPartDelayBeforeFly);
 
-  PlayRootState(kShakeState);
+  // Under reduced motion the animal rests for the shake's time instead of shaking.
+  PlayRootState(GetEngine().Settings().ReducedMotion() ? kRestState : kShakeState);
   co_await engine::Delay(C::AnimalOriginStartShakeTime);
 
   PlayRootState(kRestState);

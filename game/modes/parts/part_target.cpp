@@ -1,12 +1,16 @@
 #include "game/modes/parts/part_target.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/ui/focusable.h"
 
 namespace game {
 
 void PartTarget::OnCreated() {
   KeepIn(unlocked_.Subscribe([this](const bool& unlocked) {
-    if (_mainImage) ShowUnlocked(*_mainImage, unlocked);
+    if (!_mainImage) return;
+    ShowUnlocked(*_mainImage, unlocked);
+    // A filled place is no longer one the focus stops at.
+    if (auto* focus = _mainImage->Object().Get<engine::Focusable>()) focus->SetEnabled(!unlocked);
   }),
          *this);
 }

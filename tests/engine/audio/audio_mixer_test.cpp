@@ -66,6 +66,21 @@ TEST_F(AudioMixerTest, AppliesVoiceGainsPerChannelAndListenerVolume) {
   for (float s : out) EXPECT_EQ(s, 0.f);
 }
 
+// Each kind has its own volume; a change glides over one piece, then holds exactly.
+TEST_F(AudioMixerTest, KindVolumesScaleOnlyTheirKind) {
+  mixer_.Play(ConstantClip(4000, 0.4f, 0.4f), 1.f, 1.f, false, SoundKind::Music);
+  mixer_.Play(ConstantClip(4000, 0.2f, 0.2f), 1.f, 1.f, false, SoundKind::Effect);
+  mixer_.SetKindVolume(SoundKind::Effect, 0.5f);
+  mixer_.SetKindVolume(SoundKind::Voice, 7.f);
+  EXPECT_EQ(mixer_.KindVolume(SoundKind::Voice), 1.f) << "clamped";
+  MixFrames(AudioMixer::kPiece);
+  const auto out = MixFrames(8);
+  EXPECT_NEAR(out[0], 0.4f + 0.1f, 2 * kStep);
+  mixer_.SetKindVolume(SoundKind::Music, 0.f);
+  MixFrames(AudioMixer::kPiece);
+  EXPECT_NEAR(MixFrames(8)[0], 0.1f, 2 * kStep);
+}
+
 TEST_F(AudioMixerTest, AMonoClipPlaysOnBothSidesWithEachSidesGain) {
   std::vector<std::int16_t> samples;
   for (float v : {0.5f, 0.25f, -0.5f}) samples.push_back(AudioClip::ToPcm(v));

@@ -58,7 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"FingerFraction", "drag A to B finger 1.5\n", "finger '1.5'"},
         BadScript{"HoldWithoutPath", "hold finger 1\n", "usage: hold PATH"},
         BadScript{"LiftWithAPath", "lift A\n", "usage: lift"},
-        BadScript{"MarkWithoutLabel", "mark\n", "usage: mark LABEL"}),
+        BadScript{"MarkWithoutLabel", "mark\n", "usage: mark LABEL"},
+        BadScript{"UnknownKey", "key F13\n", "unknown key 'F13'"},
+        BadScript{"KeyHoldWithoutTime", "key Space hold\n", "usage: key NAME"},
+        BadScript{"KeyHoldNegative", "key Space hold -1\n", "hold '-1'"},
+        BadScript{"KeyUntilBadPath", "key Tab until A//B\n", "empty name"},
+        BadScript{"KeyOtherWord", "key Tab for 3\n", "usage: key NAME"},
+        BadScript{"FocusWithoutPath", "expect-focus\n", "usage: expect-focus"}),
     testing_support::NameMember());
 
 TEST(ScriptParse, GoodScriptLoadsFromAFile) {

@@ -245,3 +245,51 @@ TEST_F(PointerRouterTest, FingerDownReportsEveryPressWhereverItLands) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tap anywhere is reported, on a receiver or on nothing; a drag or a long slide is not.
+TEST_F(PointerRouterTest, TapAnywhereIsReportedWhereverItLands) {
+  auto& img = AddImage("Piece", {500, 500}, {200, 200});
+  img.Object().Add<engine::DragHandle>();
+  std::vector<Vec2> taps;
+  auto sub = engine::PointerRouter::Ensure(engine_).OnTapAnywhere().Subscribe(
+      [&](const Vec2& at) { taps.push_back(at); });
+  Down({1500, 900});
+  Step();
+  Up({1502, 901});
+  Step();
+  Down({500, 500});
+  Up({500, 500});
+  Step();
+  DragPointer({500, 500}, {800, 500});
+  Down({1500, 200});
+  Move({1600, 200});
+  Up({1500, 200});
+  Step();
+  ASSERT_EQ(taps.size(), 2u);
+  EXPECT_EQ(taps[0], (Vec2{1502, 901}));
+  EXPECT_EQ(taps[1], (Vec2{500, 500}));
+}
+
+// A whole drag in one call: begin, the pivot moved, end, with the pointer where it was given.
+TEST_F(PointerRouterTest, PlaceAtRunsAWholeDragInOneCall) {
+  auto& img = AddImage("Piece", {500, 500}, {200, 200});
+  auto& handle = img.Object().Add<engine::DragHandle>();
+  std::string events;
+  auto b = handle.OnDragBegin().Subscribe([&] { events += "begin "; });
+  auto e = handle.OnDragEnd().Subscribe([&] {
+    events += "end ";
+    EXPECT_EQ(handle.PointerPosition(), (Vec2{1210, 300}));
+    EXPECT_EQ(img.GetTransform().Position(), (Vec2{1200, 300}));
+  });
+  Step();
+  EXPECT_TRUE(handle.PlaceAt({1200, 300}, {1210, 300}));
+  EXPECT_EQ(events, "begin end ");
+  EXPECT_FALSE(handle.Dragging());
+  handle.SetInteractable(false);
+  EXPECT_FALSE(handle.PlaceAt({100, 100}, {100, 100}));
+  EXPECT_EQ(events, "begin end ");
+}
+
+}  // namespace

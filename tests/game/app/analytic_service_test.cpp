@@ -65,14 +65,17 @@ TEST_F(AnalyticServiceTest, TwoScenesGiveTwoSceneEventsOneCheckAndOneLogin) {
   EXPECT_EQ(log_.Count("Analytic initalized"), 1);
   EXPECT_EQ(AnalyticService::Instance()->dependencyStatus, engine::DependencyStatus::Available);
   EXPECT_EQ(AnalyticService::Instance()->Object().Name(), "AnalyticService (Singleton)");
-  // The set-up values are on every event after it.
+  // The set-up values are on every event after it, and they claim no account: no user id, no
+  // sign-up method.
   a.Flush();
   std::ifstream in(dir_ / "analytics" / "events.jsonl");
   std::vector<nlohmann::json> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
   EXPECT_TRUE(lines[0]["user_id"].is_null());
-  EXPECT_EQ(lines[1]["user_id"], "Android");
-  EXPECT_EQ(lines[2]["user_properties"]["sign_up_method"], "Google");
+  EXPECT_TRUE(lines[1]["user_id"].is_null());
+  EXPECT_TRUE(lines[2]["user_id"].is_null());
+  EXPECT_EQ(lines[1]["user_properties"]["sign_up_method"], "none");
+  EXPECT_EQ(lines[2]["user_properties"]["sign_up_method"], "none");
   EXPECT_EQ(a.SessionTimeout(), std::chrono::minutes(30));
 }
 
