@@ -1,21 +1,16 @@
 // The game in the browser: the page (web/shell/game.js) mounts the saved data folder at /data,
 // writes the content packages under /assets and then calls these functions. The page's
 // animation-frame callback drives the loop through pz_frame; nothing here blocks.
-#include "engine/analytics/analytics.h"
 #include "engine/automation/object_path.h"
 #include "engine/backend/web/web_backend.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/store/prefs_store.h"
-#include "engine/store/resource_store.h"
-#include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/pointer_router.h"
 #include "engine/ui/ui_tree.h"
 
-#include "game/app/before_first_scene_load.h"
-#include "game/scenes/scenes.h"
+#include "game/boot/boot.h"
 #include "game/worldmap/world_map_controller.h"
 
 #include <cstdio>
@@ -88,7 +83,8 @@ void PrintLog(const engine::LogRecord& r) {
 extern "C" {
 
 /// Builds the engine on a canvas of `width` x `height` pixels and loads `scene` (the game's first
-/// scene when empty or unknown); false when it was started already.
+/// scene when empty or unknown); false when it was started already or could not start (one error
+/// line on the console says why).
 EMSCRIPTEN_KEEPALIVE int pz_start(int width, int height, int forceSoftware, unsigned seed,
                                   const char* scene) {
   if (running) return 0;
@@ -97,33 +93,26 @@ EMSCRIPTEN_KEEPALIVE int pz_start(int width, int height, int forceSoftware, unsi
   engine::Engine& engine = *running->engine;
   running->sink = engine::Log::AddSink(PrintLog);
 
-  auto prefs = engine::PrefsStore::Open(kDataDir);
-  // Right after the file is written, not on a timer: a tab closed after an unlock keeps it.
-  prefs->SetAfterSave([] { PersistDataFolder(); });
-  engine.Provide(std::move(prefs));
-  engine.Provide(std::make_shared<engine::ResourceStore>(kAssetsDir));
-  engine::Analytics::Options analytics;
-  analytics.dataDir = kDataDir;
-  engine::Analytics::Install(engine, analytics);
-  engine::PointerRouter::Ensure(engine);
-  engine::TweenRunner::Of(engine);
-  game::scenes::RegisterAll(engine.Scenes());
-
   running->backend = std::make_unique<engine::WebBackend>(engine::WebBackendConfig{
       .canvas = "#game", .forceSoftware = forceSoftware != 0, .width = width, .height = height});
+  game::BootOptions boot;
+  boot.dataDir = kDataDir;
+  boot.assetsDir = kAssetsDir;
+  boot.firstScene = scene ? scene : "";
+  boot.unknownSceneStartsFirstScene = true;
+  // Right after the file is written, not on a timer: a tab closed after an unlock keeps it.
+  boot.prefsOpened = [](engine::PrefsStore& prefs) { prefs.SetAfterSave(PersistDataFolder); };
+  boot.beforeFirstScene = [](engine::Engine& e) {
+    e.AddFrameHook(engine::FramePhase::Late, [] { HoldLoadsForContent(*running); });
+  };
   std::string error;
-  running->backend->Open(engine, error);
-  std::string first = scene ? scene : "";
-  if (!first.empty() && !engine.Scenes().IsRegistered(first)) {
-    engine::Log::Warning("web: no scene '" + first + "'; starting with " +
-                         game::scenes::kFirstScene);
-    first.clear();
+  if (game::Boot(engine, *running->backend, boot, error) != game::BootResult::Started) {
+    std::fprintf(stderr, "puzzlezoo: %s\n", error.c_str());
+    engine::Log::RemoveSink(running->sink);
+    delete running;
+    running = nullptr;
+    return 0;
   }
-  if (first.empty()) first = game::scenes::kFirstScene;
-  engine.AddFrameHook(engine::FramePhase::Late, [] { HoldLoadsForContent(*running); });
-  game::BeforeFirstSceneLoad::Install(engine);
-  auto firstLoad = engine.Scenes().RequestSceneLoad(first);
-  (void)firstLoad;
   return 1;
 }
 

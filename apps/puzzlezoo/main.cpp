@@ -2,7 +2,6 @@
 // loop.
 #include "options.h"
 
-#include "engine/analytics/analytics.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/wav_writer.h"
 #include "engine/automation/screenshot.h"
@@ -14,13 +13,9 @@
 #include "engine/core/log.h"
 #include "engine/store/prefs_store.h"
 #include "engine/store/resource_store.h"
-#include "engine/tween/tween.h"
-#include "engine/ui/pointer_router.h"
 
-#include "game/app/before_first_scene_load.h"
 #include "game/app/loading_canvas.h"
-#include "game/scenes/scenes.h"
-#include "game/worldmap/world_map_controller.h"
+#include "game/boot/boot.h"
 
 #include <chrono>
 #include <cstdint>
@@ -113,7 +108,6 @@ int main(int argc, char** argv) {
         options->headless ? engine::DefaultDataDir() : std::filesystem::path(engine::SdlPrefPath());
   }
   if (dataDir.empty()) dataDir = engine::DefaultDataDir();
-  engine.Provide(engine::PrefsStore::Open(dataDir));
   const std::filesystem::path assetsDir = options->assetsDir.empty()
                                               ? engine::DefaultAssetsDir()
                                               : std::filesystem::path(options->assetsDir);
@@ -123,29 +117,16 @@ int main(int argc, char** argv) {
                  engine::Printable(assetsDir.string()).c_str());
     return 2;
   }
-  engine.Provide(std::make_shared<engine::ResourceStore>(assetsDir));
-  engine::Analytics::Options analytics;
-  // A data folder that cannot be used was reported once by the settings store; the diary then
-  // stays in memory instead of reporting the same folder again.
-  std::error_code folderError;
-  if (std::filesystem::is_directory(dataDir, folderError)) analytics.dataDir = dataDir;
-  engine::Analytics::Install(engine, analytics);
-  engine::PointerRouter::Ensure(engine);
-  engine::TweenRunner::Of(engine);
-  game::scenes::RegisterAll(engine.Scenes());
 
-  const std::string firstScene =
-      options->scene.empty() ? game::scenes::kFirstScene : options->scene;
-  if (!engine.Scenes().IsRegistered(firstScene)) {
-    std::fprintf(stderr, "puzzlezoo: unknown scene '%s' (puzzlezoo --help lists the options)\n",
-                 engine::Printable(firstScene).c_str());
-    return 2;
+  // Script errors are reported before anything runs.
+  std::unique_ptr<engine::ScriptRunner> script;
+  if (!options->script.empty()) {
+    script = engine::ScriptRunner::Load(options->script, error);
+    if (!script) {
+      std::fprintf(stderr, "puzzlezoo: %s\n", error.c_str());
+      return 2;
+    }
   }
-
-  // A game-mode scene opened straight from the command line plays as if picked in the menu, so
-  // what is completed there is recorded for that mode.
-  if (firstScene.rfind("Game_Mode_", 0) == 0)
-    game::WorldMapController::SetDesiredGameScene(firstScene);
 
   engine::BackendConfig backendConfig{.windowWidth = options->windowWidth,
                                       .windowHeight = options->windowHeight,
@@ -163,9 +144,19 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::Backend> backend =
       options->headless ? std::make_unique<engine::HeadlessBackend>(backendConfig)
                         : engine::CreateSdlBackend(backendConfig);
-  if (!backend->Open(engine, error)) {
-    std::fprintf(stderr, "puzzlezoo: %s\n", error.c_str());
-    return 1;
+  game::BootOptions boot;
+  boot.dataDir = dataDir;
+  boot.assetsDir = assetsDir;
+  boot.firstScene = options->scene;
+  switch (game::Boot(engine, *backend, boot, error)) {
+    case game::BootResult::Started:
+      break;
+    case game::BootResult::UnknownScene:
+      std::fprintf(stderr, "puzzlezoo: %s (puzzlezoo --help lists the options)\n", error.c_str());
+      return 2;
+    case game::BootResult::BackendFailed:
+      std::fprintf(stderr, "puzzlezoo: %s\n", error.c_str());
+      return 1;
   }
   // A window backend installs the mixer it feeds its device from; headless sound advances with
   // the clock.
@@ -184,18 +175,6 @@ int main(int argc, char** argv) {
     }
   }
 
-  // Script errors are reported before anything runs.
-  std::unique_ptr<engine::ScriptRunner> script;
-  if (!options->script.empty()) {
-    script = engine::ScriptRunner::Load(options->script, error);
-    if (!script) {
-      std::fprintf(stderr, "puzzlezoo: %s\n", error.c_str());
-      return 2;
-    }
-  }
-
-  game::BeforeFirstSceneLoad::Install(engine);
-  auto firstLoad = engine.Scenes().RequestSceneLoad(firstScene);
   if (script) script->Attach(engine);
   engine::MainLoopOptions loop{.quitAfterSeconds = options->seconds, .stop = {}, .frameDone = {}};
   if (script) loop.stop = [&script] { return script->Finished(); };

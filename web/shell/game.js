@@ -236,10 +236,11 @@
     applySize();
     const software = params.get("renderer") === "software" ? 1 : 0;
     const seed = Number.parseInt(params.get("seed") || "1", 10);
-    game.ccall("pz_start", "number", ["number", "number", "number", "number", "string"], [
+    const started = game.ccall("pz_start", "number", ["number", "number", "number", "number", "string"], [
       canvas.width, canvas.height, software, Number.isFinite(seed) && seed >= 0 ? seed : 1,
       params.get("scene") || "",
     ]);
+    if (!started) return; // the game wrote why on the console and stopped
     if (params.has("keepframes")) game._pz_keep_shown_frames(1);
     window.pzRunning = true; // tests may call into the game from now on
     announce("shared", false);
