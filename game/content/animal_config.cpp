@@ -73,6 +73,8 @@ std::shared_ptr<AnimalConfig> AnimalConfig::LoadAsset(engine::ResourceStore& sto
                                               ReadPosition(*position, field + ".position"));
         if (const auto paint = part.find("paint"); paint != part.end() && !paint->is_null())
           config.SetPaintSprite(ReadSprite(store, *paint, field + ".paint"));
+        if (const auto place = part.find("place"); place != part.end() && !place->is_null())
+          config.SetPlaceSprite(ReadSprite(store, *place, field + ".place"));
       }
     }
 

@@ -20,6 +20,10 @@ class AnimalPartConfig {
   /// dark, so that a tint paints it; null when the content has none.
   const engine::SpritePtr& PaintSprite() const { return paintSprite_; }
   void SetPaintSprite(engine::SpritePtr sprite) { paintSprite_ = std::move(sprite); }
+  /// The place of the piece while it waits for it: the same shape, drawn to stand out from the
+  /// drop board; null when the content has none.
+  const engine::SpritePtr& PlaceSprite() const { return placeSprite_; }
+  void SetPlaceSprite(engine::SpritePtr sprite) { placeSprite_ = std::move(sprite); }
   /// The piece's pivot measured from the full picture's lower-left corner, in the full picture's
   /// native pixels, x right and y up.
   engine::Vec2 Position() const { return _position; }
@@ -28,6 +32,7 @@ class AnimalPartConfig {
  private:
   engine::SpritePtr _sprite;
   engine::SpritePtr paintSprite_;
+  engine::SpritePtr placeSprite_;
   engine::Vec2 _position;
 };
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -188,8 +189,26 @@ TEST_P(AnimalContent, LoadsWithPictureSoundsAndFigure) {
   EXPECT_TRUE(log.Lines(engine::LogLevel::Warning).empty());
 }
 
-// The paint variant of every piece: the same shape in grey levels, the near-black of the piece
-// (outlines, eyes, spots) still dark.
+const std::uint8_t* PixelAt(const engine::Sprite& s, int x, int y) {
+  const auto& t = *s.texture;
+  return &t.Pixels()[(static_cast<std::size_t>(s.region.y + y) * t.width + s.region.x + x) * 4];
+}
+
+// Relative luminance of an sRGB colour (0 to 255 per channel), and the contrast ratio of two.
+double Luminance(const std::uint8_t* rgb) {
+  double l = 0.0;
+  const double weight[3] = {0.2126, 0.7152, 0.0722};
+  for (int c = 0; c < 3; ++c) {
+    const double v = rgb[c] / 255.0;
+    l += weight[c] * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+  }
+  return l;
+}
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// The paint variant of every piece: the same shape in grey levels. Near-black in the picture is
+// either kept dark (outlines, eyes, nostrils) or, in a large marking, lifted to a mid tone; never
+// as light as the body.
 TEST_P(AnimalContent, EveryPartHasAPaintVariantOfTheSameShapeInGreyLevels) {
   auto animal = Load();
   ASSERT_NE(animal, nullptr);
@@ -205,25 +224,69 @@ TEST_P(AnimalContent, EveryPartHasAPaintVariantOfTheSameShapeInGreyLevels) {
       for (int x = 0; x < static_cast<int>(piece.PictureSize().x); ++x) {
         ASSERT_EQ(AlphaAt(paint, x, y), AlphaAt(piece, x, y)) << "part " << n;
         if (AlphaAt(paint, x, y) < 128) continue;
-        const auto* p =
-            &paint.texture
-                 ->Pixels()[(static_cast<std::size_t>(paint.region.y + y) * paint.texture->width +
-                             paint.region.x + x) *
-                            4];
+        const auto* p = PixelAt(paint, x, y);
         ASSERT_TRUE(p[0] == p[1] && p[1] == p[2]) << "part " << n << " is not grey";
-        const auto* o =
-            &piece.texture
-                 ->Pixels()[(static_cast<std::size_t>(piece.region.y + y) * piece.texture->width +
-                             piece.region.x + x) *
-                            4];
+        const auto* o = PixelAt(piece, x, y);
         const float lightness = (0.299f * o[0] + 0.587f * o[1] + 0.114f * o[2]) / 255.f;
         if (lightness < 0.15f) {
-          EXPECT_LT(p[0], 40) << "part " << n << ": dark details stay dark";
+          EXPECT_LT(p[0], 200) << "part " << n << ": near-black stays dark or mid-tone";
         }
         ++visible;
       }
     }
     EXPECT_GT(visible, 0) << "part " << n;
+  }
+}
+
+// Painted in the darkest colour mode 2 deals (any hue at value 0.5), every part shows its colour:
+// at most kDarkShare of its pixels fall below a value of 0.3 (its outlines and small details).
+TEST_P(AnimalContent, EveryPaintedPartShowsItsColour) {
+  constexpr double kLowestValue = 0.5;  // the darkest colour the mode deals
+  constexpr double kDarkValue = 0.3;
+  constexpr double kDarkShare = 0.15;
+  auto animal = Load();
+  ASSERT_NE(animal, nullptr);
+  for (std::size_t n = 0; n < animal->PartConfigs().size(); ++n) {
+    const engine::Sprite& paint = *animal->PartConfigs()[n].PaintSprite();
+    long visible = 0, dark = 0;
+    for (int y = 0; y < static_cast<int>(paint.PictureSize().y); ++y) {
+      for (int x = 0; x < static_cast<int>(paint.PictureSize().x); ++x) {
+        if (AlphaAt(paint, x, y) < 128) continue;
+        ++visible;
+        // A grey g tinted by a colour of value V has the value g * V.
+        if (PixelAt(paint, x, y)[0] / 255.0 * kLowestValue < kDarkValue) ++dark;
+      }
+    }
+    ASSERT_GT(visible, 0) << "part " << n;
+    EXPECT_LE(double(dark) / double(visible), kDarkShare) << "part " << n;
+  }
+}
+
+// Every part's waiting place stands out from the drop board around it: each of its opaque pixels
+// (its fill and its outline) has at least 3:1 contrast against the board's colour.
+TEST_P(AnimalContent, EveryPlaceStandsOutFromTheDropBoard) {
+  const engine::SpritePtr board = Store().LoadSprite("UI/board_drop.png");
+  ASSERT_NE(board, nullptr);
+  const auto boardSize = board->PictureSize();
+  const double boardLuminance = Luminance(
+      PixelAt(*board, static_cast<int>(boardSize.x) / 2, static_cast<int>(boardSize.y) / 2));
+  auto animal = Load();
+  ASSERT_NE(animal, nullptr);
+  for (std::size_t n = 0; n < animal->PartConfigs().size(); ++n) {
+    const auto& part = animal->PartConfigs()[n];
+    ASSERT_NE(part.PlaceSprite(), nullptr) << "part " << n;
+    const engine::Sprite& place = *part.PlaceSprite();
+    ASSERT_EQ(place.PictureSize().x, part.Sprite()->PictureSize().x) << "part " << n;
+    ASSERT_EQ(place.PictureSize().y, part.Sprite()->PictureSize().y) << "part " << n;
+    double lowest = 1e9;
+    for (int y = 0; y < static_cast<int>(place.PictureSize().y); ++y) {
+      for (int x = 0; x < static_cast<int>(place.PictureSize().x); ++x) {
+        ASSERT_EQ(AlphaAt(place, x, y), AlphaAt(*part.Sprite(), x, y)) << "part " << n;
+        if (AlphaAt(place, x, y) < 250) continue;
+        lowest = std::min(lowest, Contrast(Luminance(PixelAt(place, x, y)), boardLuminance));
+      }
+    }
+    EXPECT_GE(lowest, 3.0) << "part " << n;
   }
 }
 

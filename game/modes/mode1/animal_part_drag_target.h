@@ -1,5 +1,5 @@
-// AnimalPartDragTarget: a mode 1 place, a white shape until its piece is dropped on it and the
-// part in its own colours afterwards.
+// AnimalPartDragTarget: a mode 1 place, the content's place picture (a white shape where the
+// part has none) until its piece is dropped on it and the part in its own colours afterwards.
 #pragma once
 
 #include "engine/render/draw_list.h"

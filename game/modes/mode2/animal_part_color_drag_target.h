@@ -1,5 +1,6 @@
-// AnimalPartColorDragTarget: a mode 2 place. It shows the part's paint variant untinted (white
-// with its dark lines) until its piece is dropped on it, then tinted with the part's colour.
+// AnimalPartColorDragTarget: a mode 2 place. It shows the content's place picture (the paint
+// variant untinted where the part has none) until its piece is dropped on it, then the paint
+// variant tinted with the part's colour.
 #pragma once
 
 #include "engine/core/math.h"

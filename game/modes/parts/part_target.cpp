@@ -7,12 +7,27 @@ namespace game {
 
 void PartTarget::OnCreated() {
   KeepIn(unlocked_.Subscribe([this](const bool& unlocked) {
-    if (!_mainImage) return;
-    ShowUnlocked(*_mainImage, unlocked);
+    Redraw(animalPartData_.Value());
     // A filled place is no longer one the focus stops at.
+    if (!_mainImage) return;
     if (auto* focus = _mainImage->Object().Get<engine::Focusable>()) focus->SetEnabled(!unlocked);
   }),
          *this);
+}
+
+void PartTarget::Redraw(const AnimalPartConfig* part) {
+  if (!_mainImage) return;
+  const bool unlocked = unlocked_.Value();
+  const engine::SpritePtr place = part ? part->PlaceSprite() : nullptr;
+  if (!unlocked && place) {
+    // The content's place picture carries its own look.
+    _mainImage->SetSprite(place);
+    _mainImage->SetMaterial(engine::Material::Default);
+    _mainImage->SetColor(engine::Color::White());
+    return;
+  }
+  _mainImage->SetSprite(part ? Picture(*part) : nullptr);
+  ShowUnlocked(*_mainImage, unlocked);
 }
 
 void PartTarget::Setup(const AnimalPartConfig* input, engine::SceneObject* backgroundRectTransform,
@@ -24,7 +39,7 @@ void PartTarget::Setup(const AnimalPartConfig* input, engine::SceneObject* backg
 void PartTarget::UpdateView(const AnimalPartConfig* animalPartData,
                             engine::SceneObject* backgroundRectTransform, float s) {
   if (_mainImage) {
-    _mainImage->SetSprite(animalPartData ? Picture(*animalPartData) : nullptr);
+    Redraw(animalPartData);
     _mainImage->SizeToPicture();
     auto& t = _mainImage->GetTransform();
     t.SetSize(t.Size() * s);

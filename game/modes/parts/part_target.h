@@ -1,6 +1,7 @@
 // PartTarget: the place of one part on the animal, drawn at the part's position on the animal's
-// background picture. The modes differ only in how a place looks before and after its piece is
-// dropped on it (ShowUnlocked).
+// background picture. While it waits for its piece it shows the content's place picture (a shape
+// that stands out from the drop board); the modes differ only in how the placed part looks, and
+// in how a place without a place picture waits (ShowUnlocked).
 #pragma once
 
 #include "engine/core/component.h"
@@ -38,13 +39,17 @@ class PartTarget : public engine::Component {
   engine::Image* MainImage() const { return _mainImage.Get(); }
 
  protected:
-  /// Subscribes ShowUnlocked to Unlocked for the place's lifetime, so that the place is drawn
+  /// Subscribes the look to Unlocked for the place's lifetime, so that the place is drawn
   /// waiting from its very first frame.
   void OnCreated() override;
-  /// Draws the picture as a waiting place (false) or as the placed part (true).
+  /// Draws the picture (Picture's sprite) as the placed part (true), or as a waiting place whose
+  /// part has no place picture (false).
   virtual void ShowUnlocked(engine::Image& picture, bool unlocked) = 0;
 
  private:
+  /// The place picture while waiting, else Picture's sprite drawn by ShowUnlocked.
+  void Redraw(const AnimalPartConfig* part);
+
   engine::ObservableValue<const AnimalPartConfig*> animalPartData_{nullptr};
   engine::ObservableValue<bool> unlocked_{false};
   engine::Ref<engine::Image> _mainImage;

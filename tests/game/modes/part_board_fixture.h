@@ -10,6 +10,7 @@
 #include "engine/store/prefs_store.h"
 #include "engine/store/resource_store.h"
 
+#include "game/modes/parts/part_target.h"
 #include "game/worldmap/world_map_controller.h"
 
 #include <string>
@@ -43,6 +44,19 @@ class PartBoardTest : public testing_support::EngineTest {
   }
   SceneObject* Piece(int i) { return Child(kPieces, i); }
   SceneObject* Place(int i) { return Child(std::string(kRoot) + "/Places", i); }
+  /// The picture place `i` shows, and the part it is the place of.
+  engine::Image& PlacePicture(int i) {
+    return *Place(i)->Find("Picture")->template Get<engine::Image>();
+  }
+  const game::AnimalPartConfig& PlacePart(int i) {
+    return *Place(i)->template Get<game::PartTarget>()->AnimalPartData().Value();
+  }
+  /// Place `i` shows the content's place picture, in its own colours, as a waiting place does.
+  bool Waits(int i) {
+    const engine::Image& p = PlacePicture(i);
+    return PlacePart(i).PlaceSprite() && p.GetSprite() == PlacePart(i).PlaceSprite() &&
+           p.GetMaterial() == engine::Material::Default && p.GetColor() == engine::Color::White();
+  }
   int ActivePieces() {
     int n = 0;
     for (int i = 0; Piece(i); ++i) n += Piece(i)->ActiveFlag() ? 1 : 0;

@@ -172,11 +172,24 @@ def cut(full, seed):
 
 # The paint variant: grey levels from the picture's lightness, the animal's own body tone lifted
 # to white and near-black kept black, so that a tint multiplies into the light areas (colour)
-# while outlines, eyes, spots and hooves stay dark.
-PAINT_DARK = 0.15        # lightness at or below which a pixel stays black
+# while outlines, eyes and nostrils stay dark. Large dark markings (a cow's spots, a skunk's fur)
+# are lifted to a mid tone instead, so that they take the colour too rather than staying near
+# black whatever the child paints: mode 2 deals colours of value 0.5 and up, and a grey at or
+# above PAINT_DARK_LIMIT keeps a painted pixel at value 0.3 or more.
+PAINT_DARK = 0.15        # lightness at or below which a pixel starts black
 PAINT_BODY_SHARE = 0.70  # the lightness this share of the opaque pixels reaches becomes white...
 PAINT_WHITE_MIN = 0.42   # ...but never below this (a cow's black spots stay spots)
 PAINT_WHITE_MAX = 0.85   # ...nor above this (a pale animal still paints evenly)
+PAINT_DARK_LIMIT = 0.6   # grey under this is dark: a value-0.5 colour paints it under 0.3
+PAINT_MID_LOW = 0.62     # a large marking's darkest grey after lifting...
+PAINT_MID_HIGH = 0.76    # ...and its lightest, so the marking keeps its own shading
+# A dark area is a detail, kept dark, when it is thin (no pixel deeper inside it than this many
+# pixels, at the 512 px picture size: outlines, whiskers) or small (at most this share of the
+# animal's opaque pixels: eyes, nostrils). Only near-black stays dark in a detail: the darker
+# shades of a body colour (a dragon's ridges) are lifted like a marking.
+PAINT_DETAIL_DEPTH = 9
+PAINT_DETAIL_SHARE = 0.012
+PAINT_DETAIL_BLACK = 0.3  # grey under which a detail's pixel is near-black
 
 
 def _lightness(px, i):
@@ -193,22 +206,116 @@ def paint_white_point(full):
     return min(PAINT_WHITE_MAX, max(PAINT_WHITE_MIN, level))
 
 
-def paint_variant(piece, white):
-    """`piece` in grey levels, lightness `white` and above white, alpha kept."""
+def _depth(mask, w, h):
+    """Chamfer distance (3-4, in pixels) of every pixel in `mask` to the nearest pixel outside it
+    (or the picture's border); 0 outside the mask."""
+    big = 1 << 30
+    d = [big if m else 0 for m in mask]
+    for y in range(h):
+        row = y * w
+        for x in range(w):
+            i = row + x
+            if not d[i]:
+                continue
+            best = d[i]
+            if x == 0 or y == 0 or x == w - 1 or y == h - 1:
+                best = 3
+            else:
+                best = min(best, d[i - 1] + 3, d[i - w] + 3, d[i - w - 1] + 4, d[i - w + 1] + 4)
+            d[i] = best
+    for y in range(h - 1, -1, -1):
+        row = y * w
+        for x in range(w - 1, -1, -1):
+            i = row + x
+            if not d[i]:
+                continue
+            if 0 < x < w - 1 and 0 < y < h - 1:
+                d[i] = min(d[i], d[i + 1] + 3, d[i + w] + 3, d[i + w + 1] + 4, d[i + w - 1] + 4)
+    return [v / 3.0 for v in d]
+
+
+def _grow(seed, within, w, h, radius):
+    """The pixels of `within` no further than `radius` from a pixel of `seed` (chamfer steps)."""
+    outside = [not s for s in seed]
+    dist = _depth(outside, w, h)
+    return [bool(within[i]) and dist[i] <= radius for i in range(w * h)]
+
+
+def paint_levels(full):
+    """The paint grey (0 to 1) of every pixel of the full picture."""
+    w, h, px = full.w, full.h, full.px
+    white = paint_white_point(full)
+    grey = [min(1.0, max(0.0, (_lightness(px, i * 4) - PAINT_DARK) / (white - PAINT_DARK)))
+            for i in range(w * h)]
+    opaque = [px[i * 4 + 3] > 0 for i in range(w * h)]
+    dark = [opaque[i] and grey[i] < PAINT_DARK_LIMIT for i in range(w * h)]
+    # Thick dark areas: what is deeper inside the dark than a detail ever is, grown back to the
+    # area's edges.
+    depth = _depth(dark, w, h)
+    thick = _grow([d > PAINT_DETAIL_DEPTH for d in depth], dark, w, h, PAINT_DETAIL_DEPTH + 1.5)
+    # Of those, the areas bigger than a detail.
+    small = PAINT_DETAIL_SHARE * sum(opaque)
+    lifted = [False] * (w * h)
+    seen = bytearray(w * h)
+    for start in range(w * h):
+        if not thick[start] or seen[start]:
+            continue
+        comp, q = [], deque([start])
+        seen[start] = 1
+        while q:
+            i = q.popleft()
+            comp.append(i)
+            x, y = i % w, i // w
+            for j, ok in ((i - 1, x > 0), (i + 1, x < w - 1), (i - w, y > 0), (i + w, y < h - 1)):
+                if ok and thick[j] and not seen[j]:
+                    seen[j] = 1
+                    q.append(j)
+        if len(comp) > small:
+            for i in comp:
+                lifted[i] = True
+    span = PAINT_MID_HIGH - PAINT_MID_LOW
+    return [PAINT_MID_LOW + span * grey[i] / PAINT_DARK_LIMIT
+            if dark[i] and (lifted[i] or grey[i] >= PAINT_DETAIL_BLACK) else grey[i]
+            for i in range(w * h)]
+
+
+def paint_variant(piece, levels):
+    """`piece` in the grey `levels` of its pixels (one per pixel, row by row), alpha kept."""
     out = pngio.Image(piece.w, piece.h)
-    px, op = piece.px, out.px
-    for i in range(0, len(px), 4):
-        v = (_lightness(px, i) - PAINT_DARK) / (white - PAINT_DARK)
-        g = int(round(255 * min(1.0, max(0.0, v))))
-        op[i:i + 4] = bytes((g, g, g, px[i + 3]))
+    for n, g in enumerate(levels):
+        v = int(round(255 * g))
+        out.px[n * 4:n * 4 + 4] = bytes((v, v, v, piece.px[n * 4 + 3]))
+    return out
+
+
+# The place of a part on the drop board while it waits for its piece: a soft grey fill inside a
+# darker outline, both at least 3:1 against the board's cream (checked by test_assets), so a
+# child sees where every part goes and where one place ends and the next begins.
+PLACE_FILL = (138, 133, 128)
+PLACE_LINE = (92, 86, 80)
+PLACE_LINE_WIDTH = 4.0  # pixels at the 512 px picture size
+
+
+def place_picture(piece):
+    """The waiting place of `piece`: its shape, filled and outlined."""
+    w, h = piece.w, piece.h
+    inside = [piece.px[i * 4 + 3] > 127 for i in range(w * h)]
+    depth = _depth(inside, w, h)
+    out = pngio.Image(w, h)
+    for i in range(w * h):
+        a = piece.px[i * 4 + 3]
+        if not a:
+            continue
+        colour = PLACE_FILL if depth[i] > PLACE_LINE_WIDTH else PLACE_LINE
+        out.px[i * 4:i * 4 + 4] = bytes((*colour, a))
     return out
 
 
 def write_parts(full, labels, count, folder, res_folder):
-    """Writes part<i>.png and its paint variant part<i>_paint.png for every piece; returns the
-    animal file's `parts` list."""
+    """Writes part<i>.png, its paint variant part<i>_paint.png and its waiting place
+    part<i>_place.png for every piece; returns the animal file's `parts` list."""
     w, h = full.w, full.h
-    white = paint_white_point(full)
+    levels = paint_levels(full)
     parts = []
     for n in range(count):
         idx = [i for i in range(w * h) if labels[i] == n]
@@ -217,15 +324,19 @@ def write_parts(full, labels, count, folder, res_folder):
         x0, x1, y0, y1 = min(xs), max(xs) + 1, min(ys), max(ys) + 1
         pw, ph = x1 - x0, y1 - y0
         piece = pngio.Image(pw, ph)
+        piece_levels = [0.0] * (pw * ph)
         for i in idx:
             x, y = i % w - x0, i // w - y0
             piece.px[(y * pw + x) * 4:(y * pw + x) * 4 + 4] = full.px[i * 4:i * 4 + 4]
+            piece_levels[y * pw + x] = levels[i]
         # Trim once more to pixels that are visible at all (alpha > 0 everywhere by construction).
         pngio.write_png(os.path.join(folder, f"part{n}.png"), piece)
-        pngio.write_png(os.path.join(folder, f"part{n}_paint.png"), paint_variant(piece, white))
+        pngio.write_png(os.path.join(folder, f"part{n}_paint.png"), paint_variant(piece, piece_levels))
+        pngio.write_png(os.path.join(folder, f"part{n}_place.png"), place_picture(piece))
         parts.append({
             "sprite": f"{res_folder}/part{n}.png",
             "paint": f"{res_folder}/part{n}_paint.png",
+            "place": f"{res_folder}/part{n}_place.png",
             "position": [round(x0 + pw / 2.0, 2), round(h - (y0 + ph / 2.0), 2)],
         })
     return parts

@@ -41,8 +41,7 @@ TEST_F(Mode1Board, TheAnimalIsShownWholeShakesAndFallsApartOntoTheDragBoard) {
   SceneObject* root = Find(kRoot);
   auto* shake = root->Get<engine::KeyframePlayer>();
   ASSERT_NE(Place(4), nullptr) << "the cow's five places";
-  EXPECT_EQ(Place(4)->Find("Picture")->Get<engine::Image>()->GetMaterial(),
-            engine::Material::WhiteFill);
+  EXPECT_TRUE(Waits(4));
   EXPECT_EQ(Piece(0), nullptr) << "the pieces still lie on the animal";
   EXPECT_NEAR(Until([&] { return shake->CurrentState() == "ShakeOnStart"; }, 5), 2.0, 2 * kStep);
   StepSeconds(1.5);
@@ -65,6 +64,7 @@ TEST_F(Mode1Board, ARightDropColoursThePlaceAndBringsTheNextPieceAtItsOwnSlot) {
   DropOnItsPlace(0);
   EXPECT_FALSE(Piece(0)->ActiveFlag());
   EXPECT_EQ(place->GetMaterial(), engine::Material::Default) << "in its own colours";
+  EXPECT_EQ(place->GetSprite(), PlacePart(0).Sprite());
   EXPECT_TRUE(Piece(4)->ActiveFlag());
   EXPECT_EQ(Piece(4)->GetTransform().Position(), fifthSlot);
   EXPECT_FALSE(board->LevelCompleted().Value());
@@ -103,8 +103,7 @@ TEST_F(Mode1Board, AWrongDropOnlyMakesTheDogReactAndThePieceFlyBack) {
   StepSeconds(0.6);
   EXPECT_EQ(piece->GetTransform().Position(), slot);
   EXPECT_TRUE(piece->ActiveFlag());
-  EXPECT_EQ(Place(4)->Find("Picture")->Get<engine::Image>()->GetMaterial(),
-            engine::Material::WhiteFill);
+  EXPECT_TRUE(Waits(4));
 }
 
 class Mode1SixParts : public Mode1Board {

@@ -52,8 +52,7 @@ TEST_F(Mode2Board, EveryPlaceGetsABrightOpaqueColourItsPieceShowsFromTheStart) {
     EXPECT_GE(max, 0.5f - 1e-5f) << "value, place " << i;
     EXPECT_GE(max > 0.f ? (max - min) / max : 0.f, 0.5f - 1e-5f) << "saturation, place " << i;
     EXPECT_EQ(c.a, 1.f);
-    EXPECT_EQ(Picture(*Place(i)).GetColor(), Color::White()) << "waiting untinted";
-    EXPECT_EQ(Picture(*Place(i)).GetMaterial(), engine::Material::Default);
+    EXPECT_TRUE(Waits(i)) << "place " << i;
   }
   // The pieces still lie on the animal, already in their colours.
   auto* overlay = Find(std::string(part_board::kRoot) + "/Overlay");
@@ -67,7 +66,8 @@ TEST_F(Mode2Board, ADropPaintsThePlaceInItsPiecesColourWithinTheDrop) {
   DropOnItsPlace(2);
   EXPECT_FALSE(Piece(2)->ActiveFlag());
   EXPECT_EQ(Picture(*Place(2)).GetColor(), pieceColor);
-  EXPECT_EQ(Picture(*Place(1)).GetColor(), Color::White()) << "the others still wait";
+  EXPECT_EQ(Picture(*Place(2)).GetSprite(), PlacePart(2).PaintSprite());
+  EXPECT_TRUE(Waits(1)) << "the others still wait";
 }
 
 TEST_F(Mode2Board, TheSameAnimalPlayedAgainGetsOtherColoursAndOnlyModeTwoIsRecorded) {
