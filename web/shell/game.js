@@ -2,13 +2,26 @@
 // browser's storage, and hands the game its frames, pointer events, canvas size and sound.
 //
 // Page options (for tests and measuring): ?renderer=software draws without WebGL, ?seed=N seeds
-// the game's random generator (default 1, as on the desktop), ?scene=NAME starts in that scene,
+// the game's random generators (default: a new seed at every load, as on the desktop; the same
+// seed deals the same boards as the desktop's --seed N), ?scene=NAME starts in that scene,
 // ?nosw skips the service worker, ?nofullscreen stays in the page on the first tap, ?keepframes
 // keeps a copy of every frame WebGL draws for the renderer test.
 "use strict";
 
 (() => {
   const params = new URLSearchParams(location.search);
+
+  // ?seed=N (a whole number that fits the game's 32-bit page seed), else a new one at every load.
+  function startSeed() {
+    const given = params.get("seed");
+    if (given !== null && /^[0-9]{1,10}$/.test(given) && Number(given) <= 0xffffffff) {
+      return Number(given);
+    }
+    if (given !== null) console.log(`web: ?seed= needs a whole number from 0 to 4294967295, not '${given}'`);
+    const seed = crypto.getRandomValues(new Uint32Array(1))[0];
+    console.log(`web: random seed ${seed} (?seed=${seed} deals the same boards again)`);
+    return seed;
+  }
   const canvas = document.getElementById("game");
   const MAX_WIDTH = 1920;
   const MAX_HEIGHT = 1080;
@@ -235,10 +248,9 @@
 
     applySize();
     const software = params.get("renderer") === "software" ? 1 : 0;
-    const seed = Number.parseInt(params.get("seed") || "1", 10);
+    const seed = startSeed();
     const started = game.ccall("pz_start", "number", ["number", "number", "number", "number", "string"], [
-      canvas.width, canvas.height, software, Number.isFinite(seed) && seed >= 0 ? seed : 1,
-      params.get("scene") || "",
+      canvas.width, canvas.height, software, seed, params.get("scene") || "",
     ]);
     if (!started) return; // the game wrote why on the console and stopped
     if (params.has("keepframes")) game._pz_keep_shown_frames(1);
