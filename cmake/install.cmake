@@ -46,14 +46,14 @@ endforeach()
 install(FILES "${PZ_PACKAGING}/icons/${PZ_APP_ID}.svg"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
 
-# Debian wants the manual page and the changelog compressed with maximum compression and no
+# Debian wants the changelog (and the manual page) compressed with maximum compression and no
 # timestamp, so that the package is the same from one build to the next.
 function(pz_gzip source out)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
   execute_process(COMMAND gzip -9nc "${source}" OUTPUT_FILE "${out}" COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
-pz_gzip("${PZ_PACKAGING}/linux/puzzlezoo.6" "${CMAKE_BINARY_DIR}/puzzlezoo.6.gz")
 pz_gzip("${PZ_PACKAGING}/debian/changelog" "${CMAKE_BINARY_DIR}/changelog.gz")
+# Made from the game's --help whenever the game is linked (apps/puzzlezoo/CMakeLists.txt).
 install(FILES "${CMAKE_BINARY_DIR}/puzzlezoo.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 install(FILES "${PZ_PACKAGING}/debian/copyright" "${CMAKE_BINARY_DIR}/changelog.gz"
   "${PZ_ASSETS_DIR}/ATTRIBUTION.md" "${CMAKE_SOURCE_DIR}/README.md"

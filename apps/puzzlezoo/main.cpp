@@ -92,13 +92,17 @@ int main(int argc, char** argv) {
     std::printf("%s", app::Usage().c_str());
     return 0;
   }
+  if (options->version) {
+    std::printf("%s", app::VersionText().c_str());
+    return 0;
+  }
 
   // Every start plays different boards unless a seed is given to repeat a game.
   const std::uint64_t seed = options->seedGiven ? options->seed : SeedFromClock();
   engine::Engine engine({.seed = seed});
   LogOutput logOutput(engine, options->logFile, options->verbose);
   engine::Log::Info("puzzlezoo: random seed " + std::to_string(seed) + " (--seed " +
-                    std::to_string(seed) + " plays the same game again)");
+                    std::to_string(seed) + " deals the same boards again)");
 
   // Settings and saves: the given folder, else the user's data folder (the window's per-user
   // preference folder when there is a window).

@@ -1,5 +1,9 @@
 #include "options.h"
 
+#include "engine/core/scene_manager.h"
+
+#include "game/scenes/scenes.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -21,15 +25,33 @@ bool ParseDouble(const std::string& text, double& out) {
   return !text.empty() && ec == std::errc() && p == end && std::isfinite(out);
 }
 
+// The scenes --scene takes, from the game's own list: "Entry, Game_Mode_0, ...".
+std::string SceneNames() {
+  engine::SceneManager scenes;
+  game::scenes::RegisterAll(scenes);
+  std::string out;
+  for (const std::string& name : scenes.RegisteredNames()) out += (out.empty() ? "" : ", ") + name;
+  return out;
+}
+
 }  // namespace
 
+std::string VersionText() { return std::string("puzzlezoo ") + PUZZLEZOO_VERSION + "\n"; }
+
+// The option lines and the exit status lines are also the manual page's (cmake/man_page.cmake
+// turns this text into its OPTIONS and EXIT STATUS): an option line starts with two blanks and
+// the option, its text starts at column 24, and a longer text goes on in lines that start there.
 std::string Usage() {
   return "usage: puzzlezoo [options]\n"
          "  --headless            no window and no audio device; fixed step, as fast as possible\n"
          "  --fps N               frames per second of the fixed step (default 60)\n"
          "  --seconds S           quit after S seconds of unscaled time\n"
-         "  --scene NAME          first scene (default: the game's first scene)\n"
-         "  --seed N              seed of the random generator (default: from the clock)\n"
+         "  --scene NAME          first scene (default " +
+         std::string(game::scenes::kFirstScene) + "), one of:\n                        " +
+         SceneNames() +
+         "\n"
+         "  --seed N              seed of the random generators: the same seed deals the same\n"
+         "                        boards (default: a new seed from the clock at every start)\n"
          "  --data-dir DIR        settings, progress and analytics (default: the user data dir)\n"
          "  --assets DIR          content root (default: found beside the executable)\n"
          "  --log FILE            also write the log as TSV: frame, seconds, level, text\n"
@@ -44,7 +66,15 @@ std::string Usage() {
          "                        at most 4096x4096)\n"
          "  --fullscreen          fullscreen window\n"
          "  --renderer KIND       software, accelerated or auto (default auto)\n"
-         "  --help                this text\n";
+         "  --version             the version\n"
+         "  --help                this text\n"
+         "\n"
+         "exit status:\n"
+         "  0                     the run ended (a script's steps all passed)\n"
+         "  1                     a step of the script failed, or the window, the sound file or\n"
+         "                        the screenshot could not be made\n"
+         "  2                     a bad option or value, an unknown scene, no content folder, a\n"
+         "                        script that cannot be read, or a window without a display\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -74,6 +104,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.fullscreen = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--fps") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.fps) || o.fps <= 0 || o.fps > 1000) {

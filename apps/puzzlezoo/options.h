@@ -34,12 +34,16 @@ struct Options {
   bool fullscreen = false;
   std::string renderer = "auto";
   bool help = false;
+  bool version = false;
 };
 
 /// Parses argv. On a bad option or value returns nullopt and sets `error` to one line.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
-/// The usage text printed by --help.
+/// The usage text printed by --help: every option, the scenes and the exit statuses.
 std::string Usage();
+
+/// The line printed by --version: "puzzlezoo 0.1.0".
+std::string VersionText();
 
 }  // namespace app

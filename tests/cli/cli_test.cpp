@@ -37,6 +37,24 @@ TEST_F(Cli, HeadlessSecondRunsSixtyFramesQuietlyAndExitsZero) {
 }
 
 // Without a display a window would be drawn off screen, where nobody sees it.
+TEST_F(Cli, VersionAndHelpSayWhatThisBuildIsAndTakes) {
+  const GameRun version = RunGame("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, std::string("puzzlezoo ") + PUZZLEZOO_VERSION + "\n");
+
+  const GameRun help = RunGame("--help");
+  EXPECT_EQ(help.status, 0);
+  // The unknown-scene error sends the user here, so every scene is listed, with the default.
+  for (const char* scene :
+       {"Entry", "Main_Menu", "World_Map", "Game_Mode_0", "Game_Mode_1", "Game_Mode_2"}) {
+    EXPECT_NE(help.output.find(scene), std::string::npos) << scene;
+  }
+  EXPECT_NE(help.output.find("(default Main_Menu)"), std::string::npos) << help.output;
+  for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 "}) {
+    EXPECT_NE(help.output.find(status), std::string::npos) << help.output;
+  }
+}
+
 TEST_F(Cli, NoDisplayIsOneErrorLineAndStatusTwo) {
   std::map<std::string, std::string> saved;
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {

@@ -148,6 +148,26 @@ TEST_F(PackageTest, LintianFindsNoErrorAndNoWarning) {
   EXPECT_EQ(r.output.find("W: "), std::string::npos) << r.output;
 }
 
+TEST_F(PackageTest, TheManualPageHasEveryOptionAndExitStatusOfTheHelp) {
+  const GameRun help = RunCommand(Quoted(kRoot / "usr/games/puzzlezoo") + " --help");
+  ASSERT_EQ(help.status, 0) << help.output;
+  const GameRun page = RunCommand("zcat " + Quoted(kShare / "man/man6/puzzlezoo.6.gz"));
+  ASSERT_EQ(page.status, 0) << page.output;
+  const std::regex entry("\n  (--[a-z-]+|[0-9]+) ");
+  int entries = 0;
+  for (auto it = std::sregex_iterator(help.output.begin(), help.output.end(), entry);
+       it != std::sregex_iterator(); ++it, ++entries) {
+    // The page writes minus signs as roff's "\-".
+    const std::string name = std::regex_replace((*it)[1].str(), std::regex("-"), "\\-");
+    const bool listed = page.output.find("\n.B " + name + "\n") != std::string::npos ||
+                        page.output.find("\n.BI \"" + name + " \"") != std::string::npos;
+    EXPECT_TRUE(listed) << (*it)[1].str() << " is in --help but not in the manual page";
+  }
+  EXPECT_GT(entries, 20);
+  // No placeholder of the page's frame is left.
+  EXPECT_EQ(page.output.find('@'), std::string::npos) << page.output;
+}
+
 TEST_F(PackageTest, DependsOnTheLibrariesTheGameLinks) {
   const GameRun r = RunCommand("dpkg-deb --field " + Quoted(kDeb) + " Depends Version");
   ASSERT_EQ(r.status, 0) << r.output;

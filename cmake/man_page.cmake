@@ -1,0 +1,58 @@
+# Writes the manual page OUT (and OUT.gz, compressed without a timestamp) from its frame FRAME and
+# the game's --help (GAME): @OPTIONS@ becomes one entry per option line, @EXIT_STATUS@ one per
+# exit status line. A --help line that starts with two blanks and "--" (an option) or a digit (an
+# exit status) begins an entry; the text that follows from column 24 on, and the lines indented
+# to that column, are its description.
+#   cmake -DGAME=puzzlezoo -DFRAME=puzzlezoo.6.in -DOUT=puzzlezoo.6 -P man_page.cmake
+execute_process(COMMAND "${GAME}" --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${GAME} --help failed (${status})")
+endif()
+
+# Text for roff: backslashes and minus signs escaped, no line starting with a control character.
+function(pz_roff text out)
+  string(REPLACE "\\" "\\e" text "${text}")
+  string(REPLACE "-" "\\-" text "${text}")
+  if(text MATCHES "^[.']")
+    set(text "\\&${text}")
+  endif()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+set(options "")
+set(statuses "")
+set(section "")
+string(REPLACE ";" "\\;" help "${help}")
+string(REPLACE "\n" ";" lines "${help}")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^  (--[^ ]+)( [^ ]+)? +(.*)$")
+    set(section options)
+    pz_roff("${CMAKE_MATCH_1}" name)
+    string(STRIP "${CMAKE_MATCH_2}" arg)
+    pz_roff("${CMAKE_MATCH_3}" text)
+    if(NOT arg STREQUAL "")
+      pz_roff("${arg}" arg)
+      string(APPEND options ".TP\n.BI \"${name} \" ${arg}\n${text}\n")
+    else()
+      string(APPEND options ".TP\n.B ${name}\n${text}\n")
+    endif()
+  elseif(line MATCHES "^  ([0-9]+) +(.*)$")
+    set(section statuses)
+    pz_roff("${CMAKE_MATCH_2}" text)
+    string(APPEND statuses ".TP\n.B ${CMAKE_MATCH_1}\n${text}\n")
+  elseif(line MATCHES "^                        (.*)$" AND section)
+    pz_roff("${CMAKE_MATCH_1}" text)
+    string(APPEND ${section} "${text}\n")
+  elseif(NOT line STREQUAL "")
+    set(section "")
+  endif()
+endforeach()
+if(options STREQUAL "" OR statuses STREQUAL "")
+  message(FATAL_ERROR "${GAME} --help lists no options or no exit statuses:\n${help}")
+endif()
+
+file(READ "${FRAME}" page)
+string(REPLACE "@OPTIONS@\n" "${options}" page "${page}")
+string(REPLACE "@EXIT_STATUS@\n" "${statuses}" page "${page}")
+file(WRITE "${OUT}" "${page}")
+execute_process(COMMAND gzip -9nc "${OUT}" OUTPUT_FILE "${OUT}.gz" COMMAND_ERROR_IS_FATAL ANY)
