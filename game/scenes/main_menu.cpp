@@ -8,6 +8,7 @@
 #include "game/characters/title_animation_play.h"
 #include "game/dragdrop/focus_groups.h"
 #include "game/menus/main_menu_controller.h"
+#include "game/scenes/grown_ups_corner_layout.h"
 #include "game/scenes/layout.h"
 #include "game/scenes/menu_layout.h"
 #include "game/scenes/scenes.h"
@@ -69,6 +70,8 @@ void BuildMainMenu(engine::Scene& scene) {
   soundImage.Object().Add<SoundToggleButton>().Configure(
       &soundImage, engine::Resources().LoadSprite("UI/button_sound_on.png"),
       engine::Resources().LoadSprite("UI/button_sound_off.png"));
+
+  MakeGrownUpsCorner(scene, area);
 
   scene.CreateObject("MainMenuController")
       .Add<MainMenuController>(MainMenuController::Def{&mode0, &mode1, &mode2});

@@ -1,0 +1,105 @@
+#include "game/menus/grown_ups_corner.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/ui/focus_navigator.h"
+
+#include "game/app/grown_up_settings.h"
+#include "game/content/progress_reset.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace game {
+
+bool GrownUpsCorner::Open() const { return def_.panel && def_.panel->ActiveFlag(); }
+
+void GrownUpsCorner::Start() {
+  auto click = [this](const engine::Ref<engine::Button>& b, std::function<void()> f) {
+    if (b) engine::KeepIn(b->OnClick().Subscribe(std::move(f)), *this);
+  };
+  if (def_.lock) engine::KeepIn(def_.lock->OnHeld().Subscribe([this] { Show(true); }), *this);
+  click(def_.close, [this] { Show(false); });
+  for (const VolumeRow& row : def_.volumes) {
+    const engine::SoundKind kind = row.kind;
+    click(row.down, [this, kind] {
+      GrownUpSettings::SetVolume(kind, GrownUpSettings::Volume(kind) - kVolumeStep);
+      Refresh();
+    });
+    click(row.up, [this, kind] {
+      GrownUpSettings::SetVolume(kind, GrownUpSettings::Volume(kind) + kVolumeStep);
+      Refresh();
+    });
+  }
+  click(def_.motion, [this] {
+    GrownUpSettings::SetReducedMotion(!GrownUpSettings::Current().reducedMotion);
+    Refresh();
+  });
+  click(def_.switchSpeed, [this] { StepSwitch(); });
+  for (std::size_t i = 0; i < def_.resets.size(); ++i) {
+    if (def_.resets[i].gate)
+      engine::KeepIn(def_.resets[i].gate->OnHeld().Subscribe([this, i] { HoldReset(i); }), *this);
+  }
+  engine::KeepIn(engine::FocusNavigator::Ensure(GetEngine()).OnBack().Subscribe([this] {
+    if (Open()) Show(false);
+  }),
+                 *this);
+  Refresh();
+}
+
+void GrownUpsCorner::Show(bool open) {
+  if (!def_.panel) return;
+  def_.panel->SetActiveFlag(open);
+  armed_ = -1;
+  engine::Log::Info(open ? "Grown-ups' corner opened" : "Grown-ups' corner closed");
+  Refresh();
+}
+
+void GrownUpsCorner::StepSwitch() {
+  const int now = GrownUpSettings::Current().switchStepMs;
+  const int* at = std::find(std::begin(kSwitchSteps), std::end(kSwitchSteps), now);
+  const int* next = (at == std::end(kSwitchSteps) || at + 1 == std::end(kSwitchSteps))
+                        ? std::begin(kSwitchSteps)
+                        : at + 1;
+  GrownUpSettings::SetSwitchStepMs(*next);
+  Refresh();
+}
+
+void GrownUpsCorner::HoldReset(std::size_t i) {
+  if (armed_ != static_cast<int>(i)) {
+    // The first hold only asks: hold once more to confirm.
+    armed_ = static_cast<int>(i);
+    Refresh();
+    return;
+  }
+  armed_ = -1;
+  const std::string& mode = def_.resets[i].mode;
+  if (mode.empty()) {
+    ProgressReset::All();
+  } else {
+    ProgressReset::Mode(mode);
+  }
+  Refresh();
+}
+
+void GrownUpsCorner::Refresh() {
+  for (const VolumeRow& row : def_.volumes) {
+    const int v = GrownUpSettings::Volume(row.kind);
+    for (std::size_t s = 0; s < row.steps.size(); ++s)
+      if (engine::Image* step = row.steps[s].Get())
+        step->SetColor(v >= static_cast<int>(s + 1) * kVolumeStep ? kLit : kUnlit);
+  }
+  if (engine::Image* m = def_.motionLook.Get())
+    m->SetColor(GrownUpSettings::Current().reducedMotion ? kLit : kUnlit);
+  const int ms = GrownUpSettings::Current().switchStepMs;
+  const auto at = std::find(std::begin(kSwitchSteps), std::end(kSwitchSteps), ms);
+  const long lit = at == std::end(kSwitchSteps) ? 1 : at - std::begin(kSwitchSteps);
+  for (std::size_t d = 0; d < def_.switchDots.size(); ++d)
+    if (engine::Image* dot = def_.switchDots[d].Get())
+      dot->SetColor(static_cast<long>(d) < lit ? kLit : kUnlit);
+  for (std::size_t i = 0; i < def_.resets.size(); ++i)
+    if (engine::Image* look = def_.resets[i].look.Get())
+      look->SetColor(armed_ == static_cast<int>(i) ? kConfirm : kResetIdle);
+}
+
+}  // namespace game

@@ -1,0 +1,147 @@
+// The grown-ups' corner of "Main_Menu": a small lock at the top right that opens it when held
+// for 3 s, and the panel itself on a canvas of its own above the menu.
+#include "game/scenes/grown_ups_corner_layout.h"
+
+#include "engine/store/resource_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/focusable.h"
+#include "engine/ui/image.h"
+
+#include "game/dragdrop/focus_groups.h"
+#include "game/menus/grown_ups_corner.h"
+#include "game/menus/hold_gate.h"
+#include "game/scenes/layout.h"
+#include "game/scenes/menu_layout.h"
+#include "game/scenes/ui_sounds.h"
+
+namespace game::scenes {
+namespace {
+
+using engine::Vec2;
+
+constexpr int kCornerDrawOrder = 60;
+constexpr engine::Color kKey{0.93f, 0.93f, 0.9f, 1.f};    // a flat key's face
+constexpr engine::Color kMark{0.25f, 0.25f, 0.3f, 1.f};   // the sign drawn on it
+constexpr engine::Color kFill{0.95f, 0.6f, 0.1f, 0.55f};  // a hold gate's fill
+
+/// A flat square key with a minus (or, with `plus`, a plus) drawn on it.
+engine::Button& MakeSignKey(engine::SceneObject& parent, const std::string& name, Vec2 center,
+                            bool plus) {
+  engine::Image& face = MakeImage(parent, name, "", center, {130.f, 130.f});
+  face.SetColor(kKey);
+  auto& button = face.Object().Add<engine::Button>();
+  face.Object().Add<engine::Focusable>().group = kButtonFocusGroup;
+  const Vec2 mid{65.f, 65.f};
+  MakeImage(face.Object(), "Bar", "", mid, {80.f, 18.f}).SetColor(kMark);
+  if (plus) MakeImage(face.Object(), "Upright", "", mid, {18.f, 80.f}).SetColor(kMark);
+  for (auto* c : {face.Object().Find("Bar"), face.Object().Find("Upright")})
+    if (c) c->Get<engine::Image>()->SetHitTestable(false);
+  return button;
+}
+
+/// A gate that opens when held: `sprite` over a fill that rises while it is held.
+HoldGate& MakeHoldGate(engine::SceneObject& parent, const std::string& name,
+                       const std::string& sprite, Vec2 center, Vec2 size, engine::Image** look) {
+  engine::Image& face = MakeImage(parent, name, "", center, size);
+  face.SetColor({1.f, 1.f, 1.f, 0.f});  // takes the press, shows nothing itself
+  engine::SceneObject& fill = MakeRect(face.Object(), "Fill", {size.x * 0.5f, 0.f}, size);
+  fill.GetTransform().SetPivot({0.5f, 0.f});
+  auto& fillImage = fill.Add<engine::Image>();
+  fillImage.SetColor(kFill);
+  fillImage.SetHitTestable(false);
+  engine::Image& picture = MakeImage(face.Object(), "Picture", sprite, size * 0.5f, size * 0.8f);
+  picture.SetKeepAspect(true);
+  picture.SetHitTestable(false);
+  if (look) *look = &picture;
+  face.Object().Add<engine::Focusable>().group = kButtonFocusGroup;
+  auto& gate = face.Object().Add<HoldGate>();
+  gate.fill = &fill;
+  return gate;
+}
+
+}  // namespace
+
+void MakeGrownUpsCorner(engine::Scene& scene, engine::SceneObject& menuArea) {
+  GrownUpsCorner::Def def;
+  // Small and out of the way: a child taps it and nothing happens.
+  def.lock = &MakeHoldGate(menuArea, "GrownUpsLock", "UI/lock.png", {1830.f, 990.f}, {120.f, 120.f},
+                           nullptr);
+
+  engine::SceneObject& canvas = MakeCanvas(scene, "GrownUpsCorner", kCornerDrawOrder);
+  engine::SceneObject& panel = MakeStretched(canvas, "Panel");
+  def.panel = &panel;
+  panel.Add<engine::Image>().SetColor({0.f, 0.f, 0.f, 0.6f});  // takes every touch under it
+  engine::SceneObject& box = MakeRect(panel, "Box", {0.f, 0.f}, {1600.f, 920.f});
+  box.GetTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  box.GetTransform().SetAnchoredPosition({0.f, 0.f});
+  box.Add<engine::Image>().SetSprite(engine::Resources().LoadSprite("UI/panel_settings.png"));
+
+  // Volumes: music, voices, effects, each with down, four steps and up.
+  struct Row {
+    const char* name;
+    engine::SoundKind kind;
+    const char* icon;
+  };
+  const Row rows[] = {{"Music", engine::SoundKind::Music, "UI/button_sound_on.png"},
+                      {"Voices", engine::SoundKind::Voice, "UI/button_replay_sound.png"},
+                      {"Effects", engine::SoundKind::Effect, "UI/button_play.png"}};
+  float y = 760.f;
+  for (const Row& r : rows) {
+    engine::SceneObject& row =
+        MakeRect(box, std::string(r.name) + "Volume", {560.f, y}, {960.f, 140.f});
+    MakeImage(row, "Icon", r.icon, {70.f, 70.f}, {120.f, 120.f}).SetHitTestable(false);
+    GrownUpsCorner::VolumeRow v;
+    v.kind = r.kind;
+    v.down = &MakeSignKey(row, "Down", {230.f, 70.f}, false);
+    for (int s = 0; s < 4; ++s) {
+      engine::Image& step = MakeImage(row, "Step" + std::to_string(s), "",
+                                      {380.f + 110.f * s, 70.f}, {90.f, 40.f + 20.f * s});
+      step.SetHitTestable(false);
+      v.steps.emplace_back(&step);
+    }
+    v.up = &MakeSignKey(row, "Up", {860.f, 70.f}, true);
+    def.volumes.push_back(std::move(v));
+    y -= 170.f;
+  }
+
+  // Reduced motion: the spinning rays, lit while motion is reduced.
+  engine::Image& motion = MakeImage(box, "ReducedMotion", "", {1320.f, 760.f}, {260.f, 150.f});
+  def.motion = &motion.Object().Add<engine::Button>();
+  motion.Object().Add<engine::Focusable>().group = kButtonFocusGroup;
+  def.motionLook = &motion;
+  MakeImage(motion.Object(), "Rays", "UI/light_effect.png", {130.f, 75.f}, {140.f, 140.f})
+      .SetHitTestable(false);
+
+  // The switch's step time: no dot off, then one to three dots, slow to fast.
+  engine::Image& speed = MakeImage(box, "SwitchSpeed", "", {1320.f, 590.f}, {260.f, 150.f});
+  speed.SetColor(kKey);
+  def.switchSpeed = &speed.Object().Add<engine::Button>();
+  speed.Object().Add<engine::Focusable>().group = kButtonFocusGroup;
+  for (int d = 0; d < 3; ++d) {
+    engine::Image& dot = MakeImage(speed.Object(), "Dot" + std::to_string(d), "",
+                                   {60.f + 70.f * d, 75.f}, {50.f, 50.f});
+    dot.SetHitTestable(false);
+    def.switchDots.emplace_back(&dot);
+  }
+
+  // Start over: each mode, and everything (the house); each asks for a second hold.
+  const std::pair<const char*, const char*> resets[] = {{"Game_Mode_0", "UI/button_mode0.png"},
+                                                        {"Game_Mode_1", "UI/button_mode1.png"},
+                                                        {"Game_Mode_2", "UI/button_mode2.png"},
+                                                        {"", "UI/button_home.png"}};
+  float x = 260.f;
+  for (const auto& [mode, icon] : resets) {
+    engine::Image* look = nullptr;
+    HoldGate& gate = MakeHoldGate(box, std::string("Reset") + (*mode ? mode : "All"), icon,
+                                  {x, 170.f}, {220.f, 220.f}, &look);
+    def.resets.push_back({mode, &gate, look});
+    x += 300.f;
+  }
+
+  def.close =
+      &MakePictureButton(box, "CloseButton", "UI/button_back.png", {1480.f, 170.f}, {200.f, 200.f});
+  panel.SetActiveFlag(false);
+  canvas.Add<GrownUpsCorner>(std::move(def));
+}
+
+}  // namespace game::scenes
