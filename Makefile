@@ -13,7 +13,7 @@ ARGS ?=
 
 DEV = cmake --preset dev -B $(BUILD) > /dev/null
 
-.PHONY: deps configure build play test test-native test-sanitize fuzz bench package content clean lint lint-quick format web web-deps serve-web bench-web
+.PHONY: deps configure build play screenshots test test-native test-sanitize fuzz bench package content clean lint lint-quick format web web-deps serve-web bench-web
 
 deps:
 	@scripts/install-deps.sh test
@@ -112,6 +112,13 @@ package:
 	@cmake --preset release -B $(PACKAGE_BUILD) > /dev/null
 	@cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target puzzlezoo
 	cd $(PACKAGE_BUILD) && cpack
+
+# The software-centre screenshots in packaging/screenshots/ (commit them; a test compares).
+screenshots:
+	@scripts/install-deps.sh play
+	@$(DEV)
+	@cmake --build $(BUILD) -j $(JOBS) --target puzzlezoo
+	packaging/screenshots/take.sh $(BUILD)/apps/puzzlezoo/puzzlezoo
 
 clean:
 	rm -rf $(BUILD) $(PACKAGE_BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -128,16 +128,6 @@ TEST_F(PackageTest, DesktopEntryAndMetainfoPassTheirValidatorsAndAgree) {
   ASSERT_TRUE(std::regex_search(info, release, std::regex("<release version=\"([^\"]+)\"")));
   EXPECT_EQ(release[1].str(), PUZZLEZOO_VERSION);
   EXPECT_NE(info.find("<content_rating type=\"oars-1.1\""), std::string::npos);
-  // Every screenshot named is one the repository takes and keeps.
-  const std::regex image("<image[^>]*>[^<]*/([^/<]+\\.png)</image>");
-  int images = 0;
-  for (auto it = std::sregex_iterator(info.begin(), info.end(), image);
-       it != std::sregex_iterator(); ++it, ++images) {
-    EXPECT_TRUE(fs::is_regular_file(fs::path(PUZZLEZOO_SOURCE_DIR) / "packaging/screenshots" /
-                                    (*it)[1].str()))
-        << (*it)[1].str();
-  }
-  EXPECT_GT(images, 0);
 }
 
 TEST_F(PackageTest, LintianFindsNoErrorAndNoWarning) {
@@ -209,6 +199,31 @@ TEST_F(PackageTest, AGameWithoutItsContentSaysWhereToPointIt) {
   EXPECT_NE(r.output.find("share/puzzlezoo' does not exist (give one with --assets)"),
             std::string::npos)
       << r.output;
+}
+
+TEST(Screenshots, TheCommittedOnesAreWhatMakeScreenshotsTakes) {
+#ifdef PUZZLEZOO_SANITIZED
+  GTEST_SKIP() << "the normal test run compares the screenshots; a sanitizer build is slower";
+#endif
+  const fs::path folder = fs::path(PUZZLEZOO_SOURCE_DIR) / "packaging/screenshots";
+  // Kept in the build folder, so a failure can be looked at.
+  const fs::path out = fs::path(PUZZLEZOO_BUILD_DIR) / "screenshots";
+  fs::remove_all(out);
+  fs::create_directories(out);
+  const GameRun r =
+      RunCommand(Quoted(folder / "take.sh") + " " + Quoted(PUZZLEZOO_BINARY) + " " + Quoted(out));
+  ASSERT_EQ(r.status, 0) << r.output;
+  int pictures = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() != ".txt") continue;
+    const std::string png = entry.path().stem().string() + ".png";
+    ++pictures;
+    EXPECT_TRUE(fs::exists(folder / png)) << png << " is not committed: run `make screenshots`";
+    EXPECT_TRUE(ReadFile(folder / png) == ReadFile(out / png))
+        << "packaging/screenshots/" << png << " is not what the game shows now: look at "
+        << (out / png) << ", and if the change is right, run `make screenshots` and commit it";
+  }
+  EXPECT_GE(pictures, 5);
 }
 
 TEST(FlatpakManifest, ParsesAndRunsTheGameWithoutNetworkAccess) {
