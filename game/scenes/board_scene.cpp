@@ -7,6 +7,7 @@
 #include "game/app/sound_toggle_button.h"
 #include "game/characters/animal_sound_and_animation_player.h"
 #include "game/characters/board_backgrounds.h"
+#include "game/characters/celebration.h"
 #include "game/dragdrop/focus_groups.h"
 #include "game/dragdrop/tap_placement.h"
 #include "game/modes/board/idle_hint.h"
@@ -29,6 +30,27 @@ constexpr Vec2 kDropBoardStart{560.f, 1560.f};
 constexpr Vec2 kDropBoardPlay{560.f, 530.f};
 constexpr Vec2 kDragBoardStart{2620.f, 590.f};
 constexpr Vec2 kDragBoardPlay{1270.f, 530.f};
+/// Above the game and its menu, under the curtain.
+constexpr int kCelebrationSortOrder = 60;
+
+/// The end of a location: a backdrop that takes every touch (a touch ends it), the row of
+/// animals in the middle and the confetti over the whole screen; hidden until it plays.
+void MakeCelebration(engine::Scene& scene) {
+  engine::SceneObject& canvas = MakeCanvas(scene, "CelebrationCanvas", kCelebrationSortOrder);
+  engine::SceneObject& view = MakeStretched(canvas, "Celebration");
+  view.Add<engine::Image>().SetColor({0.1f, 0.05f, 0.2f, 0.35f});
+  engine::SceneObject& area = MakeRect(view, "Area", kReference * 0.5f, kReference);
+  area.GetTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  area.GetTransform().SetAnchoredPosition({0.f, 0.f});
+  engine::SceneObject& animals = MakeRect(area, "Animals", {960.f, 560.f}, {0.f, 0.f});
+  engine::SceneObject& confetti = MakeStretched(view, "Confetti");
+  auto& audio = canvas.Add<engine::AudioSource>();
+  view.SetActiveFlag(false);
+  canvas.Add<Celebration>(Celebration::Def{
+      &view, &animals, &confetti, &audio, engine::Resources().LoadClip("Sounds/UI/fanfare.ogg"),
+      engine::Resources().LoadClip("Sounds/UI/fanfare_big.ogg")});
+}
+
 }  // namespace
 
 engine::Button& MakeButton(engine::SceneObject& parent, const std::string& name,
@@ -134,6 +156,7 @@ void FinishBoardScene(engine::Scene& scene, BoardScene& b, const std::string& ca
   hintObject.SetActiveFlag(false);
 
   MakeInGameMenu(scene);
+  MakeCelebration(scene);
   MakeFrontCanvas(scene);
 
   b.characters.dogAnimationController = &dog;

@@ -1,7 +1,11 @@
 #include "game/worldmap/load_next_map_level_on_game_completed.h"
 
+#include "engine/async/async_op.h"
+#include "engine/core/engine.h"
+
 #include "game/app/loading_canvas.h"
 #include "game/app/scene_loader.h"
+#include "game/characters/celebration.h"
 #include "game/content/asset_unlocker.h"
 #include "game/content/world_map_config.h"
 #include "game/worldmap/world_map_controller.h"
@@ -14,7 +18,19 @@ void LoadNextMapLevelOnGameCompleted::OnCreated() {
 
 void LoadNextMapLevelOnGameCompleted::Start() {
   if (_gameController)
-    completed_ = _gameController->OnGameCompleted.Subscribe([this] { LoadNextMap(); });
+    completed_ = _gameController->OnGameCompleted.Subscribe(
+        [this] { StartRoutine("CelebrateAndLeave", CelebrateAndLeave()); });
+}
+
+engine::AsyncOp<> LoadNextMapLevelOnGameCompleted::CelebrateAndLeave() {
+  const auto current = WorldMapConfig::Load(WorldMapController::SelectedWorldMap());
+  Celebration* celebration = GetEngine().Scenes().FindComponent<Celebration>();
+  if (current && celebration) {
+    const bool lastLocation = !WorldMapConfig::Load(current->NextLevelMapId());
+    auto play = celebration->Play(current->Animals(), lastLocation);
+    co_await play;
+  }
+  LoadNextMap();
 }
 
 void LoadNextMapLevelOnGameCompleted::OnDestroyed() { completed_.Dispose(); }

@@ -123,6 +123,42 @@ def _title(out, work):
         os.remove(p)
 
 
+def _brass(out, note, dur, work, tag):
+    """One bright, round note: two detuned saws, softened."""
+    a = os.path.join(work, f"{tag}_a.wav")
+    audio.tone(a, dur, f"sawtooth %{_semis(note)} sawtooth %{_semis(note) + 0.08} square %{_semis(note) - 12}",
+               ["lowpass", 2400, "gain", -10, "fade", "q", 0.012, dur, min(0.25, dur * 0.5)])
+    os.replace(a, out)
+
+
+def _fanfare(out, work, big):
+    """A fanfare for a finished location, or (`big`) a longer one for a finished mode: a rising
+    call, then a held chord with a sparkle on top."""
+    call = [("G4", 0.14), ("C5", 0.14), ("E5", 0.14), ("G5", 0.42)]
+    if big:
+        call += [("E5", 0.14), ("G5", 0.14), ("C6", 0.56)]
+    parts, delays, t = [], [], 0.0
+    for n, (note, d) in enumerate(call):
+        p = os.path.join(work, f"fan{n}.wav")
+        _brass(p, note, d + 0.08, work, f"fan{n}")
+        parts.append(p)
+        delays.append(t)
+        t += d
+    hold = 1.6 if big else 1.0
+    for n, note in enumerate(("C5", "E5", "G5", "C6")):
+        p = os.path.join(work, f"chord{n}.wav")
+        _brass(p, note, hold, work, f"chord{n}")
+        parts.append(p)
+        delays.append(t)
+    sparkle = os.path.join(work, "sparkle.wav")
+    _chime(sparkle, work, ("C7", "E7", "G7", "C8") if big else ("E7", "G7", "C8"), 0.07, 0.9)
+    parts.append(sparkle)
+    delays.append(t + 0.05)
+    audio.mix(out, parts, delays)
+    for p in parts:
+        os.remove(p)
+
+
 def _ui(kind):
     def make(out, work):
         if kind == "click":
@@ -133,6 +169,10 @@ def _ui(kind):
             audio.tone(out, 1.3, "pinknoise", ["lowpass", 1400, "highpass", 200, "fade", "h", 0.6, 1.3, 0.7])
         elif kind == "title":
             _title(out, work)
+        elif kind == "fanfare":
+            _fanfare(out, work, False)
+        elif kind == "fanfare_big":
+            _fanfare(out, work, True)
     return make
 
 
@@ -158,7 +198,7 @@ def jobs():
                     lambda o, w, t=text: _fit_speech(o, w, t, "cat", CAT_INTRO_SECONDS)))
     for n, text in enumerate(CAT_REMARKS, 1):
         out.append((f"Sounds/Cat/remark_{n}.ogg", lambda o, w, t=text: audio.speak(t, o, "cat")))
-    for kind in ("click", "pick", "curtain", "title"):
+    for kind in ("click", "pick", "curtain", "title", "fanfare", "fanfare_big"):
         out.append((f"Sounds/UI/{kind}.ogg", _ui(kind)))
     return out
 
