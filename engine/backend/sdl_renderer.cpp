@@ -178,6 +178,17 @@ void SdlRenderer::Prepare(const DrawList& list, std::vector<QuadMark>& marks, fl
       continue;
     }
     p.texture = textures_.Get(*q.texture, q.material, frame_);
+    // SDL turns a picture after stretching it to the size it is drawn at, every time it is
+    // drawn (in every changed box). A turned rectangle is drawn from a copy already at that size
+    // (SDL's whole pixels: it drops the fractions) and the stretch is spared.
+    if (software_ && !UprightPixels(q, sx, sy, listH)) {
+      const std::optional<Turned> turned = TurnedRect(q, sx, sy, listH);
+      if (turned && turned->visible) {
+        p.copy = scaled_.ForSize(q, static_cast<int>(turned->dst.w),
+                                 static_cast<int>(turned->dst.h), frame_);
+        if (p.copy) marks[i].look ^= kFromScaledCopy;
+      }
+    }
     // A picture SDL cannot hold draws nothing; should it draw later, it counts as new then.
     if (!p.texture) p.box = marks[i].box = {};
   }
@@ -204,7 +215,7 @@ void SdlRenderer::DrawPrepared(float sx, float sy, float listH, const SDL_Rect* 
       clipped = true;
     }
     const SDL_Color color = p.color;
-    if (p.copy) {
+    if (p.copy && !p.texture) {
       Flush(batchTexture);  // what was queued before goes first
       batchClipped = clipped;
       batchClip = clip;
@@ -234,7 +245,7 @@ void SdlRenderer::DrawPrepared(float sx, float sy, float listH, const SDL_Rect* 
       SetClip(clipped, clip);
     }
 
-    if (software_ && CopyRect(q, texture, color, sx, sy, listH)) continue;
+    if (software_ && CopyRect(p, texture, color, sx, sy, listH)) continue;
     // Corners bottom-left, top-left, top-right, bottom-right, and the region's corners in the
     // same order (the region is measured from the picture's top-left).
     const float u0 = q.uv.x / texW, u1 = (q.uv.x + q.uv.width) / texW;
@@ -250,10 +261,11 @@ void SdlRenderer::DrawPrepared(float sx, float sy, float listH, const SDL_Rect* 
   Flush(batchTexture);
 }
 
-bool SdlRenderer::CopyRect(const DrawQuad& q, SDL_Texture* texture, SDL_Color color, float sx,
+bool SdlRenderer::CopyRect(const Prepared& p, SDL_Texture* texture, SDL_Color color, float sx,
                            float sy, float listH) {
+  const DrawQuad& q = *p.quad;
   const std::optional<SDL_Rect> pixels = UprightPixels(q, sx, sy, listH);
-  if (!pixels) return CopyRotated(q, texture, color, sx, sy, listH);
+  if (!pixels) return CopyRotated(p, texture, color, sx, sy, listH);
   if (pixels->w == 0 || pixels->h == 0) return true;  // covers no pixel centre
   Flush(texture);  // triangles queued before (same texture and clip) go first
   const SDL_Rect dst = *pixels;
@@ -286,34 +298,56 @@ bool SdlRenderer::CopyRect(const DrawQuad& q, SDL_Texture* texture, SDL_Color co
   return true;
 }
 
-bool SdlRenderer::CopyRotated(const DrawQuad& q, SDL_Texture* texture, SDL_Color color, float sx,
-                              float sy, float listH) {
+std::optional<SdlRenderer::Turned> SdlRenderer::TurnedRect(const DrawQuad& q, float sx, float sy,
+                                                           float listH) {
   // Only a turned rectangle (no shear, not mirrored) drawn without stretching one axis more than
   // the other; anything else goes to triangles.
-  if (!texture || std::fabs(sx - sy) > 1e-4f) return false;
+  if (std::fabs(sx - sy) > 1e-4f) return std::nullopt;
   const Vec2* c = q.corners;
   const Vec2 e1 = c[3] - c[0];  // bottom edge: the picture's x axis
   const Vec2 e2 = c[1] - c[0];  // left edge: the picture's y axis (up)
   const float w = e1.Length(), h = e2.Length();
-  if (w < 1e-3f || h < 1e-3f) return true;  // nothing to see
+  Turned t;
+  if (w < 1e-3f || h < 1e-3f) return t;  // nothing to see
   const float dot = (e1.x * e2.x + e1.y * e2.y) / (w * h);
   const float cross = e1.x * e2.y - e1.y * e2.x;
   const Vec2 far = c[0] + e1 + e2;
   if (std::fabs(dot) > 1e-3f || cross <= 0.f || Vec2::Distance(far, c[2]) > 0.01f * (w + h))
-    return false;
+    return std::nullopt;
+  const Vec2 centre = (c[0] + c[2]) * 0.5f;
+  t.dst = {centre.x * sx - w * sx * 0.5f, (listH - centre.y) * sy - h * sy * 0.5f, w * sx, h * sy};
+  // Counter-clockwise with y up is clockwise-negative for SDL, whose y points down.
+  t.degrees = -std::atan2(e1.y, e1.x) * 180.0 / kPi;
+  t.visible = true;
+  return t;
+}
+
+bool SdlRenderer::CopyRotated(const Prepared& p, SDL_Texture* texture, SDL_Color color, float sx,
+                              float sy, float listH) {
+  const DrawQuad& q = *p.quad;
+  if (!texture) return false;
+  const std::optional<Turned> turned = TurnedRect(q, sx, sy, listH);
+  if (!turned) return false;
+  if (!turned->visible) return true;
   const SDL_Rect src{static_cast<int>(std::lround(q.uv.x)), static_cast<int>(std::lround(q.uv.y)),
                      static_cast<int>(std::lround(q.uv.width)),
                      static_cast<int>(std::lround(q.uv.height))};
   if (src.w <= 0 || src.h <= 0) return true;
-  const Vec2 centre = (c[0] + c[2]) * 0.5f;
-  const SDL_FRect dst{centre.x * sx - w * sx * 0.5f, (listH - centre.y) * sy - h * sy * 0.5f,
-                      w * sx, h * sy};
-  // Counter-clockwise with y up is clockwise-negative for SDL, whose y points down.
-  const double degrees = -std::atan2(e1.y, e1.x) * 180.0 / kPi;
   Flush(texture);
+  if (p.copy) {
+    // Already at the size drawn: SDL turns it without stretching it first.
+    const SDL_Rect whole{0, 0, p.copy->dst.w, p.copy->dst.h};
+    SDL_SetTextureBlendMode(p.copy->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(p.copy->texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(p.copy->texture, color.a);
+    SDL_RenderCopyExF(renderer_, p.copy->texture, &whole, &turned->dst, turned->degrees, nullptr,
+                      SDL_FLIP_NONE);
+    return true;
+  }
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
-  SDL_RenderCopyExF(renderer_, texture, &src, &dst, degrees, nullptr, SDL_FLIP_NONE);
+  SDL_RenderCopyExF(renderer_, texture, &src, &turned->dst, turned->degrees, nullptr,
+                    SDL_FLIP_NONE);
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   return true;

@@ -4,7 +4,8 @@
 // call. On SDL's software renderer, quads that are upright rectangles are copied as rectangles
 // instead: its rectangle blits are faster than its triangles and hit exactly the pixels whose
 // centres the quad covers, as the engine's software renderer does. Turned rectangles become
-// rotated copies there, since its triangles blend through a slow per-pixel path. Every quad is a
+// rotated copies there (of a copy scaled to their size), since its triangles blend through a
+// slow per-pixel path. Every quad is a
 // plain tinted, alpha-blended textured quad of a material variant.
 //
 // On SDL's software renderer the target keeps its pixels between frames, so a frame can be drawn
@@ -64,8 +65,16 @@ class SdlRenderer {
     PixelBox box;  // pixels it can touch; empty: it draws nothing
     SDL_Color color{};
     SDL_Rect clip{};  // its own clip in pixels, when it has one
+    // A scaled copy: drawn 1:1 for an upright quad (texture null), turned by SDL for a turned
+    // one (texture set).
     std::optional<SdlScaledCopies::Copy> copy;
     SDL_Texture* texture = nullptr;
+  };
+  // Where SDL draws a turned rectangle and by how much it turns it.
+  struct Turned {
+    bool visible = false;  // false: too thin to show anything
+    SDL_FRect dst{};
+    double degrees = 0.0;
   };
 
   void Prepare(const DrawList& list, std::vector<QuadMark>& marks, float sx, float sy, float listH);
@@ -73,10 +82,12 @@ class SdlRenderer {
   void DrawPrepared(float sx, float sy, float listH, const SDL_Rect* area);
   void Flush(SDL_Texture* texture);
   void SetClip(bool clipped, const SDL_Rect& rect);
-  bool CopyRect(const DrawQuad& q, SDL_Texture* texture, SDL_Color color, float sx, float sy,
+  bool CopyRect(const Prepared& p, SDL_Texture* texture, SDL_Color color, float sx, float sy,
                 float listH);
-  bool CopyRotated(const DrawQuad& q, SDL_Texture* texture, SDL_Color color, float sx, float sy,
+  bool CopyRotated(const Prepared& p, SDL_Texture* texture, SDL_Color color, float sx, float sy,
                    float listH);
+  /// The quad as a turned rectangle SDL can copy; nothing for any other shape.
+  static std::optional<Turned> TurnedRect(const DrawQuad& q, float sx, float sy, float listH);
 
   SDL_Renderer* renderer_;
   bool software_;

@@ -46,20 +46,36 @@ bool SdlScaledCopies::Settled(const Key& key, long frame) {
 
 std::optional<SdlScaledCopies::Copy> SdlScaledCopies::For(const DrawQuad& q, float sx, float sy,
                                                           float listH, long frame) {
-  const Texture& texture = *q.texture;
-  if (texture.width <= 0 || texture.height <= 0) return std::nullopt;
   const std::optional<SDL_Rect> dst = UprightPixels(q, sx, sy, listH);
   if (!dst || dst->w == 0 || dst->h == 0) return std::nullopt;
   const Vec2* c = q.corners;
+  const int flip = (c[0].x > c[3].x ? 1 : 0) | (c[0].y > c[1].y ? 2 : 0);
+  const std::optional<Entry> entry = Lookup(q, flip, dst->w, dst->h, frame);
+  if (!entry) return std::nullopt;
+  return Copy{entry->texture, *dst, entry->opaque};
+}
+
+std::optional<SdlScaledCopies::Copy> SdlScaledCopies::ForSize(const DrawQuad& q, int width,
+                                                              int height, long frame) {
+  if (width <= 0 || height <= 0) return std::nullopt;
+  const std::optional<Entry> entry = Lookup(q, 0, width, height, frame);
+  if (!entry) return std::nullopt;
+  return Copy{entry->texture, SDL_Rect{0, 0, width, height}, entry->opaque};
+}
+
+std::optional<SdlScaledCopies::Entry> SdlScaledCopies::Lookup(const DrawQuad& q, int flip, int w,
+                                                              int h, long frame) {
+  const Texture& texture = *q.texture;
+  if (texture.width <= 0 || texture.height <= 0) return std::nullopt;
   const Key key{texture.id,
                 q.material,
-                (c[0].x > c[3].x ? 1 : 0) | (c[0].y > c[1].y ? 2 : 0),
+                flip,
                 static_cast<int>(std::lround(q.uv.x)),
                 static_cast<int>(std::lround(q.uv.y)),
                 static_cast<int>(std::lround(q.uv.width)),
                 static_cast<int>(std::lround(q.uv.height)),
-                dst->w,
-                dst->h};
+                w,
+                h};
   if (key.srcW <= 0 || key.srcH <= 0 || (key.w == key.srcW && key.h == key.srcH))
     return std::nullopt;
   // A copy far larger than the screen (a picture zoomed far in) is not worth its memory.
@@ -82,7 +98,7 @@ std::optional<SdlScaledCopies::Copy> SdlScaledCopies::For(const DrawQuad& q, flo
     it = copies_.emplace(key, Entry{made, frame, opaque}).first;
   }
   it->second.lastUsed = frame;
-  return Copy{it->second.texture, *dst, it->second.opaque};
+  return it->second;
 }
 
 void SdlScaledCopies::FreeUnused(long frame) {

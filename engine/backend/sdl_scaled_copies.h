@@ -39,6 +39,10 @@ class SdlScaledCopies {
   /// The copy for an upright, resized picture in drawn frame `frame`; nothing when the quad is
   /// not such a picture or its size is still changing (it is drawn the usual way).
   std::optional<Copy> For(const DrawQuad& q, float sx, float sy, float listH, long frame);
+  /// The copy of a quad's picture (not mirrored) at `width` x `height` pixels, for a turned
+  /// rectangle that SDL then turns 1:1 instead of stretching the whole picture first; `dst` is
+  /// the copy's own size at 0, 0. Nothing while the size is still changing, as for For().
+  std::optional<Copy> ForSize(const DrawQuad& q, int width, int height, long frame);
   /// Frees copies (and size history) unused since `frame - kUnusedFramesBeforeFree`.
   void FreeUnused(long frame);
   void FreeAll();
@@ -68,6 +72,8 @@ class SdlScaledCopies {
     long lastSeen = 0;
   };
 
+  /// The copy of the quad's region, mirrored by `flip` (1 across, 2 up and down), at w x h.
+  std::optional<Entry> Lookup(const DrawQuad& q, int flip, int w, int h, long frame);
   /// True once the size is worth a copy (see the top of this file).
   bool Settled(const Key& key, long frame);
 

@@ -195,6 +195,23 @@ DrawQuad Turned(const Texture* t, Vec2 at, Vec2 size, float degrees, float shear
   return q;
 }
 
+// A turned picture shown at another size is turned by SDL from a copy scaled to that size (not
+// stretched again in every box it is drawn in), and looks like the software renderer's.
+TEST_F(SdlRendererTest, ATurnedResizedPictureIsTurnedFromACopyAtItsSize) {
+  ASSERT_TRUE(drawer_) << SDL_GetError();
+  auto disc = Disc(64);
+  DrawList list;
+  list.width = kW;
+  list.height = kH;
+  list.clear = {0.2f, 0.3f, 0.4f, 1.f};
+  for (const float degrees : {30.f, 31.f}) {
+    list.quads = {Turned(disc.get(), {160, 120}, {150, 150}, degrees)};
+    ASSERT_TRUE(drawer_->Draw(list));
+    EXPECT_EQ(drawer_->ScaledCopies(), 1) << "one copy at the size, whatever the angle";
+    ExpectLikeTheSoftwareRenderer(list, 1.5, 255);
+  }
+}
+
 // Two pictures of the target's size are the same, or where they differ is told.
 void ExpectSamePixels(const std::vector<std::uint8_t>& shown, const std::vector<std::uint8_t>& want,
                       int width = 320) {
