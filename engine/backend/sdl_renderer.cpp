@@ -19,18 +19,13 @@ constexpr std::uint64_t kFromScaledCopy = 0x5bd1e9955bd1e995ull;
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(ClampToUnit(v) * 255.f)); }
 
-// The first frame needs every picture of the scene at once: they are decoded side by side on a
-// few threads before drawing (which then uploads and drops them one by one), so the first picture
+// Decodes the pictures side by side on a few threads (drawing then uploads and drops them one
+// by one), so a frame that needs several new pictures at once (the first frame, a new scene)
 // waits for the slowest decode rather than for all of them in turn.
-void DecodeFirstPicturesSideBySide(const DrawList& list) {
+void DecodeSideBySide(const std::vector<const Texture*>& pending) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  (void)list;  // no threads: each picture decodes as it is drawn
+  (void)pending;  // no threads: each picture decodes as it is drawn
 #else
-  std::vector<const Texture*> pending;
-  std::unordered_set<const Texture*> seen;
-  for (const DrawQuad& q : list.quads)
-    if (q.texture && !q.texture->HasPixels() && seen.insert(q.texture).second)
-      pending.push_back(q.texture);
   const unsigned workers =
       std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8u);
   if (pending.size() < 2 || workers < 2) return;
@@ -57,6 +52,19 @@ void SdlRenderer::FreeAll() {
   scaled_.FreeAll();
 }
 
+void SdlRenderer::DecodeNewPictures(const DrawList& list) {
+  // A picture SDL holds in neither cache is decoded while this frame is prepared.
+  std::vector<const Texture*> pending;
+  std::unordered_set<const Texture*> seen;
+  for (const DrawQuad& q : list.quads)
+    if (q.texture && !q.texture->HasPixels() && !textures_.Holds(*q.texture, q.material) &&
+        seen.insert(q.texture).second)
+      pending.push_back(q.texture);
+  if (pending.size() < 2) return;
+  std::erase_if(pending, [this](const Texture* t) { return scaled_.HoldsAnyOf(t->id); });
+  DecodeSideBySide(pending);
+}
+
 void SdlRenderer::Flush(SDL_Texture* texture) {
   if (indices_.empty()) return;
   if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
@@ -79,7 +87,8 @@ void SdlRenderer::SetClip(bool clipped, const SDL_Rect& rect) {
 }
 
 bool SdlRenderer::Draw(const DrawList& list, bool onlyChanges) {
-  if (++frame_ == 1) DecodeFirstPicturesSideBySide(list);
+  ++frame_;
+  DecodeNewPictures(list);
   int outW = 0, outH = 0;
   if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0)
     return false;
@@ -300,20 +309,26 @@ bool SdlRenderer::CopyRect(const Prepared& p, SDL_Texture* texture, SDL_Color co
 
 std::optional<SdlRenderer::Turned> SdlRenderer::TurnedRect(const DrawQuad& q, float sx, float sy,
                                                            float listH) {
-  // Only a turned rectangle (no shear, not mirrored) drawn without stretching one axis more than
-  // the other; anything else goes to triangles.
+  // Only a turned rectangle (not mirrored) drawn without stretching one axis more than the
+  // other; anything else goes to triangles. A skeleton's squash and stretch leans a part's edges
+  // by a fraction of a degree: a quad whose left edge slides along its bottom edge by at most a
+  // pixel on screen is drawn as the rectangle of the same centre, width and height between its
+  // edges, every corner within half a pixel of its place (SDL's triangles sample the nearest
+  // texel, half a pixel off anyway, through a far slower per-pixel path).
   if (std::fabs(sx - sy) > 1e-4f) return std::nullopt;
   const Vec2* c = q.corners;
   const Vec2 e1 = c[3] - c[0];  // bottom edge: the picture's x axis
   const Vec2 e2 = c[1] - c[0];  // left edge: the picture's y axis (up)
-  const float w = e1.Length(), h = e2.Length();
+  const float w = e1.Length();
   Turned t;
-  if (w < 1e-3f || h < 1e-3f) return t;  // nothing to see
-  const float dot = (e1.x * e2.x + e1.y * e2.y) / (w * h);
-  const float cross = e1.x * e2.y - e1.y * e2.x;
+  if (w < 1e-3f || e2.Length() < 1e-3f) return t;  // nothing to see
+  const float slide = (e1.x * e2.x + e1.y * e2.y) / w;
+  const float h = (e1.x * e2.y - e1.y * e2.x) / w;  // negative: mirrored
   const Vec2 far = c[0] + e1 + e2;
-  if (std::fabs(dot) > 1e-3f || cross <= 0.f || Vec2::Distance(far, c[2]) > 0.01f * (w + h))
+  if (std::fabs(slide) * sx > 1.f || h <= 0.f ||
+      Vec2::Distance(far, c[2]) > 0.01f * (w + e2.Length()))
     return std::nullopt;
+  if (h < 1e-3f) return t;
   const Vec2 centre = (c[0] + c[2]) * 0.5f;
   t.dst = {centre.x * sx - w * sx * 0.5f, (listH - centre.y) * sy - h * sy * 0.5f, w * sx, h * sy};
   // Counter-clockwise with y up is clockwise-negative for SDL, whose y points down.

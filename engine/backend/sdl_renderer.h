@@ -77,6 +77,8 @@ class SdlRenderer {
     double degrees = 0.0;
   };
 
+  /// Decodes side by side the pictures this frame needs that SDL does not hold yet.
+  void DecodeNewPictures(const DrawList& list);
   void Prepare(const DrawList& list, std::vector<QuadMark>& marks, float sx, float sy, float listH);
   /// Draws the prepared quads, all of them or (with `area`) those touching it, clipped to it.
   void DrawPrepared(float sx, float sy, float listH, const SDL_Rect* area);

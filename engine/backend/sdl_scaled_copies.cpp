@@ -101,6 +101,11 @@ std::optional<SdlScaledCopies::Entry> SdlScaledCopies::Lookup(const DrawQuad& q,
   return it->second;
 }
 
+bool SdlScaledCopies::HoldsAnyOf(std::uint64_t textureId) const {
+  return std::any_of(copies_.begin(), copies_.end(),
+                     [textureId](const auto& item) { return item.first.texture == textureId; });
+}
+
 void SdlScaledCopies::FreeUnused(long frame) {
   for (auto it = copies_.begin(); it != copies_.end();) {
     if (frame - it->second.lastUsed > kUnusedFramesBeforeFree) {

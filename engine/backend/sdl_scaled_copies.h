@@ -47,6 +47,8 @@ class SdlScaledCopies {
   void FreeUnused(long frame);
   void FreeAll();
   int Count() const { return static_cast<int>(copies_.size()); }
+  /// True when some copy of the picture is held.
+  bool HoldsAnyOf(std::uint64_t textureId) const;
 
  private:
   // A picture's region shown upright at a size: which scaled copy (size 0: the region at any

@@ -55,6 +55,10 @@ SDL_Texture* SdlTextureCache::Get(const Texture& texture, Material material, lon
   return result;
 }
 
+bool SdlTextureCache::Holds(const Texture& texture, Material material) const {
+  return cache_.contains(CacheKey(texture.id, material));
+}
+
 void SdlTextureCache::FreeUnused(long frame) {
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (frame - it->second.lastUsed > kUnusedFramesBeforeFree) {

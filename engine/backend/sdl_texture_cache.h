@@ -35,6 +35,8 @@ class SdlTextureCache {
   /// The texture for the picture in the material, uploaded on first use; null when the picture
   /// has no pixels or SDL refused. Marks it used in drawn frame `frame`.
   SDL_Texture* Get(const Texture& texture, Material material, long frame);
+  /// True when SDL holds the picture in the material already.
+  bool Holds(const Texture& texture, Material material) const;
   /// Frees the textures unused since `frame - kUnusedFramesBeforeFree`.
   void FreeUnused(long frame);
   void FreeAll();

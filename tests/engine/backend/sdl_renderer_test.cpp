@@ -196,7 +196,9 @@ DrawQuad Turned(const Texture* t, Vec2 at, Vec2 size, float degrees, float shear
 }
 
 // A turned picture shown at another size is turned by SDL from a copy scaled to that size (not
-// stretched again in every box it is drawn in), and looks like the software renderer's.
+// stretched again in every box it is drawn in), and looks like the software renderer's; so is
+// one whose edges lean by less than a pixel (a skeleton's squash and stretch). One that leans
+// more is no rectangle and goes to triangles, without a copy.
 TEST_F(SdlRendererTest, ATurnedResizedPictureIsTurnedFromACopyAtItsSize) {
   ASSERT_TRUE(drawer_) << SDL_GetError();
   auto disc = Disc(64);
@@ -204,10 +206,17 @@ TEST_F(SdlRendererTest, ATurnedResizedPictureIsTurnedFromACopyAtItsSize) {
   list.width = kW;
   list.height = kH;
   list.clear = {0.2f, 0.3f, 0.4f, 1.f};
-  for (const float degrees : {30.f, 31.f}) {
-    list.quads = {Turned(disc.get(), {160, 120}, {150, 150}, degrees)};
-    ASSERT_TRUE(drawer_->Draw(list));
-    EXPECT_EQ(drawer_->ScaledCopies(), 1) << "one copy at the size, whatever the angle";
+  struct Case {
+    float degrees, shear;
+    int copies;
+  };
+  for (const Case c :
+       {Case{30.f, 0.f, 1}, Case{31.f, 0.f, 1}, Case{31.f, 0.8f, 1}, Case{31.f, 4.f, 0}}) {
+    SCOPED_TRACE(std::to_string(c.degrees) + " degrees, shear " + std::to_string(c.shear));
+    SdlRenderer drawer(renderer_, true);
+    list.quads = {Turned(disc.get(), {160, 120}, {150, 150}, c.degrees, c.shear)};
+    ASSERT_TRUE(drawer.Draw(list));
+    EXPECT_EQ(drawer.ScaledCopies(), c.copies);
     ExpectLikeTheSoftwareRenderer(list, 1.5, 255);
   }
 }
