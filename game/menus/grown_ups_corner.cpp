@@ -1,7 +1,9 @@
 #include "game/menus/grown_ups_corner.h"
 
+#include "engine/analytics/event_record.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/store/prefs_store.h"
 #include "engine/ui/focus_navigator.h"
 
 #include "game/app/grown_up_settings.h"
@@ -40,15 +42,76 @@ void GrownUpsCorner::Start() {
     if (def_.resets[i].gate)
       engine::KeepIn(def_.resets[i].gate->OnHeld().Subscribe([this, i] { HoldReset(i); }), *this);
   }
+  click(def_.keptButton, [this] { ShowPage(true); });
+  click(def_.aboutButton, [this] { ShowPage(false); });
+  click(def_.pageBack, [this] { ClosePage(); });
+  click(def_.deleteRecord, [this] {
+    engine::DeleteEventRecord(engine::Analytics::Of(GetEngine()));
+    ShowPage(true);
+  });
   engine::KeepIn(engine::FocusNavigator::Ensure(GetEngine()).OnBack().Subscribe([this] {
-    if (Open()) Show(false);
+    if (PageOpen()) {
+      ClosePage();
+    } else if (Open()) {
+      Show(false);
+    }
   }),
                  *this);
   Refresh();
 }
 
+bool GrownUpsCorner::PageOpen() const { return def_.page && def_.page->ActiveFlag(); }
+
+void GrownUpsCorner::ShowPage(bool kept) {
+  if (!def_.page) return;
+  def_.page->SetActiveFlag(true);
+  if (def_.pageText) def_.pageText->SetText(kept ? KeptText() : AboutText());
+  if (def_.deleteRecord) def_.deleteRecord->Object().SetActiveFlag(kept);
+}
+
+void GrownUpsCorner::ClosePage() {
+  if (def_.page) def_.page->SetActiveFlag(false);
+}
+
+std::string GrownUpsCorner::KeptText() {
+  const engine::PrefsStore& prefs = engine::Prefs();
+  auto count = [&](const std::string& prefix) {
+    int n = 0;
+    for (const std::string& key : prefs.Keys())
+      if (key.compare(0, prefix.size(), prefix) == 0 && prefs.GetInt(key) > 0) ++n;
+    return n;
+  };
+  std::string t = "WHAT THIS GAME KEEPS ON THIS DEVICE\n\n";
+  t += "Progress. Animals found: " + std::to_string(count("animal_unlocked:Game_Mode_0_")) +
+       ", built: " + std::to_string(count("animal_unlocked:Game_Mode_1_")) +
+       ", coloured: " + std::to_string(count("animal_unlocked:Game_Mode_2_")) +
+       ". Places opened on the map: " + std::to_string(count("world_unlocked:")) +
+       ".\nAlso kept: the settings on this page and the sound switch.\n\n";
+  const engine::EventRecordSummary record =
+      engine::SummariseEventRecord(engine::Analytics::Of(engine::Engine::Current()), 4);
+  t += "A diary of the screens opened (" + std::to_string(record.total) + " entries):";
+  for (const auto& [name, n] : record.countsByName) t += " " + name + " " + std::to_string(n);
+  t += ".\nThe last entries:\n";
+  for (const std::string& line : record.lastEvents) t += "  " + line + "\n";
+  t += "\nNothing leaves this device: the game has no network code, no account and no ads.";
+  return t;
+}
+
+std::string GrownUpsCorner::AboutText() {
+  return std::string("PUZZLE ZOO ") + PUZZLEZOO_VERSION +
+         "\n\nFind, build and colour the animals: a puzzle game for children of two to six.\n\n"
+         "Licence: the game's code is under the MIT licence (LICENSE).\n"
+         "Pictures: drawn from Twemoji, copyright 2019 Twitter, Inc and other contributors, "
+         "under CC-BY 4.0.\n"
+         "Letters: DejaVu Sans Mono (Bitstream Vera licence).\n"
+         "Voices: eSpeak NG. Sounds: SoX. Music: traditional tunes played with FluidSynth and "
+         "the FluidR3 GM soundfont (MIT).\n"
+         "The full credits are in ATTRIBUTION.md beside the game's pictures.";
+}
+
 void GrownUpsCorner::Show(bool open) {
   if (!def_.panel) return;
+  ClosePage();
   def_.panel->SetActiveFlag(open);
   armed_ = -1;
   engine::Log::Info(open ? "Grown-ups' corner opened" : "Grown-ups' corner closed");

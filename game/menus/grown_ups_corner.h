@@ -1,8 +1,10 @@
 // GrownUpsCorner: the main menu's corner for grown-ups, behind a lock that opens only when held
 // for 3 s (HoldGate). In it: the volumes of music, voices and effects (down, up, and a bar of
 // four steps of 25 %), reduced motion (on or off), the one-switch mode's step time (off, then
-// slow to fast), and starting progress over for one mode or for all, which asks for a second
-// 3 s hold before anything is removed. Close or Escape shuts it.
+// slow to fast), starting progress over for one mode or for all, which asks for a second 3 s hold
+// before anything is removed, and two pages of words: what the game keeps on this device (the
+// progress in plain words and the diary of screens opened, with a button that deletes the diary)
+// and about (version, licences, credits). Close or Escape shuts a page, then the corner.
 #pragma once
 
 #include "engine/audio/audio_mixer.h"
@@ -11,6 +13,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
 
 #include "game/menus/hold_gate.h"
 
@@ -45,6 +48,12 @@ class GrownUpsCorner : public engine::Component {
     engine::Ref<engine::Button> switchSpeed;
     std::vector<engine::Ref<engine::Image>> switchDots;
     std::vector<Reset> resets;
+    engine::Ref<engine::Button> keptButton;   ///< opens "what this game keeps"
+    engine::Ref<engine::Button> aboutButton;  ///< opens about
+    engine::Ref<engine::SceneObject> page;    ///< the page over the corner's box
+    engine::Ref<engine::TextLabel> pageText;
+    engine::Ref<engine::Button> deleteRecord;  ///< shown on the "kept" page only
+    engine::Ref<engine::Button> pageBack;
   };
 
   GrownUpsCorner() = default;
@@ -58,6 +67,10 @@ class GrownUpsCorner : public engine::Component {
 
   bool Open() const;
 
+  /// The words of the two pages, as shown.
+  static std::string KeptText();
+  static std::string AboutText();
+
  protected:
   void Start() override;
 
@@ -66,6 +79,9 @@ class GrownUpsCorner : public engine::Component {
   void Refresh();
   void StepSwitch();
   void HoldReset(std::size_t i);
+  void ShowPage(bool kept);
+  void ClosePage();
+  bool PageOpen() const;
 
   Def def_;
   int armed_ = -1;  // the reset that asks for its second hold

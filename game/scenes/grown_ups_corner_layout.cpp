@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/focusable.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
 
 #include "game/dragdrop/focus_groups.h"
 #include "game/menus/grown_ups_corner.h"
@@ -59,6 +60,33 @@ HoldGate& MakeHoldGate(engine::SceneObject& parent, const std::string& name,
   return gate;
 }
 
+/// Words for the grown-up, dark, starting at the top-left of `size` around `center`.
+engine::TextLabel& MakeWords(engine::SceneObject& parent, const std::string& name,
+                             const std::string& text, Vec2 center, Vec2 size,
+                             float lineHeight = 40.f) {
+  engine::SceneObject& o = MakeRect(parent, name, center, size);
+  auto& label = o.Add<engine::TextLabel>();
+  label.SetFont(engine::Resources().LoadSprite("UI/font.png"));
+  label.SetColor(kMark);
+  label.SetLineHeight(lineHeight);
+  label.SetText(text);
+  return label;
+}
+
+/// A flat key with a word on it.
+engine::Button& MakeWordKey(engine::SceneObject& parent, const std::string& name,
+                            const std::string& word, Vec2 center, Vec2 size) {
+  engine::Image& face = MakeImage(parent, name, "", center, size);
+  face.SetColor(kKey);
+  auto& button = face.Object().Add<engine::Button>();
+  face.Object().Add<engine::Focusable>().group = kButtonFocusGroup;
+  face.Object().Add<ClickSound>().clip = engine::Resources().LoadClip("Sounds/UI/click.ogg");
+  constexpr float kLine = 40.f;
+  const float width = kLine * 0.5f * static_cast<float>(word.size());
+  MakeWords(face.Object(), "Word", word, {size.x * 0.5f, size.y * 0.5f}, {width, kLine}, kLine);
+  return button;
+}
+
 }  // namespace
 
 void MakeGrownUpsCorner(engine::Scene& scene, engine::SceneObject& menuArea) {
@@ -82,10 +110,11 @@ void MakeGrownUpsCorner(engine::Scene& scene, engine::SceneObject& menuArea) {
     engine::SoundKind kind;
     const char* icon;
   };
+  MakeWords(box, "Title", "FOR GROWN-UPS", {800.f, 870.f}, {520.f, 44.f}, 44.f);
   const Row rows[] = {{"Music", engine::SoundKind::Music, "UI/button_sound_on.png"},
                       {"Voices", engine::SoundKind::Voice, "UI/button_replay_sound.png"},
                       {"Effects", engine::SoundKind::Effect, "UI/button_play.png"}};
-  float y = 760.f;
+  float y = 730.f;
   for (const Row& r : rows) {
     engine::SceneObject& row =
         MakeRect(box, std::string(r.name) + "Volume", {560.f, y}, {960.f, 140.f});
@@ -101,19 +130,21 @@ void MakeGrownUpsCorner(engine::Scene& scene, engine::SceneObject& menuArea) {
     }
     v.up = &MakeSignKey(row, "Up", {860.f, 70.f}, true);
     def.volumes.push_back(std::move(v));
-    y -= 170.f;
+    y -= 160.f;
   }
 
   // Reduced motion: the spinning rays, lit while motion is reduced.
-  engine::Image& motion = MakeImage(box, "ReducedMotion", "", {1320.f, 760.f}, {260.f, 150.f});
+  MakeWords(box, "MotionLabel", "Less motion", {1390.f, 820.f}, {440.f, 40.f});
+  engine::Image& motion = MakeImage(box, "ReducedMotion", "", {1390.f, 730.f}, {260.f, 120.f});
   def.motion = &motion.Object().Add<engine::Button>();
   motion.Object().Add<engine::Focusable>().group = kButtonFocusGroup;
   def.motionLook = &motion;
-  MakeImage(motion.Object(), "Rays", "UI/light_effect.png", {130.f, 75.f}, {140.f, 140.f})
+  MakeImage(motion.Object(), "Rays", "UI/light_effect.png", {130.f, 60.f}, {110.f, 110.f})
       .SetHitTestable(false);
 
   // The switch's step time: no dot off, then one to three dots, slow to fast.
-  engine::Image& speed = MakeImage(box, "SwitchSpeed", "", {1320.f, 590.f}, {260.f, 150.f});
+  MakeWords(box, "SwitchLabel", "One switch", {1390.f, 630.f}, {440.f, 40.f});
+  engine::Image& speed = MakeImage(box, "SwitchSpeed", "", {1390.f, 540.f}, {260.f, 120.f});
   speed.SetColor(kKey);
   def.switchSpeed = &speed.Object().Add<engine::Button>();
   speed.Object().Add<engine::Focusable>().group = kButtonFocusGroup;
@@ -129,17 +160,34 @@ void MakeGrownUpsCorner(engine::Scene& scene, engine::SceneObject& menuArea) {
                                                         {"Game_Mode_1", "UI/button_mode1.png"},
                                                         {"Game_Mode_2", "UI/button_mode2.png"},
                                                         {"", "UI/button_home.png"}};
-  float x = 260.f;
+  MakeWords(box, "ResetLabel", "Start over: hold 3 s, then hold once more", {560.f, 300.f},
+            {880.f, 36.f}, 36.f);
+  float x = 200.f;
   for (const auto& [mode, icon] : resets) {
     engine::Image* look = nullptr;
     HoldGate& gate = MakeHoldGate(box, std::string("Reset") + (*mode ? mode : "All"), icon,
-                                  {x, 170.f}, {220.f, 220.f}, &look);
+                                  {x, 160.f}, {200.f, 200.f}, &look);
     def.resets.push_back({mode, &gate, look});
-    x += 300.f;
+    x += 250.f;
   }
+  def.keptButton = &MakeWordKey(box, "KeptButton", "Kept here", {1390.f, 400.f}, {300.f, 90.f});
+  def.aboutButton = &MakeWordKey(box, "AboutButton", "About", {1390.f, 290.f}, {300.f, 90.f});
 
   def.close =
-      &MakePictureButton(box, "CloseButton", "UI/button_back.png", {1480.f, 170.f}, {200.f, 200.f});
+      &MakePictureButton(box, "CloseButton", "UI/button_back.png", {1390.f, 140.f}, {180.f, 180.f});
+
+  // A page of words over the box: what is kept, or about.
+  engine::SceneObject& page = MakeRect(panel, "Page", {0.f, 0.f}, {1600.f, 920.f});
+  page.GetTransform().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  page.GetTransform().SetAnchoredPosition({0.f, 0.f});
+  page.Add<engine::Image>().SetSprite(engine::Resources().LoadSprite("UI/panel_settings.png"));
+  def.page = &page;
+  def.pageText = &MakeWords(page, "Text", "", {760.f, 520.f}, {1360.f, 700.f}, 34.f);
+  def.deleteRecord =
+      &MakeWordKey(page, "DeleteRecord", "Delete the diary", {560.f, 110.f}, {460.f, 90.f});
+  def.pageBack =
+      &MakePictureButton(page, "BackButton", "UI/button_back.png", {1390.f, 120.f}, {170.f, 170.f});
+  page.SetActiveFlag(false);
   panel.SetActiveFlag(false);
   canvas.Add<GrownUpsCorner>(std::move(def));
 }

@@ -33,8 +33,9 @@ class GrownUpsCorner : public testing::Test {
   int runs_ = 0;
 };
 
-// Starting mode 0 over removes exactly its keys: its animals and its cat's first-play flag.
-TEST_F(GrownUpsCorner, TheGateOpensOnAHoldAndModeZeroStartsOverAfterASecondHold) {
+// Starting mode 0 over removes exactly its keys: its animals and its cat's first-play flag; the
+// diary's delete button removes what was recorded before.
+TEST_F(GrownUpsCorner, TheGateOpensOnAHoldModeZeroStartsOverAndTheDiaryIsDeleted) {
   const fs::path data = Data({{"animal_unlocked:Game_Mode_0_Map_Home_Cow", 1},
                               {"animal_unlocked:Game_Mode_0_Map_Garden_Cat", 1},
                               {"animal_unlocked:Game_Mode_1_Map_Home_Cow", 1},
@@ -42,6 +43,10 @@ TEST_F(GrownUpsCorner, TheGateOpensOnAHoldAndModeZeroStartsOverAfterASecondHold)
                               {"DragAnimalPartTaskController-Map_Home", 1},
                               {"world_unlocked:Map_Garden", 1},
                               {"MUTE_KEY", 0}});
+  fs::create_directories(data / "analytics");
+  std::ofstream(data / "analytics" / "events.jsonl")
+      << R"({"time":"2026-01-01T00:00:00.000Z","event":"Old_Visit"})"
+      << "\n";
   const auto run = RunGame("--headless --data-dir " + data.string() + " --script " +
                            Script("grown_ups_corner.txt"));
   ASSERT_EQ(run.status, 0) << run.output;
@@ -51,7 +56,11 @@ TEST_F(GrownUpsCorner, TheGateOpensOnAHoldAndModeZeroStartsOverAfterASecondHold)
                                    {"DragAnimalPartTaskController-Map_Home", 1},
                                    {"world_unlocked:Map_Garden", 1},
                                    {"MUTE_KEY", 0},
-                                   {"MusicVolume", 75}}));
+                                   {"MusicVolume", 75},
+                                   {"SelectedLocationKey", "Map_Home"}}));
+  std::ifstream diary(data / "analytics" / "events.jsonl");
+  const std::string kept((std::istreambuf_iterator<char>(diary)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept.find("Old_Visit"), std::string::npos) << kept;
 }
 
 // RMS of the second half of a 16-bit WAV file's samples.

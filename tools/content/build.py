@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Regenerates assets/ from the pipeline's sources.
 
-Usage: build.py [--assets DIR] [--icons DIR] [--jobs N] [--only animals,sounds,scenery,characters,music,icons]
+Usage: build.py [--assets DIR] [--icons DIR] [--jobs N] [--only animals,sounds,scenery,characters,music,icons,font]
 
 The output depends only on the sources (the pinned emoji set, the tools' versions and this
 pipeline): no dates, fixed seeds, PNGs without metadata, OGG serial numbers from resource paths.
@@ -17,11 +17,11 @@ import zlib
 from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pipeline import animals, attribution, catalog, characters, icons, music, scenery, sounds  # noqa: E402
+from pipeline import animals, attribution, catalog, characters, font, icons, music, scenery, sounds  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 GENERATED = ["Animals", "WorldMap", "Backgrounds", "Characters", "Sounds", "Music", "UI"]
-STEPS = ["animals", "sounds", "scenery", "characters", "music", "icons"]
+STEPS = ["animals", "sounds", "scenery", "characters", "music", "icons", "font"]
 
 
 def animal_job(assets, work, animal_id):
@@ -98,6 +98,8 @@ def main():
             futures += [("music", pool.submit(music.run_job, assets, work, i)) for i in range(len(music.jobs()))]
         if "icons" in steps:
             futures += [("icons", pool.submit(icons.build, os.path.abspath(args.icons), work))]
+        if "font" in steps:
+            futures += [("font", pool.submit(font.build, assets, work))]
         for kind, fut in futures:
             result = fut.result()
             if kind == "animal":

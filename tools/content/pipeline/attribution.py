@@ -26,6 +26,12 @@ Speech was made with eSpeak NG; the calls, chimes and effects were synthesised w
 music was written by this game's content pipeline from note lists of traditional
 (public-domain) tunes and rendered with FluidSynth using the FluidR3 GM soundfont
 (Frank Wen and contributors, MIT licence). No recordings of third parties are included.
+
+## Letters
+
+The words of the grown-ups' corner are drawn with **DejaVu Sans Mono** (DejaVu fonts,
+<https://dejavu-fonts.github.io/>; Bitstream Vera Fonts copyright 2003 Bitstream, Inc.,
+changes in the public domain), rendered once into the picture `UI/font.png`.
 """
 
 
