@@ -5,7 +5,8 @@
 
 namespace game {
 
-void WorldMapBackgroundLoader::Start() {
+// When the scene is built, so its first frame already shows the location behind the board.
+void WorldMapBackgroundLoader::OnCreated() {
   const auto location = WorldMapConfig::Load(WorldMapController::SelectedWorldMap());
   if (!location || !location->GameplayBackground()) return;
   for (auto& image : _backgroundImages)

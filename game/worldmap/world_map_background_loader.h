@@ -18,7 +18,7 @@ class WorldMapBackgroundLoader : public engine::Component {
   explicit WorldMapBackgroundLoader(Def def) : _backgroundImages(std::move(def.backgroundImages)) {}
 
  protected:
-  void Start() override;
+  void OnCreated() override;
 
  private:
   std::vector<engine::Ref<engine::Image>> _backgroundImages;

@@ -1,5 +1,6 @@
 // What a child and a parent see of a board scene on every screen shape: a sound switch big enough
-// for a small finger and clear of the silhouette's board, and a flash that fades in from clear.
+// for a small finger and clear of the silhouette's board, and a flash that fades in from clear;
+// and the location's background in the very frame that builds the scene (its first picture).
 #include "tests/game/scenes/game_engine.h"
 
 #include "engine/core/scene_object.h"
@@ -63,5 +64,19 @@ INSTANTIATE_TEST_SUITE_P(Screens, BoardLayout,
                          [](const ::testing::TestParamInfo<Screen>& i) {
                            return std::string(i.param.name);
                          });
+
+TEST(BoardScene, ShowsTheLocationsBackgroundInTheFrameThatBuildsIt) {
+  for (const char* name : {"Game_Mode_0", "Game_Mode_1", "Game_Mode_2"}) {
+    SCOPED_TRACE(name);
+    scenes_test::GameEngine game;
+    ASSERT_TRUE(game.opened);
+    auto load = game.engine.Scenes().RequestSceneLoad(name);
+    game.engine.Frame(1.0 / 60);
+    ASSERT_EQ(game.engine.Scenes().ActiveSceneName(), name);
+    engine::SceneObject* background = game.engine.Scenes().ActiveScene()->Find("Canvas/Background");
+    ASSERT_TRUE(background);
+    EXPECT_TRUE(background->Get<engine::Image>()->GetSprite());
+  }
+}
 
 }  // namespace
