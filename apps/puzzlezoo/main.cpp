@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -188,11 +189,17 @@ int main(int argc, char** argv) {
     if (!frameTimes)
       std::fprintf(stderr, "puzzlezoo: cannot write the frame times '%s'\n",
                    options->frameTimesFile.c_str());
-    loop.frameDone = [&engine, &frameTimes](double work) {
+    // The process's CPU time (every thread) since the last frame, beside the frame's wall time:
+    // a loaded machine stretches the one, hardly the other.
+    double lastCpu = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    loop.frameDone = [&engine, &frameTimes, lastCpu](double work) mutable {
       const game::LoadingCanvas* curtain = game::LoadingCanvas::Instance();
+      const double cpu = static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
       frameTimes << engine.GetTime().FrameCount() << '\t' << engine.GetTime().UnscaledTime() << '\t'
                  << work * 1000.0 << '\t' << engine.Scenes().ActiveSceneName() << '\t'
-                 << (curtain && curtain->OnScreen() ? 1 : 0) << '\n';
+                 << (curtain && curtain->OnScreen() ? 1 : 0) << '\t' << (cpu - lastCpu) * 1000.0
+                 << '\n';
+      lastCpu = cpu;
     };
   }
   const long frames = engine::RunMainLoop(engine, *backend, loop);

@@ -14,7 +14,8 @@ frame that builds the new scene for a switch at once) to the new scene's first f
 switches behind the curtain also the time from the curtain's first frame on screen to the new
 scene's first frame under it, and until the curtain is gone. A frame's work time is wall time
 (pumping events, running and presenting it), so a loaded machine stretches it: the run's CPU
-time and the load average at its start and end are printed beside.
+time and the load average at its start and end are printed beside, and so is the CPU time (all
+threads) the process used in the frame that builds the new scene.
 
 Usage: bench/window/scene_switch.py [--build DIR] [--runs N] [--window WxH] [--display NAME]
                                     [--cores LIST]"""
@@ -41,9 +42,10 @@ def read_frames(path):
     with open(path) as f:
         for line in f:
             parts = line.rstrip("\n").split("\t")
-            if len(parts) == 5:
+            if len(parts) >= 5:
                 frames.append({"frame": int(parts[0]), "t": float(parts[1]), "ms": float(parts[2]),
-                               "scene": parts[3], "curtain": parts[4] == "1"})
+                               "scene": parts[3], "curtain": parts[4] == "1",
+                               "cpu": float(parts[5]) if len(parts) > 5 else None})
     return frames
 
 
@@ -67,6 +69,9 @@ def switches(frames):
                 "name": "%s -> %s" % (before["scene"], now["scene"]),
                 "longest": max(f["ms"] for f in window),
                 "build": now["ms"],
+                "build_cpu": now["cpu"],
+                "longest_cpu": max((f["cpu"] for f in window if f["cpu"] is not None),
+                                   default=None),
                 "first": frames[i + 1]["ms"] if i + 1 < len(frames) else float("nan"),
                 "work": work,
                 "curtained": max((f["ms"] for f in window if f["curtain"]), default=None),
@@ -114,16 +119,17 @@ def main():
         print("per run: wall %s s, CPU %s s (user + system, all threads); load average %s" % (
             " ".join("%.1f" % m["wall"] for m in measured),
             " ".join("%.2f" % m["cpu"] for m in measured), load_range(measured)))
-        print("%-28s %10s %5s %12s %9s %9s %8s %10s %10s" % (
+        print("%-28s %10s %5s %12s %9s %9s %8s %10s %10s %12s" % (
             "switch", "longest ms", "<=33", "curtain ms", "build ms", "first ms", "work ms",
-            "curtain s", "covered s"))
+            "curtain s", "covered s", "build CPU ms"))
         for k in range(min(len(r) for r in runs)):
             rows = [r[k] for r in runs]
             longest = max(x["longest"] for x in rows)
             hidden = [x["hidden"] for x in rows if x["hidden"] is not None]
             covered = [x["covered"] for x in rows if x["covered"] is not None]
             curtained = [x["curtained"] for x in rows if x["curtained"] is not None]
-            print("%-28s %10.1f %5s %12s %9.1f %9.1f %8.1f %10s %10s" % (
+            cpus = [x["build_cpu"] for x in rows if x["build_cpu"] is not None]
+            print("%-28s %10.1f %5s %12s %9.1f %9.1f %8.1f %10s %10s %12s" % (
                 rows[0]["name"], longest, "yes" if longest <= GOAL_MS else "NO",
                 "%.1f (%s)" % (max(curtained), "ok" if max(curtained) <= 50 else "NO")
                 if curtained else "-",
@@ -131,7 +137,8 @@ def main():
                 statistics.median(x["first"] for x in rows),
                 statistics.median(x["work"] for x in rows),
                 "%.3f" % statistics.median(hidden) if hidden else "-",
-                "%.3f" % statistics.median(covered) if covered else "-"))
+                "%.3f" % statistics.median(covered) if covered else "-",
+                "%.1f" % statistics.median(cpus) if cpus else "-"))
     finally:
         if xvfb:
             xvfb.terminate()
