@@ -285,6 +285,7 @@ BUTTON_COLOURS = {
     "settings": ("#9aa8b8", "#66768a"), "continue": ("#5fd068", "#2fa33c"), "play": ("#5fd068", "#2fa33c"),
     "level": ("#5fb7ff", "#2a86d9"), "sound_on": ("#5fb7ff", "#2a86d9"), "sound_off": ("#c6ccd4", "#8d96a3"),
     "replay_sound": ("#ffb13b", "#f28a00"), "replay_animation": ("#ff7aa8", "#e0457c"),
+    "album": ("#ff7aa8", "#e0457c"),
 }
 
 
@@ -344,6 +345,8 @@ def button(name, size):
         "sound_off": lambda: e("1f507", c, c, size * 0.56),
         "replay_sound": lambda: e("1f509", c, c, size * 0.5),
         "replay_animation": lambda: _circle_arrow(c, c, size * 0.26, size * 0.075) + e("2b50", c, c, size * 0.24),
+        "album": lambda: e("1f4d6", c, c + size * 0.02, size * 0.5) + e("2b50", c + size * 0.2, c - size * 0.2,
+                                                                          size * 0.24),
     }[name]
     b.append(icon())
     return svgkit.document(size, size, "".join(b))
@@ -385,6 +388,13 @@ def card(size=280):
                            + svgkit.rounded_rect(10, 8, size - 20, size - 24, 40, "#ffffff", "#ffcf6b", 10))
 
 
+def dot(size=64):
+    """A page dot: a white disc with a soft rim, tinted by the scene."""
+    c = size / 2.0
+    return svgkit.document(size, size, f'<circle cx="{c}" cy="{c}" r="{c - 3}" fill="#ffffff" stroke="#d9d2c5" '
+                                       f'stroke-width="3"/>')
+
+
 def player_figure(size=180):
     body = (f'<ellipse cx="90" cy="166" rx="52" ry="12" fill="#000000" opacity="0.2"/>'
             f'<path d="M90,170 L52,104 A48,48 0 1 1 128,104 Z" fill="#ff5d73" stroke="#ffffff" stroke-width="8" '
@@ -408,11 +418,14 @@ def jobs():
     out.append(("WorldMap/player.png", player_figure))
     for name in ("mode0", "mode1", "mode2"):
         out.append((f"UI/button_{name}.png", lambda n=name: button(n, 360)))
+    out.append(("UI/button_album.png", lambda: button("album", 360)))
     for name in ("home", "back", "next", "settings", "continue", "play", "level", "sound_on", "sound_off",
                  "replay_sound", "replay_animation"):
         out.append((f"UI/button_{name}.png", lambda n=name: button(n, 200)))
     out.append(("UI/lock.png", lambda: emoji_picture(catalog.EMOJI["lock"], 128, 0.05)))
     out.append(("UI/tap_hint.png", lambda: emoji_picture(catalog.EMOJI["tap"], 200, 0.05)))
+    out.append(("UI/star.png", lambda: emoji_picture("2b50", 160, 0.04)))
+    out.append(("UI/dot.png", dot))
     out.append(("UI/light_effect.png", light_effect))
     out.append(("UI/board_drop.png", lambda: panel(1000, 860, "#fff6df", "#f3c97a", 56, "#fffbf0")))
     out.append(("UI/board_drag.png", lambda: panel(560, 860, "#ffe2b8", "#e9a95c", 56, "#ffedd2")))

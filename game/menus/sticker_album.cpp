@@ -1,0 +1,113 @@
+#include "game/menus/sticker_album.h"
+
+#include "engine/store/resource_store.h"
+
+#include "game/content/found_animals.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+
+constexpr engine::Color kDotShown{1.f, 0.72f, 0.15f, 1.f};
+constexpr engine::Color kDotOther{0.75f, 0.7f, 0.62f, 1.f};
+
+void DestroyChildren(engine::SceneObject& parent) {
+  // Destroying an object takes it out of its parent at once.
+  while (parent.ChildCount() > 0)
+    engine::SceneObject::Destroy(parent.Child(parent.ChildCount() - 1));
+}
+
+}  // namespace
+
+void StickerAlbum::Start() {
+  auto on = [this](const engine::Ref<engine::Button>& button, std::function<void()> action) {
+    if (button) engine::KeepIn(button->OnClick().Subscribe(std::move(action)), *this);
+  };
+  on(def_.openButton, [this] { Open(); });
+  on(def_.closeButton, [this] { Close(); });
+  on(def_.previousButton, [this] { ShowPage(page_ - 1); });
+  on(def_.nextButton, [this] { ShowPage(page_ + 1); });
+}
+
+void StickerAlbum::Open() {
+  locations_ = FoundAnimals::Locations();
+  if (def_.panel) def_.panel->SetActiveFlag(true);
+  ShowPage(0);
+}
+
+void StickerAlbum::Close() {
+  if (def_.voice) def_.voice->Stop();
+  if (def_.panel) def_.panel->SetActiveFlag(false);
+}
+
+void StickerAlbum::ShowPage(int page) {
+  if (locations_.empty()) return;
+  page_ = std::clamp(page, 0, PageCount() - 1);
+  const WorldMapConfig& location = *locations_[static_cast<std::size_t>(page_)];
+  if (def_.landmark)
+    def_.landmark->SetSprite(
+        engine::Resources().LoadSprite("WorldMap/Landmarks/" + location.MapId() + ".png"));
+  if (def_.previousButton) def_.previousButton->Object().SetActiveFlag(page_ > 0);
+  if (def_.nextButton) def_.nextButton->Object().SetActiveFlag(page_ + 1 < PageCount());
+  BuildStickers(location);
+  BuildDots();
+}
+
+void StickerAlbum::BuildStickers(const WorldMapConfig& location) {
+  if (!def_.stickers) return;
+  DestroyChildren(*def_.stickers);
+  std::vector<AnimalConfigPtr> animals;
+  for (const AnimalConfigPtr& a : location.Animals())
+    if (a && a->FullSprite()) animals.push_back(a);
+  const int count = static_cast<int>(animals.size());
+  const int rows = (count + kPerRow - 1) / kPerRow;
+  for (int i = 0; i < count; ++i) {
+    const AnimalConfigPtr& animal = animals[static_cast<std::size_t>(i)];
+    const int row = i / kPerRow;
+    const int inRow = std::min(kPerRow, count - row * kPerRow);
+    const float x = (static_cast<float>(i % kPerRow) - (inRow - 1) * 0.5f) * kStickerSpacing.x;
+    const float y = ((rows - 1) * 0.5f - static_cast<float>(row)) * kStickerSpacing.y;
+    engine::SceneObject& sticker = def_.stickers->CreateChild(animal->AnimalId());
+    auto& image = sticker.Add<engine::Image>();
+    image.SetSprite(animal->FullSprite());
+    const bool found = FoundAnimals::Found(location.MapId(), animal->AnimalId());
+    // A found animal in its own colours; one still to find as a black silhouette.
+    image.SetColor(found ? engine::Color::White() : engine::Color{0.f, 0.f, 0.f, 1.f});
+    auto& t = sticker.GetTransform();
+    t.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    const engine::Vec2 size = animal->FullSprite()->PictureSize();
+    t.SetSize(size * (kStickerBox / std::max(size.x, size.y)));
+    t.SetAnchoredPosition({x, y});
+    auto& button = sticker.Add<engine::Button>();
+    if (found) engine::KeepIn(button.OnClick().Subscribe([this, animal] { Say(animal); }), button);
+  }
+}
+
+void StickerAlbum::BuildDots() {
+  if (!def_.dots) return;
+  DestroyChildren(*def_.dots);
+  for (int i = 0; i < PageCount(); ++i) {
+    engine::SceneObject& dot = def_.dots->CreateChild("Dot");
+    auto& image = dot.Add<engine::Image>();
+    image.SetSprite(engine::Resources().LoadSprite("UI/dot.png"));
+    image.SetColor(i == page_ ? kDotShown : kDotOther);
+    image.SetHitTestable(false);
+    auto& t = dot.GetTransform();
+    t.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    const float grow =
+        i == page_ ? 1.35f : 1.f;  // the open page's dot is bigger, not only brighter
+    t.SetSize({kDotSize * grow, kDotSize * grow});
+    t.SetAnchoredPosition({(static_cast<float>(i) - (PageCount() - 1) * 0.5f) * kDotSpacing, 0.f});
+  }
+}
+
+void StickerAlbum::Say(const AnimalConfigPtr& animal) {
+  if (!animal || animal->AnimalSounds().empty() || !def_.voice) return;
+  // The name, as a card in mode 0 says it: the animal's first sound.
+  def_.voice->SetClip(animal->AnimalSounds().front());
+  def_.voice->Play();
+}
+
+}  // namespace game
