@@ -89,7 +89,7 @@ EMSCRIPTEN_KEEPALIVE int pz_start(int width, int height, int forceSoftware, unsi
                                   const char* scene) {
   if (running) return 0;
   running = new Game;
-  running->engine = std::make_unique<engine::Engine>(engine::EngineConfig{.seed = seed});
+  running->engine = std::make_unique<engine::Engine>(game::GameEngineConfig(seed));
   engine::Engine& engine = *running->engine;
   running->sink = engine::Log::AddSink(PrintLog);
 

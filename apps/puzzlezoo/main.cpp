@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
 
   // Every start plays different boards unless a seed is given to repeat a game.
   const std::uint64_t seed = options->seedGiven ? options->seed : SeedFromClock();
-  engine::Engine engine({.seed = seed});
+  engine::Engine engine(game::GameEngineConfig(seed));
   LogOutput logOutput(engine, options->logFile, options->verbose);
   engine::Log::Info("puzzlezoo: random seed " + std::to_string(seed) + " (--seed " +
                     std::to_string(seed) + " deals the same boards again)");
@@ -109,12 +109,13 @@ int main(int argc, char** argv) {
   // preference folder when there is a window).
   std::filesystem::path dataDir = options->dataDir;
   if (dataDir.empty()) {
-    dataDir =
-        options->headless ? engine::DefaultDataDir() : std::filesystem::path(engine::SdlPrefPath());
+    const std::string& folderName = engine.Config().folderName;
+    dataDir = options->headless ? engine::DefaultDataDir(folderName)
+                                : std::filesystem::path(engine::SdlPrefPath(folderName));
+    if (dataDir.empty()) dataDir = engine::DefaultDataDir(folderName);
   }
-  if (dataDir.empty()) dataDir = engine::DefaultDataDir();
   const std::filesystem::path assetsDir = options->assetsDir.empty()
-                                              ? engine::DefaultAssetsDir()
+                                              ? engine::DefaultAssetsDir(engine.Config().folderName)
                                               : std::filesystem::path(options->assetsDir);
   if (!std::filesystem::is_directory(assetsDir)) {
     std::fprintf(stderr,

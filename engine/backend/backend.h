@@ -13,9 +13,8 @@ struct BackendConfig {
   int windowHeight = 720;
   bool fullscreen = false;
   std::string renderer = "auto";  ///< "software", "accelerated" or "auto"
-  std::string title = "Puzzle Zoo";
-  int fixedFps = 60;         ///< headless: frames per simulated second
-  int headlessWidth = 1920;  ///< headless: screen size in pixels
+  int fixedFps = 60;              ///< headless: frames per simulated second
+  int headlessWidth = 1920;       ///< headless: screen size in pixels
   int headlessHeight = 1080;
 };
 

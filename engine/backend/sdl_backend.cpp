@@ -49,7 +49,7 @@ bool SdlBackend::Open(Engine& engine, std::string& error) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   // A click that focuses the window also counts: a child does not know about focus.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  SDL_SetHint(SDL_HINT_APP_NAME, config_.title.c_str());
+  SDL_SetHint(SDL_HINT_APP_NAME, engine.Config().title.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start the video system: ") + SDL_GetError();
     return false;
@@ -62,8 +62,9 @@ bool SdlBackend::Open(Engine& engine, std::string& error) {
   // Hidden until its first frame with content is drawn, so it never shows a black or empty frame.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             config_.windowWidth, config_.windowHeight, flags);
+  window_ =
+      SDL_CreateWindow(engine.Config().title.c_str(), SDL_WINDOWPOS_CENTERED,
+                       SDL_WINDOWPOS_CENTERED, config_.windowWidth, config_.windowHeight, flags);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     Close();
@@ -368,9 +369,9 @@ bool DisplayAvailable(std::string& why) {
 #endif
 }
 
-std::string SdlPrefPath() {
-  // On Linux this is $XDG_DATA_HOME/puzzlezoo, the same folder headless runs use by default.
-  char* path = SDL_GetPrefPath("", "puzzlezoo");
+std::string SdlPrefPath(const std::string& folderName) {
+  // On Linux this is $XDG_DATA_HOME/<folderName>, the same folder headless runs use by default.
+  char* path = SDL_GetPrefPath("", folderName.c_str());
   if (!path) return {};
   std::string result(path);
   SDL_free(path);

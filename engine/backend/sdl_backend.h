@@ -111,8 +111,8 @@ std::unique_ptr<Backend> CreateSdlBackend(const BackendConfig& config);
 /// the window system would quietly draw off screen, so nobody would see the game.
 bool DisplayAvailable(std::string& why);
 
-/// The per-user folder for settings and saves (created if missing, no trailing slash), or an
-/// empty string when the system has none.
-std::string SdlPrefPath();
+/// The per-user folder named `folderName` for settings and saves (created if missing, no trailing
+/// slash), or an empty string when the system has none.
+std::string SdlPrefPath(const std::string& folderName);
 
 }  // namespace engine

@@ -28,7 +28,8 @@ std::string DescribeError(std::exception_ptr e) {
 // The characters' generator starts from the same seed with the golden ratio's bits flipped in,
 // so the two sequences are unrelated and both are fixed by the one seed.
 Engine::Engine(EngineConfig config)
-    : random_(config.seed),
+    : config_(config),
+      random_(config.seed),
       characterRandom_(config.seed ^ 0x9e3779b97f4a7c15ull),
       previous_(g_engine) {
   g_engine = this;

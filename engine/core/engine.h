@@ -13,6 +13,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +31,10 @@ enum class FramePhase {
 
 struct EngineConfig {
   std::uint64_t seed = 1;  ///< seed of both random generators
+  /// The game's name as people read it: the window's title, the name the system shows for it.
+  std::string title = {};
+  /// The game's folder name: its data folder and its installed content folder are named so.
+  std::string folderName = {};
 };
 
 class Engine {
@@ -43,6 +48,8 @@ class Engine {
   static Engine& Current();
   static bool Exists();
 
+  /// What the engine was made with: the seed and the game's names.
+  const EngineConfig& Config() const { return config_; }
   Time& GetTime() { return time_; }
   /// The generator of the boards (the cards dealt and their order, the colours drawn). Only what
   /// draws a fixed number of times per level draws from it, so one seed deals the same boards
@@ -107,6 +114,7 @@ class Engine {
   void RunUpdates();
   void RunHooks(FramePhase phase);
 
+  EngineConfig config_;
   Time time_;
   Random random_;
   Random characterRandom_;

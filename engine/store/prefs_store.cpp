@@ -83,14 +83,14 @@ std::string WithOutOfRangeNumbersAsNull(const std::string& text) {
 
 }  // namespace
 
-fs::path DefaultDataDir() {
+fs::path DefaultDataDir(const std::string& folderName) {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/') {
-    return fs::path(xdg) / "puzzlezoo";
+    return fs::path(xdg) / folderName;
   }
   if (const char* home = std::getenv("HOME"); home && *home) {
-    return fs::path(home) / ".local" / "share" / "puzzlezoo";
+    return fs::path(home) / ".local" / "share" / folderName;
   }
-  return fs::path("puzzlezoo-data");
+  return fs::path(folderName + "-data");
 }
 
 std::shared_ptr<PrefsStore> PrefsStore::Open(const fs::path& dataDir) {

@@ -14,9 +14,10 @@
 
 namespace engine {
 
-/// The user's data directory: $XDG_DATA_HOME/puzzlezoo, else ~/.local/share/puzzlezoo (else
-/// ./puzzlezoo-data when neither variable is set). Not created here; PrefsStore::Open creates it.
-std::filesystem::path DefaultDataDir();
+/// The user's data directory for the game whose folder name is `folderName`:
+/// $XDG_DATA_HOME/<folderName>, else ~/.local/share/<folderName> (else ./<folderName>-data when
+/// neither variable is set). Not created here; PrefsStore::Open creates it.
+std::filesystem::path DefaultDataDir(const std::string& folderName);
 
 /// Key-value settings. Main thread only. Values are read with a default and written to disk only
 /// by Save(); every Save() replaces the file atomically and durably.

@@ -55,16 +55,17 @@ struct ResourceStore::Caches {
   std::unordered_map<std::string, Outcome<nlohmann::json>> json;
 };
 
-std::vector<fs::path> AssetsDirsBeside(const fs::path& executable) {
+std::vector<fs::path> AssetsDirsBeside(const fs::path& executable, const std::string& folderName) {
   const fs::path dir = executable.parent_path();
-  return {dir / "assets", (dir.parent_path() / "share" / "puzzlezoo").lexically_normal()};
+  if (folderName.empty()) return {dir / "assets"};
+  return {dir / "assets", (dir.parent_path() / "share" / folderName).lexically_normal()};
 }
 
-fs::path DefaultAssetsDir() {
+fs::path DefaultAssetsDir(const std::string& folderName) {
   std::error_code ec;
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return fs::path("assets");
-  const std::vector<fs::path> candidates = AssetsDirsBeside(exe);
+  const std::vector<fs::path> candidates = AssetsDirsBeside(exe, folderName);
   for (const fs::path& dir : candidates) {
     if (fs::is_directory(dir, ec)) return dir;
   }
@@ -368,12 +369,13 @@ void ResourceStore::ClearCache() {
 
 ResourceStore& Resources() {
   if (!Engine::Exists()) {
-    static ResourceStore detached(DefaultAssetsDir());
+    static ResourceStore detached(DefaultAssetsDir(""));
     return detached;
   }
   Engine& engine = Engine::Current();
   if (ResourceStore* store = engine.Service<ResourceStore>()) return *store;
-  return engine.Provide(std::make_shared<ResourceStore>(DefaultAssetsDir()));
+  return engine.Provide(
+      std::make_shared<ResourceStore>(DefaultAssetsDir(engine.Config().folderName)));
 }
 
 }  // namespace engine

@@ -35,13 +35,14 @@ struct LoadError {
 };
 
 /// The places content may live, relative to the game's executable, in the order they are tried:
-/// `assets` beside it (a build folder links the source content there) and `../share/puzzlezoo`
-/// (an installed game, wherever its prefix is).
-std::vector<std::filesystem::path> AssetsDirsBeside(const std::filesystem::path& executable);
+/// `assets` beside it (a build folder links the source content there) and
+/// `../share/<folderName>` (an installed game, wherever its prefix is; left out without a name).
+std::vector<std::filesystem::path> AssetsDirsBeside(const std::filesystem::path& executable,
+                                                    const std::string& folderName);
 
-/// The first of AssetsDirsBeside(the running executable) that exists, else the installed place;
+/// The first of AssetsDirsBeside(the running executable) that exists, else the last of them;
 /// ./assets where the executable's path is unknown. The command line may override it.
-std::filesystem::path DefaultAssetsDir();
+std::filesystem::path DefaultAssetsDir(const std::string& folderName);
 
 /// Loads and caches content under one root. Main thread only. Every loaded object is immutable
 /// and shared: the same path (and type) loaded twice gives the same object.
@@ -132,8 +133,9 @@ class ResourceStore {
   std::unique_ptr<Caches> caches_;
 };
 
-/// The engine's resource store. When none was provided, one rooted at DefaultAssetsDir() is
-/// provided on first use. Without any engine alive, a process-wide store is returned.
+/// The engine's resource store. When none was provided, one rooted at DefaultAssetsDir (with the
+/// engine's folder name) is provided on first use. Without any engine alive, a process-wide store
+/// is returned.
 ResourceStore& Resources();
 
 template <class T>

@@ -10,6 +10,7 @@
 #include "engine/ui/pointer_router.h"
 
 #include "game/app/before_first_scene_load.h"
+#include "game/constants/app_constants.h"
 #include "game/scenes/scenes.h"
 #include "game/worldmap/world_map_controller.h"
 
@@ -17,6 +18,11 @@
 #include <system_error>
 
 namespace game {
+
+engine::EngineConfig GameEngineConfig(std::uint64_t seed) {
+  return {
+      .seed = seed, .title = AppConstants::GameTitle, .folderName = AppConstants::GameFolderName};
+}
 
 BootResult Boot(engine::Engine& engine, engine::Backend& backend, const BootOptions& options,
                 std::string& error) {

@@ -5,17 +5,22 @@
 // needs comes in through the options' hooks.
 #pragma once
 
+#include "engine/core/engine.h"
+
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 namespace engine {
 class Backend;
-class Engine;
 class PrefsStore;
 }  // namespace engine
 
 namespace game {
+
+/// The engine's configuration for this game: `seed` and the game's names.
+engine::EngineConfig GameEngineConfig(std::uint64_t seed);
 
 struct BootOptions {
   /// Settings, saves and the analytics diary. The diary stays in memory when this is not a

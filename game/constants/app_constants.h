@@ -26,6 +26,10 @@ class AppConstants {
   /// Seconds of game time the task-queue game controller waits before loading its tasks.
   static constexpr double DelayOnStart = 2.0;
   static constexpr const char* DefaultWorldMap = "Map_Home";
+  /// The game's name as people read it (the window's title) and its folder name (the data folder,
+  /// the installed content), given to the engine through its configuration.
+  static constexpr const char* GameTitle = "Puzzle Zoo";
+  static constexpr const char* GameFolderName = "puzzlezoo";
 };
 
 }  // namespace game

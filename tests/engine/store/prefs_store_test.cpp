@@ -465,7 +465,7 @@ TEST_P(DefaultDataDir, FollowsTheEnvironment) {
   const DataDirCase& c = GetParam();
   Restore("XDG_DATA_HOME", c.xdg ? std::optional<std::string>(c.xdg) : std::nullopt);
   Restore("HOME", c.home ? std::optional<std::string>(c.home) : std::nullopt);
-  EXPECT_EQ(engine::DefaultDataDir(), fs::path(c.expected));
+  EXPECT_EQ(engine::DefaultDataDir("puzzlezoo"), fs::path(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
