@@ -44,7 +44,10 @@ int RemoveWhere(Pick pick, const std::string& what) {
 }  // namespace
 
 int ProgressReset::Mode(const std::string& gameModeScene) {
-  for (const auto& [scene, controller] : kModes) {
+  for (const auto& mode : kModes) {
+    // Named copies, not structured bindings: the browser build's compiler cannot capture those.
+    const std::string_view scene = mode.first;
+    const std::string_view controller = mode.second;
     if (scene != gameModeScene) continue;
     return RemoveWhere([&](const std::string& k) { return OfMode(k, scene, controller); },
                        gameModeScene);
