@@ -150,10 +150,8 @@ void FocusNavigator::Process() {
   ringShown_ = true;
   if (selecting_) return;
   sinceStep_ += engine_.GetTime().UnscaledDeltaTime();
-  if (!Focused()) {
-    Move(1);
-    sinceStep_ = 0.0;
-  } else if (sinceStep_ >= switchStep_) {
+  // Nothing focused yet: the first step comes at once, the next ones at the grown-up's pace.
+  if (!Focused() || sinceStep_ >= switchStep_) {
     Move(1);
     sinceStep_ = 0.0;
   }

@@ -24,7 +24,7 @@ using testing_support::Script;
 class GrownUpsCorner : public testing::Test {
  protected:
   fs::path Data(const nlohmann::json& prefs) {
-    const fs::path data = dir_ / ("data" + std::to_string(++runs_));
+    fs::path data = dir_ / ("data" + std::to_string(++runs_));
     fs::create_directories(data);
     std::ofstream(data / "prefs.json") << prefs.dump();
     return data;
