@@ -10,9 +10,6 @@ namespace game {
 
 namespace {
 
-constexpr engine::Color kDotShown{1.f, 0.72f, 0.15f, 1.f};
-constexpr engine::Color kDotOther{0.75f, 0.7f, 0.62f, 1.f};
-
 void DestroyChildren(engine::SceneObject& parent) {
   // Destroying an object takes it out of its parent at once.
   while (parent.ChildCount() > 0)
@@ -52,7 +49,7 @@ void StickerAlbum::ShowPage(int page) {
   if (def_.previousButton) def_.previousButton->Object().SetActiveFlag(page_ > 0);
   if (def_.nextButton) def_.nextButton->Object().SetActiveFlag(page_ + 1 < PageCount());
   BuildStickers(location);
-  BuildDots();
+  if (def_.dots) def_.dots->Show(PageCount(), page_);
 }
 
 void StickerAlbum::BuildStickers(const WorldMapConfig& location) {
@@ -82,24 +79,6 @@ void StickerAlbum::BuildStickers(const WorldMapConfig& location) {
     t.SetAnchoredPosition({x, y});
     auto& button = sticker.Add<engine::Button>();
     if (found) engine::KeepIn(button.OnClick().Subscribe([this, animal] { Say(animal); }), button);
-  }
-}
-
-void StickerAlbum::BuildDots() {
-  if (!def_.dots) return;
-  DestroyChildren(*def_.dots);
-  for (int i = 0; i < PageCount(); ++i) {
-    engine::SceneObject& dot = def_.dots->CreateChild("Dot");
-    auto& image = dot.Add<engine::Image>();
-    image.SetSprite(engine::Resources().LoadSprite("UI/dot.png"));
-    image.SetColor(i == page_ ? kDotShown : kDotOther);
-    image.SetHitTestable(false);
-    auto& t = dot.GetTransform();
-    t.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    const float grow =
-        i == page_ ? 1.35f : 1.f;  // the open page's dot is bigger, not only brighter
-    t.SetSize({kDotSize * grow, kDotSize * grow});
-    t.SetAnchoredPosition({(static_cast<float>(i) - (PageCount() - 1) * 0.5f) * kDotSpacing, 0.f});
   }
 }
 

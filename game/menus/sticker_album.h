@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 
+#include "game/app/page_dots.h"
 #include "game/content/world_map_config.h"
 
 #include <vector>
@@ -22,13 +23,11 @@ namespace game {
 
 class StickerAlbum : public engine::Component {
  public:
-  /// Reference pixels: the box a sticker's animal is fitted into, the spacing of the stickers
-  /// (four to a row, two rows) and of the page dots, and a dot's size.
+  /// Reference pixels: the box a sticker's animal is fitted into and the spacing of the stickers
+  /// (four to a row).
   static constexpr float kStickerBox = 250.f;
   static constexpr engine::Vec2 kStickerSpacing{320.f, 290.f};
   static constexpr int kPerRow = 4;
-  static constexpr float kDotSpacing = 60.f;
-  static constexpr float kDotSize = 34.f;
 
   /// Scene values, set by the scene builder.
   struct Def {
@@ -39,7 +38,7 @@ class StickerAlbum : public engine::Component {
     engine::Ref<engine::Button> nextButton;      ///< hidden on the last page
     engine::Ref<engine::Image> landmark;         ///< shows the page's location
     engine::Ref<engine::SceneObject> stickers;   ///< parent of the page's stickers, at their centre
-    engine::Ref<engine::SceneObject> dots;       ///< parent of the page dots, at their centre
+    engine::Ref<PageDots> dots;                  ///< under the stickers
     engine::Ref<engine::AudioSource> voice;      ///< says the names
   };
 
@@ -59,7 +58,6 @@ class StickerAlbum : public engine::Component {
 
  private:
   void BuildStickers(const WorldMapConfig& location);
-  void BuildDots();
   void Say(const AnimalConfigPtr& animal);
 
   Def def_;

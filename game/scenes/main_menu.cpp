@@ -4,6 +4,7 @@
 #include "engine/store/resource_store.h"
 #include "engine/ui/focusable.h"
 
+#include "game/app/page_dots.h"
 #include "game/app/sound_toggle_button.h"
 #include "game/characters/character_random_animation_play.h"
 #include "game/characters/title_animation_play.h"
@@ -58,7 +59,8 @@ void MakeStickerAlbum(engine::Scene& scene, engine::SceneObject& menuArea) {
   landmark.SetKeepAspect(true);
   landmark.SetHitTestable(false);
   engine::SceneObject& stickers = MakeRect(box.Object(), "Stickers", {750.f, 370.f}, {0.f, 0.f});
-  engine::SceneObject& dots = MakeRect(box.Object(), "Dots", {750.f, 68.f}, {0.f, 0.f});
+  auto& dots = MakeRect(box.Object(), "Dots", {750.f, 68.f}, {0.f, 0.f}).Add<PageDots>();
+  dots.SetDot(engine::Resources().LoadSprite("UI/dot.png"));
   engine::Button& previous = MakePictureButton(area, "PreviousButton", "UI/button_back.png",
                                                {160.f, 540.f}, {200.f, 200.f});
   engine::Button& next =

@@ -123,8 +123,12 @@ SelectLocationCanvas& MakePanel(engine::Scene& scene) {
   auto& scroll = view.Add<engine::SnapScrollView>();
   scroll.content = &content;
 
+  engine::SceneObject& dotsObject = MakeRect(box, "PageDots", {750.f, 150.f}, {0.f, 0.f});
+  auto& dots = dotsObject.Add<PageDots>();
+  dots.SetDot(engine::Resources().LoadSprite("UI/dot.png"));
+
   auto& controller = panel.Add<SelectLocationCanvas>(SelectLocationCanvas::Def{
-      &back, &enter, &content, PreviewTemplate(), PageTemplate(), &scroll});
+      &back, &enter, &content, PreviewTemplate(), PageTemplate(), &scroll, &dots});
   panel.SetActiveFlag(false);
   return controller;
 }

@@ -16,6 +16,7 @@ void SelectLocationCanvas::Configure(Def def) {
   _animalPreviewTemplate = std::move(def.animalPreviewTemplate);
   _animalPreviewGroupTemplate = std::move(def.animalPreviewGroupTemplate);
   _scrollRect = def.scrollRect;
+  pageDots_ = def.pageDots;
 }
 
 void SelectLocationCanvas::Start() {
@@ -23,6 +24,19 @@ void SelectLocationCanvas::Start() {
     engine::KeepIn(_backButton->OnClick().Subscribe([this] { HandleBack(); }), *this);
   if (_enterButton)
     engine::KeepIn(_enterButton->OnClick().Subscribe([this] { HandleEnter(); }), *this);
+}
+
+void SelectLocationCanvas::OnCreated() {
+  // From the panel's first showing on, before its first Start, every page turn moves the dots.
+  if (_scrollRect)
+    engine::KeepIn(_scrollRect->OnPageChanged().Subscribe([this](const int&) { ShowPageDots(); }),
+                   *this);
+}
+
+void SelectLocationCanvas::ShowPageDots() {
+  if (pageDots_)
+    pageDots_->Show(static_cast<int>(_animalPreviewGroups.size()),
+                    _scrollRect ? _scrollRect->CurrentPage() : 0);
 }
 
 void SelectLocationCanvas::OnDeactivated() { Clear(); }
@@ -36,6 +50,7 @@ void SelectLocationCanvas::Open(const MapPtr& worldMapConfig) {
     _lastWorldMapConfig = worldMapConfig;
     if (_scrollRect) _scrollRect->GoToPage(0);
   }
+  ShowPageDots();
 }
 
 void SelectLocationCanvas::Clear() {

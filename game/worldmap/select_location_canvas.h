@@ -1,7 +1,7 @@
 // SelectLocationCanvas: the location panel over the world map. Lists the location's animals in
-// pages of three in a snapping scroll view; any animal starts the game with it, the enter button
-// starts with the animal chosen last, the back button closes the panel. Reopening the same
-// location keeps the page it showed.
+// pages of three in a snapping scroll view, with page dots under them; any animal starts the game
+// with it, the enter button starts with the animal chosen last, the back button closes the panel.
+// Reopening the same location keeps the page it showed.
 #pragma once
 
 #include "engine/core/component.h"
@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/snap_scroll_view.h"
 
+#include "game/app/page_dots.h"
 #include "game/content/animal_config.h"
 #include "game/content/world_map_config.h"
 #include "game/worldmap/animal_preview.h"
@@ -32,6 +33,7 @@ class SelectLocationCanvas : public engine::Component {
     engine::Template<AnimalPreview> animalPreviewTemplate;
     engine::Template<> animalPreviewGroupTemplate;  ///< one page
     engine::Ref<engine::SnapScrollView> scrollRect;
+    engine::Ref<PageDots> pageDots;  ///< under the animals: how many pages, which one shows
   };
   SelectLocationCanvas() = default;
   explicit SelectLocationCanvas(Def def) { Configure(std::move(def)); }
@@ -50,12 +52,14 @@ class SelectLocationCanvas : public engine::Component {
   }
 
  protected:
+  void OnCreated() override;
   void Start() override;
   void OnDeactivated() override;
 
  private:
   void CreateAnimalPreviews(const MapPtr& config);
   void CreateAnimalPreviewGroup(const std::vector<std::shared_ptr<const AnimalConfig>>& configs);
+  void ShowPageDots();
 
   engine::Ref<engine::Button> _backButton;
   engine::Ref<engine::Button> _enterButton;
@@ -63,6 +67,7 @@ class SelectLocationCanvas : public engine::Component {
   engine::Template<AnimalPreview> _animalPreviewTemplate;
   engine::Template<> _animalPreviewGroupTemplate;
   engine::Ref<engine::SnapScrollView> _scrollRect;
+  engine::Ref<PageDots> pageDots_;
   std::vector<engine::Ref<engine::SceneObject>> _animalPreviewGroups;
   MapPtr _worldMapConfig;
   MapPtr _lastWorldMapConfig;

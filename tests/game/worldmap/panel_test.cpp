@@ -51,6 +51,26 @@ TEST_F(PanelTest, PagesOfThreeWithNoEmptyLastPage) {
   EXPECT_TRUE(panel->Pages().empty());
 }
 
+// Dots under the animals say how many pages there are and which one shows; one page needs none.
+TEST_F(PanelTest, PageDotsShowThePagesAndTheOneShown) {
+  BuildMap({"Map_Home"});
+  Step();
+  const auto shownDot = [&]() {
+    int shown = -1;
+    for (std::size_t i = 0; i < dots->Object().ChildCount(); ++i)
+      if (dots->Object().Child(i)->Get<engine::Image>()->GetColor() == PageDots::kShown)
+        shown = shown < 0 ? static_cast<int>(i) : -2;  // -2: more than one
+    return shown;
+  };
+  panel->Open(WorldMapConfig::Load("Map_Seven"));
+  EXPECT_EQ(dots->Object().ChildCount(), 3u);
+  EXPECT_EQ(shownDot(), 0);
+  scroll->GoToPage(2, true);
+  EXPECT_EQ(shownDot(), 2);
+  panel->Open(WorldMapConfig::Load("Map_Home"));
+  EXPECT_EQ(dots->Object().ChildCount(), 0u) << "a single page";
+}
+
 TEST_F(PanelTest, ReopeningTheSameLocationKeepsThePageAnotherStartsAtTheFirst) {
   BuildMap({"Map_Home"});
   Step();

@@ -11,6 +11,7 @@
 #include "engine/ui/snap_scroll_view.h"
 
 #include "game/app/loading_canvas.h"
+#include "game/app/page_dots.h"
 #include "game/content/world_map_config.h"
 #include "game/worldmap/location_on_map.h"
 #include "game/worldmap/select_location_canvas.h"
@@ -62,8 +63,9 @@ class WorldMapTest : public testing_support::ContentTest {
                                               auto& image = o.Add<engine::Image>();
                                               o.Add<AnimalPreview>().Configure(&image);
                                             }};
+    dots = &root.CreateChild("PageDots").Add<PageDots>();
     auto& canvasPanel = root.Add<SelectLocationCanvas>(SelectLocationCanvas::Def{
-        back, enter, &content, preview, engine::Template<>{"Page", {}}, scroll});
+        back, enter, &content, preview, engine::Template<>{"Page", {}}, scroll, dots});
     root.SetActiveFlag(false);
     return canvasPanel;
   }
@@ -92,6 +94,7 @@ class WorldMapTest : public testing_support::ContentTest {
   engine::Button* back = nullptr;
   engine::Button* enter = nullptr;
   engine::SnapScrollView* scroll = nullptr;
+  PageDots* dots = nullptr;
 };
 
 }  // namespace game
