@@ -140,6 +140,17 @@ EMSCRIPTEN_KEEPALIVE void pz_pointer(int browserId, int touch, int phase, float 
                             y);
 }
 
+/// One key: 0 Left, 1 Right, 2 Up, 3 Down, 4 Tab, 5 Shift+Tab, 6 Space, 7 Enter, 8 Escape.
+EMSCRIPTEN_KEEPALIVE void pz_key(int key, int down) {
+  if (!running || key < 0 || key > static_cast<int>(engine::Key::Escape)) return;
+  running->backend->KeyChanged(static_cast<engine::Key>(key), down != 0);
+}
+
+/// The system's reduced-motion preference, as the page's media query sees it.
+EMSCRIPTEN_KEEPALIVE void pz_reduced_motion(int on) {
+  if (running) running->engine->Settings().systemReducedMotion = on != 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void pz_hidden(int hidden) {
   if (running) running->backend->SetHidden(hidden != 0);
 }

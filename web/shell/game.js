@@ -175,6 +175,18 @@
   }
   document.addEventListener("wheel", (e) => { if (e.ctrlKey) e.preventDefault(); }, { passive: false });
 
+  // Keys and switches (a switch sends Space): the game's own keys, never the page's scrolling.
+  const KEYS = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, Tab: 4, " ": 6, Enter: 7, Escape: 8 };
+  function onKey(event) {
+    if (!game || !(event.key in KEYS)) return;
+    event.preventDefault();
+    if (event.repeat) return;
+    const key = event.key === "Tab" && event.shiftKey ? 5 : KEYS[event.key];
+    game._pz_key(key, event.type === "keydown" ? 1 : 0);
+  }
+  document.addEventListener("keydown", onKey);
+  document.addEventListener("keyup", onKey);
+
   // The browser drives the frames; nothing runs while the page is hidden.
   let last = -1;
   let frameRequest = 0;
@@ -254,6 +266,12 @@
     ]);
     if (!started) return; // the game wrote why on the console and stopped
     if (params.has("keepframes")) game._pz_keep_shown_frames(1);
+    // The system's reduced-motion preference, now and whenever it changes.
+    const calm = window.matchMedia ? window.matchMedia("(prefers-reduced-motion: reduce)") : null;
+    if (calm) {
+      game._pz_reduced_motion(calm.matches ? 1 : 0);
+      calm.addEventListener("change", (e) => game._pz_reduced_motion(e.matches ? 1 : 0));
+    }
     window.pzRunning = true; // tests may call into the game from now on
     announce("shared", false);
     announce(first, index.locations.length === 1);

@@ -87,6 +87,8 @@ bool WebBackend::PumpEvents(Engine& engine) {
   engine.Settings().screenHeight = height_;
   for (const PointerEvent& e : pending_) engine.Input().Push(e);
   pending_.clear();
+  for (const KeyEvent& e : pendingKeys_) engine.Input().Push(e);
+  pendingKeys_.clear();
   return true;
 }
 

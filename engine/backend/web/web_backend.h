@@ -45,6 +45,8 @@ class WebBackend : public Backend {
   void Resize(int width, int height);
   /// One pointer event of the page, in canvas pixels from the top-left corner.
   void Pointer(int browserId, bool touch, WebInput::Phase phase, float x, float y);
+  /// One key of the page pressed or let go (the page maps the browser's keys to ours).
+  void KeyChanged(Key key, bool down) { pendingKeys_.push_back({key, down}); }
   /// The page was hidden or shown again: held pointers are cancelled; the page stops calling
   /// RunFrame and silences sound while hidden.
   void SetHidden(bool hidden);
@@ -82,6 +84,7 @@ class WebBackend : public Backend {
   WebBackendConfig config_;
   WebInput input_;
   std::vector<PointerEvent> pending_;
+  std::vector<KeyEvent> pendingKeys_;
   int width_ = 1, height_ = 1;
   double frameSeconds_ = 1.0 / 60.0;
   bool hidden_ = false;

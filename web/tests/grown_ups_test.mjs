@@ -1,0 +1,54 @@
+// The grown-ups' corner in the browser: a short touch on the lock does nothing, a 3 s hold opens
+// the corner, a volume key lowers the music by a step and the setting is saved, and Escape from
+// the keyboard shuts the corner.
+//   node --test web/tests/grown_ups_test.mjs   (PZ_SITE names the built site; default build-web/site)
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { launch } from "./browser.mjs";
+import { GamePage } from "./game_page.mjs";
+import { startServer } from "./serve.mjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = process.env.PZ_SITE || path.join(here, "..", "..", "build-web", "site");
+const LOCK = "Canvas/Area/GrownUpsLock";
+const PANEL = "GrownUpsCorner/Panel";
+
+let server;
+let browser;
+let game;
+
+before(async () => {
+  server = await startServer(site);
+  browser = await launch({ webgl: true });
+  game = await GamePage.open(browser.context, server.url);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+test("the lock opens the corner only when held, and a volume is saved", async () => {
+  const lock = await game.waitForActive(LOCK);
+  await game.touchTap(lock);
+  await game.page.waitForTimeout(500);
+  assert.equal((await game.object(PANEL)).active, false, "a short touch does nothing");
+
+  const cdp = await game.cdp();
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: lock.x, y: lock.y, id: 1 }] });
+  await game.page.waitForTimeout(3400);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  const down = await game.waitForActive(`${PANEL}/Box/MusicVolume/Down`, 5000);
+
+  await game.touchTap(down);
+  const end = Date.now() + 5000;
+  while ((await game.prefs()).MusicVolume !== 75 && Date.now() < end) await game.page.waitForTimeout(100);
+  assert.equal((await game.prefs()).MusicVolume, 75);
+
+  await game.page.keyboard.press("Escape");
+  await game.page.waitForTimeout(500);
+  assert.equal((await game.object(PANEL)).active, false, "Escape shuts the corner");
+});
