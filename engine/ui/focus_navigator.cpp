@@ -87,6 +87,10 @@ std::vector<SceneObject*> FocusNavigator::Reachable() {
       std::max(1.f, static_cast<float>(engine_.Settings().screenHeight) * kRowShare);
   for (Focusable* f : all) {
     if (!f->IsRunning() || !Reaches(drawables, f->Object())) continue;
+    // Two marks on one object still make one stop.
+    if (std::any_of(entries.begin(), entries.end(),
+                    [f](const Entry& e) { return e.object == &f->Object(); }))
+      continue;
     const Vec2 c = Centre(f->Object());
     entries.push_back(
         {&f->Object(), f->group, static_cast<int>(std::floor(-c.y / rowHeight)), c.x});

@@ -43,7 +43,6 @@ void AddModeStar(engine::Button& button, const char* gameMode) {
 void MakeStickerAlbum(engine::Scene& scene, engine::SceneObject& menuArea) {
   engine::Button& open = MakePictureButton(menuArea, "AlbumButton", "UI/button_album.png",
                                            {1760.f, 660.f}, {230.f, 230.f});
-  open.Object().Add<engine::Focusable>().group = kButtonFocusGroup;
 
   engine::SceneObject& canvas = MakeCanvas(scene, "AlbumCanvas", kAlbumSortOrder);
   engine::SceneObject& panel = MakeStretched(canvas, "Album");

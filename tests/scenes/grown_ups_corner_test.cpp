@@ -37,6 +37,7 @@ class GrownUpsCorner : public testing::Test {
 // diary's delete button removes what was recorded before.
 TEST_F(GrownUpsCorner, TheGateOpensOnAHoldModeZeroStartsOverAndTheDiaryIsDeleted) {
   const fs::path data = Data({{"animal_unlocked:Game_Mode_0_Map_Home_Cow", 1},
+                              {"animal_unlocked:Game_Mode_0_Map_Home_Pig", 1},
                               {"animal_unlocked:Game_Mode_0_Map_Garden_Cat", 1},
                               {"animal_unlocked:Game_Mode_1_Map_Home_Cow", 1},
                               {"DragAnimalTaskController-Map_Home", 1},

@@ -47,7 +47,8 @@ TEST_F(FocusNavigatorTest, TabVisitsGroupsThenRowsThenLeftToRight) {
   AddButton("PlaceLow", {300, 200}, 1);
   AddButton("PieceRight", {900, 800});
   AddButton("PieceLeft", {300, 800});
-  AddButton("PieceBelow", {100, 400});
+  engine::Button& below = AddButton("PieceBelow", {100, 400});
+  below.Object().Add<engine::Focusable>();  // marked twice: still one stop
   std::string seen;
   for (int i = 0; i < 5; ++i) {
     Press(Key::Tab);
