@@ -148,8 +148,8 @@ void FinishBoardScene(engine::Scene& scene, BoardScene& b, const std::string& ca
   // touch. Its pivot is the fingertip of the pointing hand.
   engine::SceneObject& hintObject = MakeRect(*b.area, "IdleHint", {0.f, 0.f}, {0.f, 0.f});
   engine::Image& hand =
-      MakeImage(hintObject, "Hand", "UI/tap_hint.png", {0.f, 0.f}, {180.f, 180.f});
-  hand.GetTransform().SetPivot({0.36f, 0.93f});
+      MakeImage(hintObject, "Hand", "UI/hint_hand.png", {0.f, 0.f}, {190.f, 190.f});
+  hand.GetTransform().SetPivot({0.39f, 0.95f});
   hand.SetHitTestable(false);
   auto& idleHint = hintObject.Add<IdleHint>();
   idleHint.SetHand(&hand);

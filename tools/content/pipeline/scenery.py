@@ -388,6 +388,16 @@ def card(size=280):
                            + svgkit.rounded_rect(10, 8, size - 20, size - 24, 40, "#ffffff", "#ffcf6b", 10))
 
 
+def hint_hand(size=200):
+    """The idle hint's pointing hand with a dark rim, so it shows on the cream boards too."""
+    rim = ('<defs><filter id="rim" x="-15%" y="-15%" width="130%" height="130%">'
+           '<feMorphology in="SourceAlpha" operator="dilate" radius="5" result="grown"/>'
+           '<feFlood flood-color="#5a4632"/><feComposite in2="grown" operator="in" result="edge"/>'
+           '<feMerge><feMergeNode in="edge"/><feMergeNode in="SourceGraphic"/></feMerge></filter></defs>')
+    return svgkit.document(size, size, rim + '<g filter="url(#rim)">'
+                           + svgkit.emoji(catalog.EMOJI["tap"], size / 2, size / 2, size * 0.88) + '</g>')
+
+
 def dot(size=64):
     """A page dot: a white disc with a soft rim, tinted by the scene."""
     c = size / 2.0
@@ -426,6 +436,7 @@ def jobs():
     out.append(("UI/tap_hint.png", lambda: emoji_picture(catalog.EMOJI["tap"], 200, 0.05)))
     out.append(("UI/star.png", lambda: emoji_picture("2b50", 160, 0.04)))
     out.append(("UI/dot.png", dot))
+    out.append(("UI/hint_hand.png", hint_hand))
     out.append(("UI/light_effect.png", light_effect))
     out.append(("UI/board_drop.png", lambda: panel(1000, 860, "#fff6df", "#f3c97a", 56, "#fffbf0")))
     out.append(("UI/board_drag.png", lambda: panel(560, 860, "#ffe2b8", "#e9a95c", 56, "#ffedd2")))
