@@ -8,9 +8,17 @@
 //   Update    once per frame while enabled and active;
 //   OnDeactivated each time it stops being enabled and active (also before OnDestroyed);
 //   OnDestroyed once, when it or its object is destroyed (only if OnCreated ran).
-// Destroying cancels DestroyToken() and turns every Ref to the component null at once; the memory
-// is freed at the end of the next frame, so code still running meanwhile never touches freed
-// memory. Routines are stopped when the component is disabled or destroyed.
+// Destroying a component (or its object) tears it down at once, in this order:
+//   1. if it was running: its routines stop (their frames are destroyed without resuming), then
+//      OnDeactivated runs;
+//   2. OnDestroyed, if OnCreated ran;
+//   3. routines started since stop; its Subscriptions() are disposed;
+//   4. every Ref to it turns null;
+//   5. DestroyToken() is cancelled (waits observing it resume with the cancellation next frame).
+// Destroying an object first deactivates its whole subtree (children first), then tears down its
+// children, then its own components, in order. The memory is freed at the end of the next frame,
+// so code still running meanwhile never touches freed memory. Disabling a component stops its
+// routines too.
 #pragma once
 
 #include "engine/async/async_op.h"

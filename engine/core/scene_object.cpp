@@ -174,16 +174,19 @@ void SceneObject::DestroyTree() {
   for (auto& ch : children_) kids.push_back(ch.get());
   for (SceneObject* ch : kids) ch->DestroyTree();
   for (auto& c : components_) {
-    if (c->destroyed_) continue;
-    e.Deactivate(*c);
-    c->destroyed_ = true;
-    if (c->awoken_) c->OnDestroyed();
-    c->StopAllRoutines();
-    c->subscriptions_.Dispose();
-    c->MarkDead();
-    c->destroySource_.Cancel();
+    if (!c->destroyed_) TearDown(e, *c);
   }
   MarkDead();
+}
+
+void SceneObject::TearDown(Engine& engine, Component& c) {
+  engine.Deactivate(c);
+  c.destroyed_ = true;
+  if (c.awoken_) c.OnDestroyed();
+  c.StopAllRoutines();
+  c.subscriptions_.Dispose();
+  c.MarkDead();
+  c.destroySource_.Cancel();
 }
 
 void SceneObject::Destroy(SceneObject* object) {
@@ -195,13 +198,7 @@ void SceneObject::Destroy(SceneObject* object) {
 void SceneObject::Destroy(Component* c) {
   if (!c || c->destroyed_) return;
   Engine& e = Engine::Current();
-  e.Deactivate(*c);
-  c->destroyed_ = true;
-  if (c->awoken_) c->OnDestroyed();
-  c->StopAllRoutines();
-  c->subscriptions_.Dispose();
-  c->MarkDead();
-  c->destroySource_.Cancel();
+  TearDown(e, *c);
   auto& list = c->object_->components_;
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->get() == c) {

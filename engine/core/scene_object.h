@@ -123,6 +123,8 @@ class SceneObject : public Lifetime {
   void ActivateComponents();    // runs OnCreated/OnActivated where due in this subtree
   void DeactivateComponents();  // runs OnDeactivated in this subtree
   void DestroyTree();
+  /// Runs a component's teardown, in the order component.h states.
+  static void TearDown(Engine& engine, Component& c);
   void SetScene(Scene* scene);
   std::unique_ptr<SceneObject> DetachFromParent();
   template <class T>

@@ -1,5 +1,6 @@
 #include "tests/common/engine_fixture.h"
 
+#include "engine/async/awaitables.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
@@ -166,6 +167,55 @@ TEST_F(Lifecycle, BoundSubscriptionsEndWithTheirComponent) {
   SceneObject::Destroy(&o);
   Step(3);
   EXPECT_EQ(frames, 3);
+}
+
+// What a component still has at each step of its teardown: a running routine, a live
+// subscription, a Ref to itself.
+class TearDownProbe : public Component {
+ public:
+  std::vector<std::string> seen;
+
+ protected:
+  void OnCreated() override {
+    self_ = this;
+    engine::KeepIn(poke_.Subscribe([this] { ++poked_; }), *this);
+    StartRoutine("wait", WaitForever());
+    onCancel_ = DestroyToken().Register([this] { seen.push_back("cancelled:" + Has()); });
+  }
+  void OnDeactivated() override { seen.push_back("OnDeactivated:" + Has()); }
+  void OnDestroyed() override { seen.push_back("OnDestroyed:" + Has()); }
+
+ private:
+  std::string Has() {
+    const int before = poked_;
+    poke_.Emit();
+    return std::string(IsRoutineRunning("wait") ? " routine" : "") +
+           (poked_ > before ? " subscription" : "") + (self_ ? " ref" : "");
+  }
+  engine::AsyncOp<> WaitForever() {
+    co_await engine::WaitUntil([] { return false; });
+  }
+
+  engine::Event<> poke_;
+  int poked_ = 0;
+  Ref<TearDownProbe> self_;
+  engine::CancelRegistration onCancel_;
+};
+
+TEST_F(Lifecycle, TeardownStopsRoutinesRunsTheHooksThenDisposesNullsRefsAndCancelsLast) {
+  const std::vector<std::string> order = {"OnDeactivated: subscription ref",
+                                          "OnDestroyed: subscription ref", "cancelled:"};
+  for (const bool alone : {true, false}) {
+    SceneObject& o = CurrentScene().CreateObject("o");
+    auto& probe = o.Add<TearDownProbe>();
+    if (alone) {
+      SceneObject::Destroy(&probe);
+    } else {
+      SceneObject::Destroy(&o);
+    }
+    EXPECT_EQ(probe.seen, order) << (alone ? "the component alone" : "with its object");
+    Step();
+  }
 }
 
 TEST_F(Lifecycle, AHeldLoadWaitsWithTheOldSceneRunningAndHappensOnceReleased) {
