@@ -51,8 +51,10 @@ void SnapScrollView::Update() {
   if (!dragging_) {
     const float target = -static_cast<float>(current_) * Width();
     const float dt = static_cast<float>(GetEngine().GetTime().UnscaledDeltaTime());
-    // Exponential approach: about 98 % of the way after snapSeconds.
-    const float k = snapSeconds > 0.f ? 1.f - std::exp(-4.f * dt / snapSeconds) : 1.f;
+    // Exponential approach: about 98 % of the way after snapSeconds; under reduced motion the
+    // page cuts to its place.
+    const bool cut = snapSeconds <= 0.f || GetEngine().Settings().ReducedMotion();
+    const float k = cut ? 1.f : 1.f - std::exp(-4.f * dt / snapSeconds);
     offset_ += (target - offset_) * k;
     if (std::fabs(target - offset_) < 0.5f) offset_ = target;
   }

@@ -110,9 +110,19 @@ void Celebration::Build(const std::vector<AnimalConfigPtr>& animals, int confett
 }
 
 void Celebration::Pose(float t) {
+  // Under reduced motion the animals do not hop: they fade in where they stand, and no confetti
+  // falls.
+  const bool calm = GetEngine().Settings().ReducedMotion();
   for (std::size_t i = 0; i < row_.size(); ++i) {
     engine::SceneObject* o = row_[i].object.Get();
     if (!o) continue;
+    if (calm) {
+      o->GetTransform().SetAnchoredPosition(row_[i].rest);
+      o->GetTransform().SetLocalRotation(0.f);
+      if (auto* image = o->Get<engine::Image>())
+        image->SetColor({1.f, 1.f, 1.f, std::min(1.f, t / kCalmFadeSeconds)});
+      continue;
+    }
     // Each animal hops in its turn and waves (tilts side to side) as it goes.
     const float beat = t * 1.6f + static_cast<float>(i) * 0.37f;
     auto& tr = o->GetTransform();
@@ -123,6 +133,10 @@ void Celebration::Pose(float t) {
   for (Piece& p : pieces_) {
     engine::SceneObject* o = p.object.Get();
     if (!o) continue;
+    if (calm) {
+      o->SetActiveFlag(false);
+      continue;
+    }
     auto& tr = o->GetTransform();
     tr.SetAnchoredPosition(
         {p.start.x + p.sway * std::sin(p.phase + t * 3.f), p.start.y - p.fall * t});

@@ -27,6 +27,8 @@ class Celebration : public engine::Component {
   /// Confetti pieces of each.
   static constexpr int kLocationConfetti = 70;
   static constexpr int kModeConfetti = 160;
+  /// Under reduced motion: seconds the animals take to fade in.
+  static constexpr float kCalmFadeSeconds = 0.6f;
   /// The row of animals: the box each animal is fitted into (reference pixels) and the height of
   /// a jump.
   static constexpr float kAnimalBox = 300.f;
