@@ -50,8 +50,10 @@ void TextLabel::AppendQuads(DrawList& list, const Mat2D& world) const {
       const int code = c >= 32 && c < 127 ? c : '?';
       if (code != ' ') {
         const int cell = code - 32;
-        const Rect uv{font_->region.x + static_cast<float>(cell % kColumns) * kCellWidth,
-                      font_->region.y + static_cast<float>(cell / kColumns) * kCellHeight,
+        const int column = cell % kColumns;
+        const int row = cell / kColumns;
+        const Rect uv{font_->region.x + static_cast<float>(column) * kCellWidth,
+                      font_->region.y + static_cast<float>(row) * kCellHeight,
                       kCellWidth, kCellHeight};
         AppendRectQuad(list, world, {x, top - lineHeight_, advance, lineHeight_},
                        font_->texture.get(), uv, tint, Material::Default);
