@@ -53,8 +53,8 @@ void TextLabel::AppendQuads(DrawList& list, const Mat2D& world) const {
         const int column = cell % kColumns;
         const int row = cell / kColumns;
         const Rect uv{font_->region.x + static_cast<float>(column) * kCellWidth,
-                      font_->region.y + static_cast<float>(row) * kCellHeight,
-                      kCellWidth, kCellHeight};
+                      font_->region.y + static_cast<float>(row) * kCellHeight, kCellWidth,
+                      kCellHeight};
         AppendRectQuad(list, world, {x, top - lineHeight_, advance, lineHeight_},
                        font_->texture.get(), uv, tint, Material::Default);
       }
