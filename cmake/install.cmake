@@ -23,6 +23,16 @@ set(PZ_PACKAGING "${CMAKE_SOURCE_DIR}/packaging")
 set(PZ_DOC_DIR "${CMAKE_INSTALL_DATADIR}/doc/puzzlezoo")
 
 install(TARGETS puzzlezoo RUNTIME DESTINATION "${PUZZLEZOO_INSTALL_GAMEDIR}" COMPONENT game)
+# The compilers' version strings (.comment) are of no use in an installed game; Debian's own
+# packages drop them as its strip step does.
+find_program(PZ_OBJCOPY NAMES objcopy)
+if(PZ_OBJCOPY)
+  install(CODE "
+    execute_process(COMMAND \"${PZ_OBJCOPY}\" --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${PUZZLEZOO_INSTALL_GAMEDIR}/puzzlezoo\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  " COMPONENT game)
+endif()
 install(DIRECTORY "${PZ_ASSETS_DIR}/" DESTINATION "${CMAKE_INSTALL_DATADIR}/puzzlezoo"
   COMPONENT data PATTERN "ATTRIBUTION.md" EXCLUDE)
 
