@@ -117,6 +117,7 @@ TEST_F(PackageTest, DesktopEntryAndMetainfoPassTheirValidatorsAndAgree) {
   // The entry names the installed executable by its full path.
   const std::string exec = DesktopValue(entry, "Exec");
   EXPECT_EQ(exec, "/usr/games/puzzlezoo") << entry;
+  EXPECT_TRUE(fs::is_regular_file(kRoot / fs::path(exec).relative_path())) << exec;
   EXPECT_TRUE(
       fs::exists(kShare / "icons/hicolor/256x256/apps" / (DesktopValue(entry, "Icon") + ".png")))
       << entry;
