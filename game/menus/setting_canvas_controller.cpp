@@ -54,6 +54,9 @@ void SettingCanvasController::HandleBack() {
   const bool shown = PanelShown();
   ShowPanel(!shown);
   SetTimeScale(shown ? 1.0 : 0.0);
+  // Opened from the keyboard: the focus waits on continue, so Space or Enter resumes at once.
+  if (!shown && _continueButton)
+    engine::FocusNavigator::Ensure(GetEngine()).Focus(&_continueButton->Object());
 }
 
 void SettingCanvasController::OnDestroyed() {

@@ -31,6 +31,7 @@ TEST_P(MenusPlay, ScriptPasses) {
 // An empty scene starts where the game starts.
 INSTANTIATE_TEST_SUITE_P(Scripts, MenusPlay,
                          testing::Values(std::pair{"", "menu_to_map.txt"},
+                                         std::pair{"", "keys_menu_to_level.txt"},
                                          std::pair{"Game_Mode_0", "game_menu_home.txt"},
                                          std::pair{"Game_Mode_0", "game_menu_level.txt"}),
                          [](const testing::TestParamInfo<std::pair<const char*, const char*>>& i) {
