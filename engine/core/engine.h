@@ -95,6 +95,14 @@ class Engine {
     services_[std::type_index(typeid(T))] = std::move(service);
     return ref;
   }
+  /// The run's one T, made from T{} on first use: state that the game shares across scenes for
+  /// this run (a component's one instance, the records the menus and the map share). It lives in
+  /// this engine, so every new engine, a new run of the game as in every test, starts afresh.
+  template <class T>
+  T& RunState() {
+    if (auto* state = Service<RunStateOf<T>>()) return state->value;
+    return Provide(std::make_shared<RunStateOf<T>>()).value;
+  }
   template <class T>
   void Withdraw() {
     services_.erase(std::type_index(typeid(T)));
@@ -110,6 +118,11 @@ class Engine {
   void Bury(std::unique_ptr<Component> component);
 
  private:
+  template <class T>
+  struct RunStateOf {
+    T value{};
+  };
+
   void RunStarts();
   void RunUpdates();
   void RunHooks(FramePhase phase);

@@ -61,9 +61,7 @@ void Store(const char* key, int value) {
 
 }  // namespace
 
-GrownUpSettings::Values GrownUpSettings::values_;
-
-int GrownUpSettings::Volume(engine::SoundKind kind) { return VolumeOf(values_, kind); }
+int GrownUpSettings::Volume(engine::SoundKind kind) { return VolumeOf(TheValues(), kind); }
 
 void GrownUpSettings::LoadSavedSetting() {
   const engine::PrefsStore& prefs = engine::Prefs();
@@ -71,32 +69,32 @@ void GrownUpSettings::LoadSavedSetting() {
   auto percent = [](int v) { return v >= 0 && v <= 100; };
   for (engine::SoundKind kind :
        {engine::SoundKind::Music, engine::SoundKind::Voice, engine::SoundKind::Effect}) {
-    VolumeOf(values_, kind) =
+    VolumeOf(TheValues(), kind) =
         Read(prefs, VolumeKey(kind), 100, percent, "a percentage from 0 to 100");
   }
-  values_.reducedMotion =
+  TheValues().reducedMotion =
       Read(
           prefs, kReducedMotionKey, 0, [](int v) { return v == 0 || v == 1; }, "0 or 1") == 1;
-  values_.switchStepMs = Read(prefs, kSwitchStepKey, defaults.switchStepMs, ValidSwitchStep,
-                              "0 or a number of milliseconds from 500 to 10000");
+  TheValues().switchStepMs = Read(prefs, kSwitchStepKey, defaults.switchStepMs, ValidSwitchStep,
+                                  "0 or a number of milliseconds from 500 to 10000");
   Apply();
 }
 
 void GrownUpSettings::SetVolume(engine::SoundKind kind, int percent) {
-  VolumeOf(values_, kind) = std::clamp(percent, 0, 100);
-  Store(VolumeKey(kind), VolumeOf(values_, kind));
+  VolumeOf(TheValues(), kind) = std::clamp(percent, 0, 100);
+  Store(VolumeKey(kind), VolumeOf(TheValues(), kind));
   Apply();
 }
 
 void GrownUpSettings::SetReducedMotion(bool on) {
-  values_.reducedMotion = on;
+  TheValues().reducedMotion = on;
   Store(kReducedMotionKey, on ? 1 : 0);
   Apply();
 }
 
 void GrownUpSettings::SetSwitchStepMs(int ms) {
-  values_.switchStepMs = ms <= 0 ? 0 : std::clamp(ms, kMinSwitchStepMs, kMaxSwitchStepMs);
-  Store(kSwitchStepKey, values_.switchStepMs);
+  TheValues().switchStepMs = ms <= 0 ? 0 : std::clamp(ms, kMinSwitchStepMs, kMaxSwitchStepMs);
+  Store(kSwitchStepKey, TheValues().switchStepMs);
   Apply();
 }
 
@@ -108,8 +106,8 @@ void GrownUpSettings::Apply() {
          {engine::SoundKind::Music, engine::SoundKind::Voice, engine::SoundKind::Effect})
       mixer->SetKindVolume(kind, static_cast<float>(Volume(kind)) / 100.f);
   }
-  engine.Settings().reducedMotion = values_.reducedMotion;
-  engine::FocusNavigator::Ensure(engine).SetSwitchStep(values_.switchStepMs / 1000.0);
+  engine.Settings().reducedMotion = TheValues().reducedMotion;
+  engine::FocusNavigator::Ensure(engine).SetSwitchStep(TheValues().switchStepMs / 1000.0);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/core/engine.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ class GrownUpSettings {
   };
 
   /// What is in force now.
-  static const Values& Current() { return values_; }
+  static const Values& Current() { return TheValues(); }
   static int Volume(engine::SoundKind kind);
 
   /// Reads the saved settings and applies them. Runs once, before the first scene loads.
@@ -47,7 +48,8 @@ class GrownUpSettings {
   GrownUpSettings() = delete;
 
  private:
-  static Values values_;
+  /// This run's values (Engine::RunState).
+  static Values& TheValues() { return engine::Engine::Current().RunState<Values>(); }
 };
 
 }  // namespace game

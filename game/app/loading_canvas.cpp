@@ -17,11 +17,11 @@ void LoadingCanvas::Configure(Def def) {
 }
 
 void LoadingCanvas::OnCreated() {
-  if (instance_ && instance_.Get() != this) {
+  if (InstanceRecord() && InstanceRecord().Get() != this) {
     engine::SceneObject::Destroy(&Object());
     return;
   }
-  instance_ = this;
+  InstanceRecord() = this;
   Object().KeepAcrossSceneLoads();
 }
 

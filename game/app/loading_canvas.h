@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/skeleton/animation_ref.h"
@@ -29,7 +30,7 @@ class LoadingCanvas : public engine::Component {
   void Configure(Def def);
 
   /// The one live curtain (null before the first is created, or once it is destroyed).
-  static LoadingCanvas* Instance() { return instance_.Get(); }
+  static LoadingCanvas* Instance() { return InstanceRecord().Get(); }
 
   bool OnScreen() const { return _view && _view->ActiveFlag(); }
   bool IsOpen() const { return _view && _view->ActiveFlag(); }
@@ -54,7 +55,10 @@ class LoadingCanvas : public engine::Component {
   engine::AsyncOp<> PlayBackwards(engine::Ref<engine::SkeletonView> figure,
                                   engine::PlaybackHandle entry, float animTime);
 
-  static inline engine::Ref<LoadingCanvas> instance_;
+  /// This run's instance record (Engine::RunState): a new engine starts without one.
+  static engine::Ref<LoadingCanvas>& InstanceRecord() {
+    return engine::Engine::Current().RunState<engine::Ref<LoadingCanvas>>();
+  }
 
   engine::Ref<engine::SceneObject> _view;
   std::vector<engine::Ref<engine::SkeletonView>> _playSkeletonViews;

@@ -4,8 +4,9 @@
 
 namespace game {
 
-SceneDefinePtr SceneLoader::CurrentScene;
-SceneDefinePtr SceneLoader::LastCacheScene;
+SceneLoader::Records& SceneLoader::TheRecords() {
+  return engine::Engine::Current().RunState<Records>();
+}
 
 namespace {
 
@@ -13,23 +14,23 @@ engine::AsyncOp<> StartScene(SceneDefinePtr scene) {
   if (scene) co_await scene->OnStart();
 }
 
-engine::AsyncOp<> BackOut(SceneDefinePtr scene) {
-  if (scene) co_await scene->OnBack();
-  SceneLoader::CurrentScene = nullptr;
-}
-
 }  // namespace
 
+engine::AsyncOp<> SceneLoader::BackOut(SceneDefinePtr scene) {
+  if (scene) co_await scene->OnBack();
+  TheRecords().current = nullptr;
+}
+
 void SceneLoader::Load(SceneDefinePtr scene, bool cache) {
-  CurrentScene = scene;
-  if (cache) LastCacheScene = scene;
+  TheRecords().current = scene;
+  if (cache) TheRecords().lastCache = scene;
   StartScene(std::move(scene)).Detach();
 }
 
-void SceneLoader::Back() { BackOut(CurrentScene).Detach(); }
+void SceneLoader::Back() { BackOut(TheRecords().current).Detach(); }
 
 std::string SceneBeingPlayed() {
-  if (SceneLoader::CurrentScene) return SceneLoader::CurrentScene->SceneName();
+  if (const SceneDefinePtr& current = SceneLoader::CurrentScene()) return current->SceneName();
   return engine::Engine::Current().Scenes().ActiveSceneName();
 }
 

@@ -1,5 +1,6 @@
 // SceneLoader: the one navigator every scene switch goes through. It remembers the definition it
-// opened last and, on request, keeps it as the cached scene. Both records live for the process.
+// opened last and, on request, keeps it as the cached scene. Both records last the whole run (the
+// running engine holds them, Engine::RunState).
 #pragma once
 
 #include "game/app/scene_define.h"
@@ -9,9 +10,9 @@ namespace game {
 class SceneLoader {
  public:
   /// The definition passed to the most recent Load; null initially and after Back.
-  static SceneDefinePtr CurrentScene;
+  static const SceneDefinePtr& CurrentScene() { return TheRecords().current; }
   /// The definition passed to the most recent Load with `cache` true; only recorded.
-  static SceneDefinePtr LastCacheScene;
+  static const SceneDefinePtr& LastCacheScene() { return TheRecords().lastCache; }
 
   /// Records `scene` and asks the engine to open it; returns at once, reports nothing. A load
   /// that fails surfaces as an unhandled error on the main loop, which logs it.
@@ -21,6 +22,14 @@ class SceneLoader {
   static void Back();
 
   SceneLoader() = delete;
+
+ private:
+  struct Records {
+    SceneDefinePtr current;
+    SceneDefinePtr lastCache;
+  };
+  static Records& TheRecords();
+  static engine::AsyncOp<> BackOut(SceneDefinePtr scene);
 };
 
 /// The scene being played: CurrentScene's name when it is set, else the engine's active scene.

@@ -20,8 +20,6 @@ void Slide(const engine::Ref<engine::SceneObject>& board,
 
 }  // namespace
 
-engine::Ref<BoardBackgrounds> BoardBackgrounds::instance_;
-
 void BoardBackgrounds::Configure(const Def& def) {
   _dropBoard = def.dropBoard;
   _dropBoardStartAnchor = def.dropBoardStartAnchor;
@@ -31,7 +29,7 @@ void BoardBackgrounds::Configure(const Def& def) {
   _dragBoardPlayAnchor = def.dragBoardPlayAnchor;
 }
 
-void BoardBackgrounds::OnCreated() { instance_ = this; }
+void BoardBackgrounds::OnCreated() { InstanceRecord() = this; }
 
 void BoardBackgrounds::Start() { StartRoutine("WaitForManualActive", WaitForManualActive()); }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 
@@ -26,7 +27,7 @@ class BoardBackgrounds : public engine::Component {
 
   /// The most recently created instance; set when one is created, never cleared (it reads null
   /// once that instance is destroyed).
-  static engine::Ref<BoardBackgrounds> Instance() { return instance_; }
+  static engine::Ref<BoardBackgrounds> Instance() { return InstanceRecord(); }
 
   BoardBackgrounds() = default;
   explicit BoardBackgrounds(const Def& def) { Configure(def); }
@@ -51,7 +52,10 @@ class BoardBackgrounds : public engine::Component {
   engine::AsyncOp<> WaitForManualActive();
   engine::AsyncOp<> DoPlayStartAnimation();
 
-  static engine::Ref<BoardBackgrounds> instance_;
+  /// This run's instance record (Engine::RunState): a new engine starts without one.
+  static engine::Ref<BoardBackgrounds>& InstanceRecord() {
+    return engine::Engine::Current().RunState<engine::Ref<BoardBackgrounds>>();
+  }
 
   bool manualActive_ = false;
   engine::Ref<engine::SceneObject> _dropBoard;

@@ -6,9 +6,7 @@
 
 namespace game {
 
-engine::Ref<FrontCanvas> FrontCanvas::instance_;
-
-void FrontCanvas::OnCreated() { instance_ = this; }
+void FrontCanvas::OnCreated() { InstanceRecord() = this; }
 
 void FrontCanvas::OnDestroyed() { _cancellationTokenSource.Cancel(); }
 

@@ -6,6 +6,7 @@
 #include "engine/async/async_op.h"
 #include "engine/async/cancel.h"
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/ref.h"
 #include "engine/ui/image.h"
 
@@ -22,7 +23,7 @@ class FrontCanvas : public engine::Component {
 
   /// The most recently created instance; set when one is created, never cleared (it reads null
   /// once that instance is destroyed).
-  static engine::Ref<FrontCanvas> Instance() { return instance_; }
+  static engine::Ref<FrontCanvas> Instance() { return InstanceRecord(); }
 
   FrontCanvas() = default;
   explicit FrontCanvas(const Def& def) { Configure(def); }
@@ -38,7 +39,10 @@ class FrontCanvas : public engine::Component {
  private:
   engine::AsyncOp<> DoFlashEffect(engine::CancelToken token);
 
-  static engine::Ref<FrontCanvas> instance_;
+  /// This run's instance record (Engine::RunState): a new engine starts without one.
+  static engine::Ref<FrontCanvas>& InstanceRecord() {
+    return engine::Engine::Current().RunState<engine::Ref<FrontCanvas>>();
+  }
 
   engine::Ref<engine::Image> _imagePanel;
   engine::CancelSource _cancellationTokenSource;

@@ -19,7 +19,7 @@ void SetTimeScale(double scale) { engine::Engine::Current().GetTime().SetTimeSca
 
 }  // namespace
 
-void SettingCanvasController::OnCreated() { instance_ = this; }
+void SettingCanvasController::OnCreated() { InstanceRecord() = this; }
 
 void SettingCanvasController::Start() {
   auto on = [this](const engine::Ref<engine::Button>& button, std::function<void()> action) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/reactive/observable.h"
@@ -40,7 +41,7 @@ class SettingCanvasController : public engine::Component {
   }
 
   /// The most recently created in-game menu.
-  static SettingCanvasController* Instance() { return instance_.Get(); }
+  static SettingCanvasController* Instance() { return InstanceRecord().Get(); }
 
   engine::Observable<> OnContinueButtonClickedAsObservable() const;
   engine::Observable<> OnHomeButtonClickedAsObservable() const;
@@ -60,7 +61,10 @@ class SettingCanvasController : public engine::Component {
   void HandleBack();
   void Leave(const std::string& sceneName);
 
-  static inline engine::Ref<SettingCanvasController> instance_;
+  /// This run's instance record (Engine::RunState): a new engine starts without one.
+  static engine::Ref<SettingCanvasController>& InstanceRecord() {
+    return engine::Engine::Current().RunState<engine::Ref<SettingCanvasController>>();
+  }
 
   engine::Ref<engine::Button> _settingButton;
   engine::Ref<engine::SceneObject> _settingPanel;

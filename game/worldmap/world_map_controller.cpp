@@ -31,19 +31,20 @@ constexpr double kOpenPanelDelay = 1.0;
 // The selection records.
 
 std::string WorldMapController::SelectedWorldMap() {
-  return _selectedWorldMap.empty() ? std::string(AppConstants::DefaultWorldMap) : _selectedWorldMap;
+  const std::string& id = TheRecords()._selectedWorldMap;
+  return id.empty() ? std::string(AppConstants::DefaultWorldMap) : id;
 }
 
 void WorldMapController::SetSelectedWorldMap(std::string selectedWorldMap) {
-  _selectedWorldMap = std::move(selectedWorldMap);
+  TheRecords()._selectedWorldMap = std::move(selectedWorldMap);
   engine::PrefsStore& prefs = engine::Prefs();
-  prefs.SetString(SelectedLocationKey, _selectedWorldMap);
+  prefs.SetString(SelectedLocationKey, TheRecords()._selectedWorldMap);
   prefs.Save();
 }
 
 std::string WorldMapController::DesiredGameScene() {
-  return _desiredGameScene.empty() ? std::string(AppConstants::DefaultGameModeSceneName)
-                                   : _desiredGameScene;
+  const std::string& scene = TheRecords()._desiredGameScene;
+  return scene.empty() ? std::string(AppConstants::DefaultGameModeSceneName) : scene;
 }
 
 // The world map component.
@@ -83,9 +84,9 @@ void WorldMapController::LoadSelectedLocation() {
   };
   LocationOnMap* target = byId(stored);
   if (!target) target = _locations[0].Get();
-  if (!oldWorldMap_.empty()) {
-    if (LocationOnMap* old = byId(oldWorldMap_)) SetCurrentLocation(old);
-    oldWorldMap_.clear();
+  if (!TheRecords().oldWorldMap.empty()) {
+    if (LocationOnMap* old = byId(TheRecords().oldWorldMap)) SetCurrentLocation(old);
+    TheRecords().oldWorldMap.clear();
   }
   SetCurrentLocation(target && target->Unlocked().Value() ? target : _locations[0].Get());
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/tween/tween.h"
@@ -52,9 +53,9 @@ class WorldMapController : public engine::Component {
   LocationOnMap* SelectedLocation() const { return _selectedLocation.Get(); }
 
   /// The AnimalId chosen in the location panel; the task loaders start their queue there.
-  static const std::string& SelectedStartAnimal() { return selectedStartAnimal_; }
+  static const std::string& SelectedStartAnimal() { return TheRecords().selectedStartAnimal; }
   static void SetSelectedStartAnimal(std::string animalId) {
-    selectedStartAnimal_ = std::move(animalId);
+    TheRecords().selectedStartAnimal = std::move(animalId);
   }
 
   /// The selected location's MapId, or "Map_Home" when none was selected in this process. It never
@@ -65,16 +66,18 @@ class WorldMapController : public engine::Component {
   static void SetSelectedWorldMap(std::string selectedWorldMap);
 
   /// The MapId of the location just finished, for the map's walk from it; empty once used.
-  static const std::string& OldWorldMapForShowChangeMapAnimation() { return oldWorldMap_; }
+  static const std::string& OldWorldMapForShowChangeMapAnimation() {
+    return TheRecords().oldWorldMap;
+  }
   static void SetOldWorldMapForShowChangeMapAnimation(std::string mapId) {
-    oldWorldMap_ = std::move(mapId);
+    TheRecords().oldWorldMap = std::move(mapId);
   }
 
   /// The game-mode scene to open, or "Game_Mode_0" when none is recorded.
   static std::string DesiredGameScene();
   /// Records the scene name; nothing is persisted.
   static void SetDesiredGameScene(std::string desiredGameScene) {
-    _desiredGameScene = std::move(desiredGameScene);
+    TheRecords()._desiredGameScene = std::move(desiredGameScene);
   }
 
  protected:
@@ -87,12 +90,16 @@ class WorldMapController : public engine::Component {
   /// Settings key of the persisted selection.
   static constexpr const char* SelectedLocationKey = "SelectedLocationKey";
 
-  // The selection records, empty ("not set") at process start; only the selected location
-  // outlives the process, through SelectedLocationKey.
-  static inline std::string _selectedWorldMap;
-  static inline std::string _desiredGameScene;
-  static inline std::string selectedStartAnimal_;
-  static inline std::string oldWorldMap_;
+  // The selection records, held by the running engine (Engine::RunState), so every run starts
+  // with all of them empty ("not set"); only the selected location outlives the process, through
+  // SelectedLocationKey.
+  struct Records {
+    std::string _selectedWorldMap;
+    std::string _desiredGameScene;
+    std::string selectedStartAnimal;
+    std::string oldWorldMap;
+  };
+  static Records& TheRecords() { return engine::Engine::Current().RunState<Records>(); }
 
   engine::Ref<engine::Button> _backButton;
   std::vector<engine::Ref<LocationOnMap>> _locations;

@@ -8,6 +8,7 @@
 
 #include "engine/async/async_op.h"
 #include "engine/core/component.h"
+#include "engine/core/engine.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/reactive/observable_value.h"
@@ -72,12 +73,21 @@ class BoardController : public engine::Component {
   void HandleNextLevelButtonClicked();
   float ReferenceSizeDeltaScaleUp() const { return _referenceSizeDeltaScaleUp; }
 
+  /// The board being played, if it is a T: the most recently created board controller still
+  /// alive (one scene holds one). Pieces and level tasks both find their controller here.
+  template <class T>
+  static T* Current() {
+    return dynamic_cast<T*>(CurrentRecord().Get());
+  }
+
  protected:
   /// `className` names the controller in its first-play key.
   explicit BoardController(std::string className) : className_(std::move(className)) {}
   void ConfigureCharacters(const Characters& def);
 
   /// The subscriptions of the shared flow, then the dog to its entry point.
+  /// Records this board as the one being played (a derived board that adds OnCreated calls it).
+  void OnCreated() override { CurrentRecord() = this; }
   void Start() override;
 
   /// Stops a running start sequence and starts it afresh: introduction, walk-in, BuildBoard.
@@ -122,6 +132,9 @@ class BoardController : public engine::Component {
   float _correctCountForCatApear = 0.f;
 
  private:
+  static engine::Ref<BoardController>& CurrentRecord() {
+    return engine::Engine::Current().RunState<engine::Ref<BoardController>>();
+  }
   engine::AsyncOp<> DelayForGameStart();
   engine::AsyncOp<> DelayForLevelExited();
   void ShowCompletion(bool completed);

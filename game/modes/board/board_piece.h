@@ -1,7 +1,8 @@
 // BoardPiece: what every draggable piece of a board shares. It listens to its matcher and reports
-// each drop made while it lies on the drag board to its scene's board controller (ReportMatch,
-// ReportMiss), hides for good when its target is unlocked, and shows its picture at the target's
-// size while dragged and fitted into its own rectangle on the board.
+// each drop made while it lies on the drag board to the board being played
+// (BoardController::Current; ReportMatch, ReportMiss), hides for good when its target is unlocked,
+// and shows its picture at the target's size while dragged and fitted into its own rectangle on the
+// board.
 #pragma once
 
 #include "engine/core/scene.h"
@@ -37,13 +38,6 @@ class BoardPiece : public DragDropItem {
   /// A drop on the piece's own target / anywhere else, while the piece is on the drag board.
   virtual void ReportMatch() = 0;
   virtual void ReportMiss() = 0;
-
-  /// The scene's one board controller of type T, or null: the piece's own scene is searched.
-  template <class T>
-  T* SceneBoard() const {
-    engine::Scene* scene = Object().GetScene();
-    return scene ? scene->FindComponent<T>() : nullptr;
-  }
 
   /// Shows `sprite` at its picture size times `sizeDeltaScaleUp` (the target's size), and sets
   /// the drag and drop scales: 1 while dragged, the largest fit into the piece's rectangle on the

@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 
 #include "game/framework/game_task.h"
+#include "game/modes/board/board_controller.h"
 
 #include <stdexcept>
 #include <string>
@@ -26,7 +27,7 @@ class LevelTask : public GameTask {
  protected:
   engine::AsyncOp<> OnStart(engine::CancelToken) override {
     engine::Log::Info(name_ + " OnStart");
-    _taskController = engine::Engine::Current().Scenes().template FindComponent<Controller>();
+    _taskController = BoardController::template Current<Controller>();
     if (!_taskController) {
       throw std::runtime_error(name_ + ": the scene has no " + Controller::kClassName);
     }

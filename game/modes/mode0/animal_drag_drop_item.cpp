@@ -26,11 +26,11 @@ void AnimalDragDropItem::UpdateView(const AnimalConfigPtr& animalData) {
 }
 
 void AnimalDragDropItem::ReportMatch() {
-  if (auto* c = SceneBoard<DragAnimalTaskController>()) c->Unlock(Target());
+  if (auto* c = BoardController::Current<DragAnimalTaskController>()) c->Unlock(Target());
 }
 
 void AnimalDragDropItem::ReportMiss() {
-  if (auto* c = SceneBoard<DragAnimalTaskController>()) c->UnlockFail();
+  if (auto* c = BoardController::Current<DragAnimalTaskController>()) c->UnlockFail();
 }
 
 }  // namespace game

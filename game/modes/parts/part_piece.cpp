@@ -21,11 +21,11 @@ void PartPiece::Setup(PartTarget* data, float sizeDeltaScaleUp) {
 }
 
 void PartPiece::ReportMatch() {
-  if (auto* board = SceneBoard<PartBoardController>()) board->UnlockPart(Target());
+  if (auto* board = BoardController::Current<PartBoardController>()) board->UnlockPart(Target());
 }
 
 void PartPiece::ReportMiss() {
-  if (auto* board = SceneBoard<PartBoardController>()) board->UnlockFail();
+  if (auto* board = BoardController::Current<PartBoardController>()) board->UnlockFail();
 }
 
 void PartPiece::UpdateView(const AnimalPartConfig* animalPartData) {

@@ -17,8 +17,6 @@ class SceneLoaderTest : public testing_support::EngineTest {
   SceneLoaderTest() {
     for (const char* n : {"Main_Menu", "World_Map", "Game_Mode_0"})
       engine_.Scenes().Register(n, [](engine::Scene&) {});
-    SceneLoader::CurrentScene = nullptr;
-    SceneLoader::LastCacheScene = nullptr;
   }
   std::string Active() { return engine_.Scenes().ActiveSceneName(); }
 };
@@ -28,8 +26,8 @@ TEST_F(SceneLoaderTest, LoadRecordsCurrentAndCachedScenes) {
   auto def = std::make_shared<SceneDefine>("Game_Mode_0");
   SceneLoader::Load(a, true);
   SceneLoader::Load(def, false);
-  EXPECT_EQ(SceneLoader::CurrentScene, def);
-  EXPECT_EQ(SceneLoader::LastCacheScene, a);
+  EXPECT_EQ(SceneLoader::CurrentScene(), def);
+  EXPECT_EQ(SceneLoader::LastCacheScene(), a);
   Step();
   EXPECT_EQ(Active(), "Game_Mode_0") << "the newest request wins";
 }
@@ -48,8 +46,8 @@ TEST_F(SceneLoaderTest, BackOpensTheExitSceneThenRunsTheActionOnce) {
   Step(3);
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(activeWhenRan, "Main_Menu");
-  EXPECT_EQ(SceneLoader::CurrentScene, nullptr);
-  EXPECT_EQ(SceneLoader::LastCacheScene, def);
+  EXPECT_EQ(SceneLoader::CurrentScene(), nullptr);
+  EXPECT_EQ(SceneLoader::LastCacheScene(), def);
 }
 
 TEST_F(SceneLoaderTest, BackWithoutExitSceneRunsTheActionAtOnce) {
@@ -58,7 +56,7 @@ TEST_F(SceneLoaderTest, BackWithoutExitSceneRunsTheActionAtOnce) {
   Step(2);
   SceneLoader::Back();
   EXPECT_EQ(ran, 1);
-  EXPECT_EQ(SceneLoader::CurrentScene, nullptr);
+  EXPECT_EQ(SceneLoader::CurrentScene(), nullptr);
   Step(2);
   EXPECT_EQ(Active(), "World_Map");
 }
@@ -68,8 +66,8 @@ TEST_F(SceneLoaderTest, BackWithNothingCurrentAndNullLoadDoNothing) {
   Step(2);
   EXPECT_EQ(Active(), "Test");
   SceneLoader::Load(nullptr, true);
-  EXPECT_EQ(SceneLoader::CurrentScene, nullptr);
-  EXPECT_EQ(SceneLoader::LastCacheScene, nullptr);
+  EXPECT_EQ(SceneLoader::CurrentScene(), nullptr);
+  EXPECT_EQ(SceneLoader::LastCacheScene(), nullptr);
   Step(2);
   EXPECT_EQ(Active(), "Test");
 }
@@ -81,7 +79,7 @@ TEST_F(SceneLoaderTest, InputIsStoredAsPassedAndUnknownSceneIsLoggedNotThrown) {
   EXPECT_NO_THROW(SceneLoader::Load(def));
   EXPECT_EQ(def->SceneInput, input);
   EXPECT_EQ(std::any_cast<int>(def->SceneInput->at("level")), 3);
-  EXPECT_EQ(SceneLoader::CurrentScene, def);
+  EXPECT_EQ(SceneLoader::CurrentScene(), def);
   EXPECT_EQ(log_.Count("Nowhere"), 1);
   EXPECT_EQ(log_.Lines(engine::LogLevel::Error).size(), 1u);
 }

@@ -39,10 +39,7 @@ class TestBackend : public engine::HeadlessBackend {
 
 class BootTest : public ::testing::Test {
  protected:
-  ~BootTest() override {
-    engine_.Shutdown();
-    WorldMapController::SetDesiredGameScene({});
-  }
+  ~BootTest() override { engine_.Shutdown(); }
   BootResult Boot(std::string firstScene, bool fallBack = false) {
     BootOptions options;
     options.firstScene = std::move(firstScene);

@@ -24,9 +24,6 @@ class MenusTest : public testing_support::EngineTest {
   MenusTest() {
     for (const char* n : {"Main_Menu", "World_Map", "Game_Mode_0", "Game_Mode_1", "Game_Mode_2"})
       engine_.Scenes().Register(n, [](engine::Scene&) {});
-    SceneLoader::CurrentScene = nullptr;
-    SceneLoader::LastCacheScene = nullptr;
-    WorldMapController::SetDesiredGameScene("");
   }
   engine::Button& MakeButton(engine::SceneObject& parent, const char* name) {
     return parent.CreateChild(name).Add<engine::Button>();
@@ -50,9 +47,9 @@ TEST_F(MenusTest, QuickModePressesSwitchOnceAndTheLastPressNamesTheMode) {
   Step(3);
   EXPECT_EQ(Active(), "World_Map");
   EXPECT_EQ(loads, 1);
-  ASSERT_NE(SceneLoader::CurrentScene, nullptr);
-  EXPECT_EQ(SceneLoader::CurrentScene->ExitSceneName(), "Main_Menu");
-  EXPECT_EQ(SceneLoader::LastCacheScene, SceneLoader::CurrentScene);
+  ASSERT_NE(SceneLoader::CurrentScene(), nullptr);
+  EXPECT_EQ(SceneLoader::CurrentScene()->ExitSceneName(), "Main_Menu");
+  EXPECT_EQ(SceneLoader::LastCacheScene(), SceneLoader::CurrentScene());
 }
 
 class InGameMenuTest : public MenusTest {
@@ -129,8 +126,8 @@ TEST_F(InGameMenuTest, LevelResumesAtOnceAndOpensTheMapTwoSecondsLaterRecordingT
   EXPECT_EQ(Active(), "Game_Mode_1");
   StepSeconds(0.2);
   EXPECT_EQ(Active(), "World_Map");
-  EXPECT_EQ(SceneLoader::CurrentScene->ExitSceneName(), "Main_Menu");
-  EXPECT_NE(SceneLoader::LastCacheScene, SceneLoader::CurrentScene) << "not cached";
+  EXPECT_EQ(SceneLoader::CurrentScene()->ExitSceneName(), "Main_Menu");
+  EXPECT_NE(SceneLoader::LastCacheScene(), SceneLoader::CurrentScene()) << "not cached";
 }
 
 TEST_F(InGameMenuTest, TheLastOfSeveralPressesWinsTwoSecondsAfterIt) {
@@ -149,7 +146,7 @@ TEST_F(InGameMenuTest, TheLastOfSeveralPressesWinsTwoSecondsAfterIt) {
 
 TEST_F(InGameMenuTest, WithoutACurrentSceneHomeRecordsTheActiveScene) {
   EnterGame("Game_Mode_2", false);
-  ASSERT_EQ(SceneLoader::CurrentScene, nullptr);
+  ASSERT_EQ(SceneLoader::CurrentScene(), nullptr);
   settings->Press();
   home->Press();
   EXPECT_EQ(WorldMapController::DesiredGameScene(), "Game_Mode_2");

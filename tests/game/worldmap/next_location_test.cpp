@@ -49,7 +49,7 @@ TEST_F(NextLocationTest, AfterTheLastLocationTheMainMenuWithTheModeRecorded) {
   EXPECT_EQ(Active(), "Main_Menu");
   EXPECT_EQ(WorldMapController::DesiredGameScene(), "Game_Mode_1");
   EXPECT_EQ(Stored(), "Map_Garden");
-  EXPECT_FALSE(SceneLoader::CurrentScene == SceneLoader::LastCacheScene) << "not cached";
+  EXPECT_FALSE(SceneLoader::CurrentScene() == SceneLoader::LastCacheScene()) << "not cached";
 }
 
 TEST_F(NextLocationTest, AMissingCurrentLocationAlsoGoesToTheMainMenu) {
