@@ -17,4 +17,10 @@ function(pz_add_fuzzers root)
   endforeach()
   # The command line is the game executable's own; its parser is built into its target.
   target_sources(fuzz_options PRIVATE "${CMAKE_SOURCE_DIR}/apps/puzzlezoo/options.cpp")
+  # The browser's picture decoder, compiled natively: its objects define the PNG reader, so the
+  # libpng one in engine_store's archive is never linked into this target.
+  target_sources(fuzz_picture_stb PRIVATE "${CMAKE_SOURCE_DIR}/web/decoders/png_pixels_stb.cpp"
+    "${CMAKE_SOURCE_DIR}/web/third_party.cpp")
+  target_include_directories(fuzz_picture_stb PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_link_libraries(fuzz_picture_stb PRIVATE third_party_stb)
 endfunction()

@@ -147,6 +147,67 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedPng{"Empty", [](std::string) { return std::string(); }}),
     [](const auto& param) { return std::string(param.param.name); });
 
+std::string Chunk(const std::string& type, const std::string& data) {
+  std::string c(4, '\0');
+  PutBigEndian(c, 0, static_cast<std::uint32_t>(data.size()));
+  c += type + data + "0000";
+  PutBigEndian(c, c.size() - 4, Crc32(std::string_view(c).substr(4, 4 + data.size())));
+  return c;
+}
+
+// An 8-bit RGBA PNG of `side` x `side` grey pixels; its image data is the rows in one stored
+// deflate block (no compression needed; at most 65535 bytes, so `side` at most 127) followed by
+// `afterRows`: further image data chunks.
+std::string GreyPng(std::uint32_t side, const std::string& afterRows) {
+  std::string header(13, '\0');
+  PutBigEndian(header, 0, side);
+  PutBigEndian(header, 4, side);
+  header[8] = 8;  // bits per channel
+  header[9] = 6;  // RGBA
+  std::string rows;
+  for (std::uint32_t y = 0; y < side; ++y) rows += '\0' + std::string(side * 4, '\x80');
+  // zlib's header, then a stored block that is not the last: the stream goes on past the rows.
+  const auto n = static_cast<std::uint16_t>(rows.size());
+  std::string stream = "\x78\x01";
+  stream += '\0';
+  stream += {static_cast<char>(n & 0xff), static_cast<char>(n >> 8), static_cast<char>(~n & 0xff),
+             static_cast<char>((~n >> 8) & 0xff)};
+  stream += rows;
+  return "\x89PNG\r\n\x1a\n" + Chunk("IHDR", header) + Chunk("IDAT", stream) + afterRows +
+         Chunk("IEND", "");
+}
+
+// A small picture with far more image data than its rows can need (a bomb that would inflate to
+// gigabytes) is refused at load, before anything is inflated.
+TEST_F(ResourceStoreTest, APictureWithMoreImageDataThanItsSizeCanNeedIsRefusedAtLoad) {
+  TempDir dir;
+  dir.Write("fits.png", GreyPng(64, Chunk("IDAT", std::string(60000, '\0'))));
+  dir.Write("bomb.png", GreyPng(64, Chunk("IDAT", std::string(200000, '\0'))));
+  ResourceStore store(dir.Path());
+  LoadError error;
+  EXPECT_TRUE(store.LoadSprite("fits.png", error)) << error.message;
+  EXPECT_FALSE(store.LoadSprite("bomb.png", error));
+  EXPECT_EQ(error.status, LoadStatus::Malformed);
+  EXPECT_NE(error.message.find("more than its declared size can need"), std::string::npos)
+      << error.message;
+}
+
+// Decoding stops once the rows are complete: what follows them (here padding and a chunk whose
+// checksum is wrong) is not read and costs the picture nothing.
+TEST_F(ResourceStoreTest, DecodingStopsOnceTheRowsAreComplete) {
+  TempDir dir;
+  std::string broken = Chunk("IDAT", std::string(1000, '\xff'));
+  broken[broken.size() - 1] ^= 1;
+  dir.Write("tail.png", GreyPng(120, Chunk("IDAT", std::string(70000, '\0')) + broken));
+  ResourceStore store(dir.Path());
+  auto sprite = store.LoadSprite("tail.png");
+  ASSERT_TRUE(sprite);
+  const auto& pixels = sprite->texture->Pixels();
+  ASSERT_EQ(pixels.size(), 120u * 120u * 4u);
+  EXPECT_EQ(pixels[pixels.size() - 1], 0x80) << "the last row is whole";
+  EXPECT_TRUE(log_.Lines(LogLevel::Error).empty()) << log_.Lines(LogLevel::Error)[0];
+}
+
 TEST_F(ResourceStoreTest, GarbledImageDataHoldsNothingAndLogsOneErrorWhenDrawn) {
   TempDir dir;
   std::string bytes = store_.LoadText("Animals/Cow/full.png").value_or("");
