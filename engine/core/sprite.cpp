@@ -11,7 +11,38 @@ std::uint64_t NextTextureId() {
   static std::atomic<std::uint64_t> nextId{1};
   return nextId++;
 }
+
+std::atomic<std::size_t> decodedBytesAlive{0};
+std::atomic<std::size_t> decodedBytesBudget{Texture::kDecodedBytesBudget};
+
+// Counts `bytes` against the budget when they fit in it.
+bool Reserve(std::size_t bytes) {
+  std::size_t alive = decodedBytesAlive.load();
+  do {
+    if (bytes > decodedBytesBudget.load() || alive > decodedBytesBudget.load() - bytes)
+      return false;
+  } while (!decodedBytesAlive.compare_exchange_weak(alive, alive + bytes));
+  return true;
+}
+
+// Logs a picture's one error; pictures may decode on several threads at once (a renderer's first
+// frame), so their errors reach the log one at a time.
+void LogPictureError(const std::string& name, const std::string& error) {
+  static std::mutex logMutex;
+  std::lock_guard logLock(logMutex);
+  Log::Error("Cannot decode picture \"" + name + "\": " + error + "; it shows as transparent.");
+}
 }  // namespace
+
+Texture::~Texture() {
+  if (counted_) decodedBytesAlive -= static_cast<std::size_t>(width) * height * 4;
+}
+
+std::size_t Texture::DecodedBytesAlive() { return decodedBytesAlive.load(); }
+
+std::size_t Texture::SetDecodedBytesBudget(std::size_t bytes) {
+  return decodedBytesBudget.exchange(bytes);
+}
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, std::vector<std::uint8_t> rgba,
                                          std::string name) {
@@ -43,16 +74,26 @@ const std::vector<std::uint8_t>& Texture::Pixels() const {
   const std::size_t bytes =
       width > 0 && height > 0 ? static_cast<std::size_t>(width) * height * 4 : 0;
   std::string error;
+  if (!failed_ && !counted_ && decode_) {
+    // Counted once, from the first decoding until the texture goes: the renderer's copy of it
+    // lives as long.
+    counted_ = Reserve(bytes);
+    if (!counted_) {
+      failed_ = true;
+      LogPictureError(name, "the pictures decoded at once would pass " +
+                                std::to_string(decodedBytesBudget.load() >> 20) + " MB");
+    }
+  }
   if (!failed_ && decode_ && decode_(rgba_, error) && rgba_.size() == bytes) return rgba_;
   // A failed picture holds nothing: renderers skip a texture whose pixels are missing.
   std::vector<std::uint8_t>().swap(rgba_);
+  if (counted_) {
+    decodedBytesAlive -= bytes;
+    counted_ = false;
+  }
   if (!failed_) {
     if (error.empty()) error = "the decoded size differs from the picture's header";
-    // Pictures may decode on several threads at once (a renderer's first frame); their errors
-    // reach the log one at a time.
-    static std::mutex logMutex;
-    std::lock_guard logLock(logMutex);
-    Log::Error("Cannot decode picture \"" + name + "\": " + error + "; it shows as transparent.");
+    LogPictureError(name, error);
     failed_ = true;
   }
   return rgba_;

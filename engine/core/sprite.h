@@ -20,6 +20,12 @@ namespace engine {
 /// DropPixels(), so whoever drops pixels must be the only reader at that time (the renderers
 /// run on the main thread).
 struct Texture {
+  /// What the decoded pictures alive at once may take (decoded once and not yet destroyed: a
+  /// renderer holds its own copy of what it drew). A picture that would pass it is refused with
+  /// one error and shows as transparent; the game goes on. Four times what playing all of the
+  /// game's own content needs.
+  static constexpr std::size_t kDecodedBytesBudget = std::size_t{1} << 30;
+
   /// Fills `rgba` with width * height * 4 bytes; false with `error` set when it cannot.
   using Decoder = std::function<bool(std::vector<std::uint8_t>& rgba, std::string& error)>;
 
@@ -46,11 +52,22 @@ struct Texture {
   /// Bytes of decoded pixels held right now.
   std::size_t PixelBytes() const;
 
+  /// Bytes counted against the budget now, by every decoded texture alive.
+  static std::size_t DecodedBytesAlive();
+  /// Replaces kDecodedBytesBudget (tests of the budget); returns the one it replaced.
+  static std::size_t SetDecodedBytesBudget(std::size_t bytes);
+
+  Texture() = default;
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
  private:
   mutable std::mutex mutex_;
   mutable std::vector<std::uint8_t> rgba_;
   mutable bool decoded_ = false;
-  mutable bool failed_ = false;  // the decoder failed once: transparent from then on, logged once
+  mutable bool failed_ = false;   // the decoder failed once: transparent from then on, logged once
+  mutable bool counted_ = false;  // its size is counted in DecodedBytesAlive()
   Decoder decode_;
 };
 

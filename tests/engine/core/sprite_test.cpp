@@ -71,3 +71,32 @@ TEST(Texture, AFailedDecodeHoldsNoPixelsAndLogsOnce) {
 }
 
 }  // namespace
+
+// Past the budget of decoded pictures alive at once, a picture is refused with one error and
+// decodes nothing; the size of a texture that goes is given back.
+TEST(Texture, APicturePastTheDecodedBudgetIsRefusedWithOneErrorUntilOthersGo) {
+  const std::size_t alive = Texture::DecodedBytesAlive();
+  const std::size_t budget = Texture::SetDecodedBytesBudget(alive + 3 * 64);
+  LogCapture log;
+  int calls = 0;
+  auto first = Texture::CreateLazy(4, 4, Counting(calls, 64), "first.png");
+  auto second = Texture::CreateLazy(4, 8, Counting(calls, 128), "second.png");
+  auto third = Texture::CreateLazy(4, 4, Counting(calls, 64), "third.png");
+  EXPECT_EQ(first->Pixels().size(), 64u);
+  EXPECT_EQ(second->Pixels().size(), 128u);
+  EXPECT_TRUE(third->Pixels().empty()) << "past the budget";
+  EXPECT_TRUE(third->Pixels().empty());
+  EXPECT_EQ(calls, 2) << "nothing decoded for the refused one";
+  const auto errors = log.Lines(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("third.png"), std::string::npos) << errors[0];
+
+  // Dropped pixels stay counted (a renderer holds its copy); a texture that goes gives them back.
+  first->DropPixels();
+  auto fourth = Texture::CreateLazy(4, 4, Counting(calls, 64), "fourth.png");
+  EXPECT_TRUE(fourth->Pixels().empty());
+  first.reset();
+  auto fifth = Texture::CreateLazy(4, 4, Counting(calls, 64), "fifth.png");
+  EXPECT_EQ(fifth->Pixels().size(), 64u);
+  Texture::SetDecodedBytesBudget(budget);
+}
