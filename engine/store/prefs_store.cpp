@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -68,10 +68,12 @@ std::string WithOutOfRangeNumbersAsNull(const std::string& text) {
     } else if (c == '-' || (c >= '0' && c <= '9')) {
       std::size_t end = i;
       while (end < text.size() && std::strchr("0123456789+-.eE", text[end]) != nullptr) ++end;
-      double value = 0;
-      const auto [p, ec] = std::from_chars(text.data() + i, text.data() + end, value);
-      const bool outOfRange = ec == std::errc::result_out_of_range && p == text.data() + end;
-      out.append(outOfRange ? std::string("null") : text.substr(i, end - i));
+      // strtod rather than from_chars: the browser build's from_chars does not tell overflow.
+      const std::string token = text.substr(i, end - i);
+      char* parsed = nullptr;
+      const double value = std::strtod(token.c_str(), &parsed);
+      const bool beyond = parsed == token.c_str() + token.size() && std::isinf(value);
+      out.append(beyond ? std::string("null") : token);
       i = end;
     } else {
       out += c;

@@ -241,20 +241,20 @@ TEST_P(PrefsFileWithABadValue, KeepsEveryOtherKeyAndSetsTheFileAsideWithOneWarni
   EXPECT_TRUE(log.Records().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PrefsFileWithABadValue,
-                         ::testing::Values(CorruptFile{"Fraction", "1.5"},
-                                           CorruptFile{"Bool", "true"}, CorruptFile{"Null", "null"},
-                                           CorruptFile{"List", "[1]"},
-                                           CorruptFile{"Object", "{\"b\": 1}"},
-                                           CorruptFile{"TooLarge", "3000000000"},
-                                           CorruptFile{"TooSmall", "-3000000000"},
-                                           CorruptFile{"JustPastTheRange", "2147483648"},
-                                           // Valid JSON whose number does not fit a double.
-                                           CorruptFile{"BeyondADouble", "1e400"},
-                                           CorruptFile{"BeyondADoubleNegative", "-1e400"},
-                                           CorruptFile{"BelowADouble", "1e-400"},
-                                           CorruptFile{"BeyondADoubleInAList", "[1, 1e400]"}),
-                         testing_support::NameMember());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrefsFileWithABadValue,
+    ::testing::Values(CorruptFile{"Fraction", "1.5"}, CorruptFile{"Bool", "true"},
+                      CorruptFile{"Null", "null"}, CorruptFile{"List", "[1]"},
+                      CorruptFile{"Object", "{\"b\": 1}"}, CorruptFile{"TooLarge", "3000000000"},
+                      CorruptFile{"TooSmall", "-3000000000"},
+                      CorruptFile{"JustPastTheRange", "2147483648"},
+                      // Valid JSON whose number does not fit a double.
+                      CorruptFile{"BeyondADouble", "1e400"},
+                      CorruptFile{"BeyondADoubleNegative", "-1e400"},
+                      CorruptFile{"BelowADouble", "1e-400"},
+                      CorruptFile{"FourHundredDigits", "1" + std::string(400, '0')},
+                      CorruptFile{"BeyondADoubleInAList", "[1, 1e400]"}),
+    testing_support::NameMember());
 
 TEST(PrefsStore, ALinkedSettingsFileIsNeitherReadNorWrittenThrough) {
   TempDir dir;
