@@ -103,9 +103,13 @@ WorkerTask<DependencyStatus> Analytics::CheckDependencies() {
   if (!writer_) {
     promise.SetValue(DependencyStatus::Available);  // nothing to check in memory
   } else {
-    writer_->Run([promise, folder = writer_->Folder()]() mutable {
+    writer_->Run([promise, writer = writer_.get()]() mutable {
       try {
-        promise.SetValue(CheckFolder(folder));
+        const DependencyStatus status = CheckFolder(writer->Folder());
+        // The failed check is the one line about the folder (the game logs it): the events
+        // that cannot be written add none.
+        if (status != DependencyStatus::Available) writer->ReportedElsewhere();
+        promise.SetValue(status);
       } catch (...) {
         promise.SetError(std::current_exception());
       }

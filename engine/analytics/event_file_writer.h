@@ -47,6 +47,9 @@ class EventFileWriter {
   void Run(std::function<void()> job);
   /// Blocks until everything queued before the call has been written and run.
   void Flush();
+  /// Writer thread only (from a Run job): failures from now on are already reported elsewhere,
+  /// so they stay quiet until a line is written again.
+  void ReportedElsewhere() { failing_ = true; }
 
  private:
   using Item = std::variant<std::string, std::function<void()>>;

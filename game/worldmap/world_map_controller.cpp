@@ -12,6 +12,7 @@
 #include "game/constants/app_constants.h"
 #include "game/constants/drag_animal_part_game_constants.h"
 #include "game/content/asset_unlocker.h"
+#include "game/content/content_id.h"
 #include "game/worldmap/location_on_map.h"
 #include "game/worldmap/select_location_canvas.h"
 
@@ -77,6 +78,14 @@ void WorldMapController::LoadSelectedLocation() {
   const std::string stored =
       engine::Prefs().GetString(SelectedLocationKey, AppConstants::DefaultWorldMap);
   if (_locations.empty()) return;
+  // An edited settings file may hold anything here. The selection below replaces it (and saves),
+  // so the warning is given once.
+  if (!stored.empty() && !IsPlainId(stored)) {
+    engine::Log::Warning("Refused location id \"" + stored + "\" stored under " +
+                         SelectedLocationKey +
+                         ": a location id is a plain name (letters, digits, _ and -); the first "
+                         "location is selected.");
+  }
   auto byId = [this](const std::string& id) -> LocationOnMap* {
     for (const auto& l : _locations)
       if (l && l->MapId() == id) return l.Get();

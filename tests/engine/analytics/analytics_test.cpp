@@ -251,7 +251,9 @@ TEST_F(AnalyticsTest, DependencyCheckRunsOnceAndAnswersOnTheMainThread) {
   EXPECT_TRUE(fs::is_empty(dir_ / "analytics"));
 }
 
-TEST_F(AnalyticsTest, AFolderThatCannotBeCreatedAnswersUnavailableAndWarnsOnceAboutWrites) {
+// The failed check is the one report about the folder (the game logs it as one error line):
+// events that cannot be written after it add no line.
+TEST_F(AnalyticsTest, AFolderThatCannotBeCreatedAnswersUnavailableAndDropsEventsQuietly) {
   fs::create_directories(dir_);
   std::ofstream(dir_ / "analytics") << "a file where the folder should be";
   Analytics& a = Make();
@@ -264,8 +266,7 @@ TEST_F(AnalyticsTest, AFolderThatCannotBeCreatedAnswersUnavailableAndWarnsOnceAb
   EXPECT_TRUE(op.IsDone());
   EXPECT_EQ(status, DependencyStatus::UnavailableInvalid);
   EXPECT_EQ(DependencyStatusName(status), "UnavailableInvalid");
-  EXPECT_EQ(log_.Lines(LogLevel::Warning).size(), 1u);
-  EXPECT_TRUE(log_.Contains("Analytics: cannot create"));
+  EXPECT_TRUE(log_.Records().empty()) << log_.Records()[0].text;
 }
 
 TEST_F(AnalyticsTest, WithoutADataDirectoryEventsStayInMemory) {

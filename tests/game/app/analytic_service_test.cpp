@@ -108,6 +108,11 @@ TEST_F(AnalyticServiceTest, UnavailableAnswerGivesOneErrorLineAndNoLogin) {
   const auto errors = log_.Lines(engine::LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "Could not resolve all analytics dependencies: UnavailableInvalid");
+  // The screen's event that cannot be written adds no second line.
+  a.LogEvent("World_Map");
+  a.Flush();
+  Step();
+  EXPECT_TRUE(log_.Lines(engine::LogLevel::Warning).empty()) << log_.Lines()[1];
   EXPECT_FALSE(log_.Contains("Analytic initalized"));
   EXPECT_EQ(AnalyticService::Instance()->dependencyStatus,
             engine::DependencyStatus::UnavailableInvalid);

@@ -23,17 +23,29 @@ TEST_F(MapTest, WithoutAStoredSelectionTheFigureStandsAtHome) {
 }
 
 // A stored id comes from a file on the device: anything that names no location on the map,
-// hostile paths included, selects location 0 and persists it.
+// hostile paths included, selects location 0 and persists it; an id that is not a plain name is
+// warned about once.
 TEST_F(MapTest, AStoredIdThatNamesNoLocationSelectsTheFirstAndPersistsIt) {
   for (const char* stored : {"Map_Nowhere", "../../etc/passwd", "/Map_Home", "Map_Home/..", ""}) {
     LoadScene(std::string("Map ") + stored);
     engine::Prefs().SetString("SelectedLocationKey", stored);
+    log_.Clear();
     WorldMapController& map = BuildMap({"Map_Garden", "Map_Home"});
     Step();
+    const bool plain = std::string(stored).find_first_of("/.") == std::string::npos;
+    const auto warnings = log_.Lines(engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), plain ? 0u : 1u) << stored;
+    if (!plain) {
+      EXPECT_NE(warnings[0].find(stored), std::string::npos) << warnings[0];
+    }
     ASSERT_NE(map.SelectedLocation(), nullptr) << stored;
     EXPECT_EQ(map.SelectedLocation()->MapId(), "Map_Garden") << stored;
     EXPECT_EQ(engine::Prefs().GetString("SelectedLocationKey", ""), "Map_Garden") << stored;
     EXPECT_EQ(WorldMapController::SelectedWorldMap(), "Map_Garden") << stored;
+    LoadScene(std::string("Map again ") + stored);
+    BuildMap({"Map_Garden", "Map_Home"});
+    Step();
+    EXPECT_EQ(log_.Lines(engine::LogLevel::Warning).size(), plain ? 0u : 1u) << "once: " << stored;
   }
 }
 
