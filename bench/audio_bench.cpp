@@ -71,7 +71,7 @@ BENCHMARK(BM_StartStopVoice);
 // Decoding a spoken clip of the dog whole, from its file's bytes: the work the background decoder
 // does per short clip. "x_realtime" is seconds of sound decoded per second.
 void BM_DecodeShortClip(benchmark::State& state) {
-  const std::string bytes = ReadAsset("Sounds/Dog/correct_1.ogg");
+  const std::string bytes = ReadAsset("Voices/en/Dog/correct_1.ogg");
   double seconds = 0.0;
   const double cpuStart = ThreadCpuSeconds();
   for (auto _ : state) {

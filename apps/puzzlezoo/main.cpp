@@ -16,10 +16,12 @@
 
 #include "game/app/loading_canvas.h"
 #include "game/boot/boot.h"
+#include "game/content/spoken_language.h"
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -154,6 +156,9 @@ int main(int argc, char** argv) {
   boot.dataDir = dataDir;
   boot.assetsDir = assetsDir;
   boot.firstScene = options->scene;
+  boot.language = options->language;
+  boot.systemLanguages = {
+      game::SpokenLanguage::DesktopLocale([](const char* name) { return std::getenv(name); })};
   switch (game::Boot(engine, *backend, boot, error)) {
     case game::BootResult::Started:
       break;

@@ -66,6 +66,7 @@ std::string Usage() {
          "                        at most 4096x4096)\n"
          "  --fullscreen          fullscreen window\n"
          "  --renderer KIND       software, accelerated or auto (default auto)\n"
+         "  --language CODE       speak this language, such as de or fr (default: the system's)\n"
          "  --version             the version\n"
          "  --help                this text\n"
          "\n"
@@ -143,6 +144,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.renderer = v;
+    } else if (a == "--language") {
+      if (!value(v)) return std::nullopt;
+      // A language tag or a locale name: letters, digits, '-', '_', '.', '@' only.
+      if (v.empty() || v.size() > 32 ||
+          v.find_first_not_of(
+              "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.@") !=
+              std::string::npos) {
+        error = "--language needs a language code such as de or fr, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.language = v;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
     } else if (a == "--data-dir") {

@@ -33,6 +33,7 @@ struct Options {
   bool windowGiven = false;  ///< --window was given (headless runs then use that screen size)
   bool fullscreen = false;
   std::string renderer = "auto";
+  std::string language;  ///< --language: the code to speak; empty: the settings' or the system's
   bool help = false;
   bool version = false;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,8 @@ void AudioMixer::FeedStreams() {
 VoiceHandle AudioMixer::Play(AudioClipPtr clip, float gainLeft, float gainRight, bool loop,
                              SoundKind kind, LineStart start) {
   if (!clip || clip->Frames() <= 0) return {};
+  // A developer's line, so a test (or a grown-up with --log) can tell which clips a run played.
+  if (!clip->Name().empty()) Log::Info("audio: plays " + clip->Name());
   // Without a device or a recording nothing is heard, so nothing is decoded.
   const std::int16_t* data = nullptr;
   std::shared_ptr<ClipStream> stream;

@@ -11,6 +11,7 @@
 
 #include "game/app/before_first_scene_load.h"
 #include "game/constants/app_constants.h"
+#include "game/content/spoken_language.h"
 #include "game/scenes/scenes.h"
 #include "game/worldmap/world_map_controller.h"
 
@@ -38,6 +39,7 @@ BootResult Boot(engine::Engine& engine, engine::Backend& backend, const BootOpti
   engine::PointerRouter::Ensure(engine);
   engine::TweenRunner::Of(engine);
   scenes::RegisterAll(engine.Scenes());
+  SpokenLanguage::Choose(options.language, options.systemLanguages);
 
   std::string firstScene = options.firstScene.empty() ? scenes::kFirstScene : options.firstScene;
   if (!engine.Scenes().IsRegistered(firstScene)) {

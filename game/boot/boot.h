@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Backend;
@@ -33,6 +34,11 @@ struct BootOptions {
   /// An unknown first scene is replaced by the game's first one, with a warning, instead of
   /// failing the boot (the browser, whose scene comes from the page's address).
   bool unknownSceneStartsFirstScene = false;
+  /// The language asked for (the command line); empty: the settings' choice, else the system's.
+  std::string language;
+  /// The system's languages, most wanted first: locale names or language tags (the desktop's
+  /// locale, the browser's languages). See SpokenLanguage::Choose.
+  std::vector<std::string> systemLanguages;
   /// Runs once the settings store is open, before anything reads it.
   std::function<void(engine::PrefsStore&)> prefsOpened;
   /// Runs after the backend is open, right before the first scene is requested.

@@ -3,6 +3,7 @@
 #include "engine/store/resource_store.h"
 
 #include "game/content/detail/content_error.h"
+#include "game/content/spoken_language.h"
 
 #include <nlohmann/json.hpp>
 
@@ -103,6 +104,8 @@ std::shared_ptr<AnimalConfig> AnimalConfig::LoadAsset(engine::ResourceStore& sto
         // A sound that is missing or broken is left out; the animal stays playable.
         if (clip) {
           animal->_animalSounds.push_back(std::move(clip));
+          const std::string& soundPath = (*sounds)[i].get_ref<const std::string&>();
+          animal->spokenPaths_.push_back(IsSpokenLine(soundPath) ? soundPath : std::string());
         } else {
           detail::LogContentError(file, field, clipError.message);
         }
@@ -116,6 +119,29 @@ std::shared_ptr<AnimalConfig> AnimalConfig::LoadAsset(engine::ResourceStore& sto
     return nullptr;
   }
   return animal;
+}
+
+engine::AudioClipPtr AnimalConfig::SoundSpokenNow(std::size_t i) const {
+  // English is what the file names and what was loaded with it; the English clip also stays the
+  // answer when no clip can be had in the language spoken now.
+  if (i >= spokenPaths_.size() || spokenPaths_[i].empty() ||
+      SpokenLanguage::Current() == SpokenLanguage::kFallback)
+    return _animalSounds[i];
+  auto spoken = SpokenClip(spokenPaths_[i]);
+  return spoken ? spoken : _animalSounds[i];
+}
+
+std::vector<engine::AudioClipPtr> AnimalConfig::AnimalSounds() const {
+  std::vector<engine::AudioClipPtr> sounds;
+  sounds.reserve(_animalSounds.size());
+  for (std::size_t i = 0; i < _animalSounds.size(); ++i) sounds.push_back(SoundSpokenNow(i));
+  return sounds;
+}
+
+engine::AudioClipPtr AnimalConfig::NameClip() const {
+  for (std::size_t i = 0; i < spokenPaths_.size(); ++i)
+    if (!spokenPaths_[i].empty()) return SoundSpokenNow(i);
+  return nullptr;
 }
 
 }  // namespace game

@@ -46,17 +46,28 @@ class AnimalConfig {
   const std::string& AnimationPath() const { return _animation; }
   const std::vector<AnimalPartConfig>& PartConfigs() const { return _partConfigs; }
   void SetPartConfigs(std::vector<AnimalPartConfig> parts) { _partConfigs = std::move(parts); }
-  const std::vector<engine::AudioClipPtr>& AnimalSounds() const { return _animalSounds; }
+  /// The animal's sounds in file order, the spoken ones (its name) in the language spoken now
+  /// (SpokenClip), so a language switch reaches an animal loaded before it.
+  std::vector<engine::AudioClipPtr> AnimalSounds() const;
+  /// Clips that are no spoken line; they play in every language.
   void SetAnimalSounds(std::vector<engine::AudioClipPtr> sounds) {
     _animalSounds = std::move(sounds);
+    spokenPaths_.assign(_animalSounds.size(), {});
   }
+  /// The clip of the animal's name in the language spoken now: its first sound that is a spoken
+  /// line (Voices/en/...); null when it has none. Every caller that says the name asks here.
+  engine::AudioClipPtr NameClip() const;
 
  private:
+  engine::AudioClipPtr SoundSpokenNow(std::size_t i) const;
+
   std::string assetName_;
   engine::SpritePtr _fullSprite;
   std::vector<AnimalPartConfig> _partConfigs;
   std::string _animation;
   std::vector<engine::AudioClipPtr> _animalSounds;
+  /// Beside each sound: the English path of a spoken line, empty for other sounds.
+  std::vector<std::string> spokenPaths_;
 };
 
 using AnimalConfigPtr = std::shared_ptr<const AnimalConfig>;

@@ -2,8 +2,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/skeleton/skeleton_view.h"
-#include "engine/store/resource_store.h"
 
+#include "game/content/spoken_language.h"
 #include "game/scenes/layout.h"
 
 namespace game::scenes {
@@ -24,10 +24,11 @@ engine::SceneObject& Anchor(engine::SceneObject& parent, const std::string& name
   return MakeRect(parent, name, at, {0.f, 0.f});
 }
 
-std::vector<engine::AudioClipPtr> Clips(std::initializer_list<const char*> paths) {
+// The lines in the language spoken when the scene is built.
+std::vector<engine::AudioClipPtr> Lines(std::initializer_list<const char*> paths) {
   std::vector<engine::AudioClipPtr> clips;
   for (const char* p : paths)
-    if (auto c = engine::Resources().LoadClip(p)) clips.push_back(std::move(c));
+    if (auto c = SpokenClip(p)) clips.push_back(std::move(c));
   return clips;
 }
 
@@ -59,11 +60,11 @@ DogAnimationController& MakeDog(engine::SceneObject& canvas, const DogPlaces& pl
   d.exitAnchor = &exit;
   d.enterAnchor = &enter;
   d.audioSource = &audio;
-  d.correctSounds =
-      Clips({"Sounds/Dog/correct_1.ogg", "Sounds/Dog/correct_2.ogg", "Sounds/Dog/correct_3.ogg"});
-  d.wrongSounds = Clips({"Sounds/Dog/wrong_1.ogg", "Sounds/Dog/wrong_2.ogg"});
-  d.completeLevelSounds = Clips({"Sounds/Dog/complete_1.ogg", "Sounds/Dog/complete_2.ogg"});
-  d.moveInSounds = Clips({"Sounds/Dog/walk_in_1.ogg"});
+  d.correctSounds = Lines({"Voices/en/Dog/correct_1.ogg", "Voices/en/Dog/correct_2.ogg",
+                           "Voices/en/Dog/correct_3.ogg"});
+  d.wrongSounds = Lines({"Voices/en/Dog/wrong_1.ogg", "Voices/en/Dog/wrong_2.ogg"});
+  d.completeLevelSounds = Lines({"Voices/en/Dog/complete_1.ogg", "Voices/en/Dog/complete_2.ogg"});
+  d.moveInSounds = Lines({"Voices/en/Dog/walk_in_1.ogg"});
   return dog.Add<DogAnimationController>(std::move(d));
 }
 
@@ -84,9 +85,9 @@ CatAnimationController& MakeCat(engine::SceneObject& canvas, const std::string& 
   d.startAnchor = &start;
   d.enterAnchor = &enter;
   d.audioSource = &audio;
-  d.startSounds = Clips({introSound.c_str()});
-  d.randomSounds = Clips({"Sounds/Cat/remark_1.ogg", "Sounds/Cat/remark_2.ogg",
-                          "Sounds/Cat/remark_3.ogg", "Sounds/Cat/remark_4.ogg"});
+  d.startSounds = Lines({introSound.c_str()});
+  d.randomSounds = Lines({"Voices/en/Cat/remark_1.ogg", "Voices/en/Cat/remark_2.ogg",
+                          "Voices/en/Cat/remark_3.ogg", "Voices/en/Cat/remark_4.ogg"});
   return cat.Add<CatAnimationController>(std::move(d));
 }
 

@@ -96,7 +96,7 @@ void BuildGameMode0(engine::Scene& scene) {
   cards.Add<CardSlots>().slots = {
       {-140.f, 150.f}, {140.f, 150.f}, {-140.f, -150.f}, {140.f, -150.f}};
 
-  FinishBoardScene(scene, b, "Sounds/Cat/intro_mode0.ogg");
+  FinishBoardScene(scene, b, "Voices/en/Cat/intro_mode0.ogg");
 
   engine::SceneObject& board = scene.CreateObject("DragAnimalTaskController");
   DragAnimalTaskController::Def def;

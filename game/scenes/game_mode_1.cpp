@@ -10,7 +10,8 @@ namespace game::scenes {
 void BuildGameMode1(engine::Scene& scene) {
   AddSceneServices(scene, "Music/play.ogg");
   DragAnimalPartTaskController::Def def;
-  static_cast<PartBoardController::Def&>(def) = MakePartBoard(scene, "Sounds/Cat/intro_mode1.ogg");
+  static_cast<PartBoardController::Def&>(def) =
+      MakePartBoard(scene, "Voices/en/Cat/intro_mode1.ogg");
   def.targetTemplate = PlaceTemplate<AnimalPartDragTarget>("AnimalPartPlace");
   def.pieceTemplate = PieceTemplate<AnimalPartDragDropItem>("AnimalPart");
   scene.CreateObject("DragAnimalPartTaskController")

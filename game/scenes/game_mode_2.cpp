@@ -10,7 +10,8 @@ namespace game::scenes {
 void BuildGameMode2(engine::Scene& scene) {
   AddSceneServices(scene, "Music/play.ogg");
   DragAnimalPartColorTaskController::Def def;
-  static_cast<PartBoardController::Def&>(def) = MakePartBoard(scene, "Sounds/Cat/intro_mode2.ogg");
+  static_cast<PartBoardController::Def&>(def) =
+      MakePartBoard(scene, "Voices/en/Cat/intro_mode2.ogg");
   // The pictures keep the default material, which multiplies the paint variant by the tint.
   def.targetTemplate = PlaceTemplate<AnimalPartColorDragTarget>("AnimalPartPlace");
   def.pieceTemplate = PieceTemplate<AnimalPartColorDragDropItem>("AnimalPart");

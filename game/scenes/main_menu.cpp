@@ -8,6 +8,7 @@
 #include "game/app/sound_toggle_button.h"
 #include "game/characters/character_random_animation_play.h"
 #include "game/characters/title_animation_play.h"
+#include "game/content/spoken_language.h"
 #include "game/dragdrop/focus_groups.h"
 #include "game/menus/main_menu_controller.h"
 #include "game/menus/mode_star.h"
@@ -102,7 +103,7 @@ void BuildMainMenu(engine::Scene& scene) {
       MakeStandingFigure(area, "Title", "Characters/Title/skeleton.json", {960.f, 820.f});
   title.Object().Add<TitleAnimationPlay>(
       TitleAnimationPlay::Def{&title, title.FindAnimation("Start"), title.FindAnimation("Loop"),
-                              engine::Resources().LoadClip("Sounds/UI/title.ogg")});
+                              SpokenClip("Voices/en/title.ogg")});
 
   // Find the animal, build the animal, colour the animal: the pictures say it, no words.
   engine::Button& mode0 = MakePictureButton(area, "Mode0Button", "UI/button_mode0.png",

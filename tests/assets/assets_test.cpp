@@ -111,7 +111,17 @@ double GatedLoudness(const engine::AudioClip& clip) {
 double LoudnessTarget(const std::string& path) {
   if (path.rfind("Music/", 0) == 0) return -24.0;
   if (path.rfind("Sounds/UI/", 0) == 0) return -20.0;
+  // The title is a jingle ending in the game's name: an effect, in every language.
+  if (path.rfind("Voices/", 0) == 0 && path.ends_with("/title.ogg")) return -20.0;
   return -18.0;  // animal calls and spoken lines: names, the dog, the cat
+}
+
+/// The languages the content speaks, from Voices/languages.json.
+std::vector<std::string> Languages() {
+  std::vector<std::string> codes;
+  if (auto index = Store().LoadJson("Voices/languages.json"))
+    for (const auto& entry : (*index)["languages"]) codes.push_back(entry["code"]);
+  return codes;
 }
 
 // --- Locations ------------------------------------------------------------------------------
@@ -466,24 +476,30 @@ TEST(FigureContent, DogShowsTheClappingHandsOnlyWhileClapping) {
 
 // --- Sounds ---------------------------------------------------------------------------------
 
+// Decodes at the mixing rate, below full scale and not nearly silent.
+void CheckDecodes(const std::string& path) {
+  auto clip = Store().LoadClip(path);
+  ASSERT_NE(clip, nullptr) << path;
+  EXPECT_GT(clip->Length(), 0.05f) << path;
+  EXPECT_EQ(clip->SourceRate(), engine::AudioClip::kSampleRate)
+      << path << " is made at the mixing rate";
+  // Peaks are made at -3 dBFS; anything near full scale means a clip was not normalised.
+  EXPECT_LT(Peak(*clip), 0.85f) << path;
+  EXPECT_GT(Peak(*clip), 0.1f) << path << " is nearly silent";
+}
+
+void CheckLoudness(const std::string& path) {
+  auto clip = Store().LoadClip(path);
+  ASSERT_NE(clip, nullptr) << path;
+  // Encoding and the short fades move a clip a few tenths of a dB from where it was levelled.
+  EXPECT_NEAR(GatedLoudness(*clip), LoudnessTarget(path), 1.0) << path;
+}
+
 class ClipContent : public testing::TestWithParam<std::string> {};
 
-TEST_P(ClipContent, DecodesAndStaysBelowFullScale) {
-  auto clip = Store().LoadClip(GetParam());
-  ASSERT_NE(clip, nullptr);
-  EXPECT_GT(clip->Length(), 0.05f);
-  EXPECT_EQ(clip->SourceRate(), engine::AudioClip::kSampleRate) << "made at the mixing rate";
-  // Peaks are made at -3 dBFS; anything near full scale means a clip was not normalised.
-  EXPECT_LT(Peak(*clip), 0.85f);
-  EXPECT_GT(Peak(*clip), 0.1f) << "nearly silent";
-}
+TEST_P(ClipContent, DecodesAndStaysBelowFullScale) { CheckDecodes(GetParam()); }
 
-TEST_P(ClipContent, SitsAtTheLoudnessOfItsKind) {
-  auto clip = Store().LoadClip(GetParam());
-  ASSERT_NE(clip, nullptr);
-  // Encoding and the short fades move a clip a few tenths of a dB from where it was levelled.
-  EXPECT_NEAR(GatedLoudness(*clip), LoudnessTarget(GetParam()), 1.0);
-}
+TEST_P(ClipContent, SitsAtTheLoudnessOfItsKind) { CheckLoudness(GetParam()); }
 
 std::vector<std::string> AllClips() {
   auto clips = FilesUnder("Sounds", ".ogg", true);
@@ -507,15 +523,57 @@ TEST(ClipLengths, MusicLoopsAndCatIntroductionsFitTheirUse) {
     EXPECT_LE(clip->Length(), 60.f) << path;
     EXPECT_TRUE(clip->Streamed()) << path;
   }
-  // The introduction plays while the cat talks for 9.6 s.
-  for (int mode = 0; mode < 3; ++mode) {
-    const std::string path = "Sounds/Cat/intro_mode" + std::to_string(mode) + ".ogg";
-    auto clip = Store().LoadClip(path);
-    ASSERT_NE(clip, nullptr) << path;
-    EXPECT_GE(clip->Length(), 8.f) << path;
-    EXPECT_LE(clip->Length(), 9.6f) << path;
+  // The introduction plays while the cat talks for 9.6 s, in every language.
+  for (const std::string& code : Languages()) {
+    for (int mode = 0; mode < 3; ++mode) {
+      const std::string path = "Voices/" + code + "/Cat/intro_mode" + std::to_string(mode) + ".ogg";
+      auto clip = Store().LoadClip(path);
+      ASSERT_NE(clip, nullptr) << path;
+      EXPECT_GE(clip->Length(), 8.f) << path;
+      EXPECT_LE(clip->Length(), 9.6f) << path;
+    }
   }
 }
+
+// Every line and every animal's name is said in every language: each language holds exactly the
+// clips English holds (each of them levelled like any clip, above), and every animal's name is
+// one of them.
+TEST(Voices, EveryLanguageSaysEveryLineAndName) {
+  const std::vector<std::string> codes = Languages();
+  ASSERT_GE(codes.size(), 8u);
+  ASSERT_EQ(codes.front(), "en");
+  auto linesOf = [](const std::string& code) {
+    std::vector<std::string> lines;
+    for (const auto& path : FilesUnder("Voices/" + code, ".ogg", true))
+      lines.push_back(path.substr(("Voices/" + code + "/").size()));
+    return lines;
+  };
+  const std::vector<std::string> english = linesOf("en");
+  for (const std::string& id : AnimalIds()) {
+    const std::string name = "Animals/" + id + ".ogg";
+    EXPECT_NE(std::find(english.begin(), english.end(), name), english.end()) << name;
+    auto animal = Store().Load<game::AnimalConfig>("Animals/" + id);
+    ASSERT_NE(animal, nullptr) << id;
+    ASSERT_NE(animal->NameClip(), nullptr) << id;
+    EXPECT_EQ(animal->NameClip()->Name(), "Voices/en/" + name);
+  }
+  for (const std::string& code : codes) EXPECT_EQ(linesOf(code), english) << code;
+}
+
+// One case per language, each checking all of its clips as every other clip is checked.
+class LanguageClips : public testing::TestWithParam<std::string> {};
+
+TEST_P(LanguageClips, DecodeBelowFullScaleAtTheLoudnessOfTheirKind) {
+  const auto clips = FilesUnder("Voices/" + GetParam(), ".ogg", true);
+  EXPECT_FALSE(clips.empty());
+  for (const auto& path : clips) {
+    CheckDecodes(path);
+    CheckLoudness(path);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, LanguageClips, testing::ValuesIn(Languages()),
+                         [](const auto& language) { return language.param; });
 
 TEST(ClipStreaming, MusicStreamedFromNearItsEndWrapsToItsStartAsDecodedWhole) {
   auto clip = Store().LoadClip("Music/menu.ogg");

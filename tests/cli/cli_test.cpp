@@ -155,6 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"--headless --script /nonexistent/s.txt", "cannot open the script"},
         BadArgs{"--window 12by9", "--window needs"}, BadArgs{"--seed", "needs a value"},
         BadArgs{"--renderer magic", "--renderer must be"},
+        // A language code becomes part of a path: nothing but a tag's characters.
+        BadArgs{"--headless --language ../../etc", "--language needs"},
+        BadArgs{"--headless --language de/x", "--language needs"},
         // An unset variable in a wrapper script: never the player's own folder.
         BadArgs{"--headless --seconds 0 --data-dir ''", "--data-dir needs a value, not an empty"},
         BadArgs{"--headless --seconds 0 --assets ''", "--assets needs a value, not an empty"},

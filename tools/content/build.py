@@ -17,15 +17,15 @@ import zlib
 from concurrent.futures import ProcessPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pipeline import animals, attribution, catalog, characters, font, icons, music, scenery, sounds  # noqa: E402
+from pipeline import animals, attribution, catalog, characters, font, icons, languages, music, scenery, sounds  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-GENERATED = ["Animals", "WorldMap", "Backgrounds", "Characters", "Sounds", "Music", "UI"]
+GENERATED = ["Animals", "WorldMap", "Backgrounds", "Characters", "Sounds", "Voices", "Music", "UI"]
 STEPS = ["animals", "sounds", "scenery", "characters", "music", "icons", "font"]
 
 
 def animal_job(assets, work, animal_id):
-    code, _spoken, _kind, style = catalog.ANIMALS[animal_id]
+    code, _kind, style = catalog.ANIMALS[animal_id]
     seed = zlib.crc32(animal_id.encode()) % 7
     return animal_id, animals.build_animal(assets, work, animal_id, code, style, seed)
 
@@ -60,8 +60,9 @@ def write_animal_file(assets, animal_id, result):
         "fullSprite": f"{folder}/full.png",
         "parts": result["parts"],
         "animation": f"{folder}/skeleton.json",
-        "sounds": [f"{folder}/name.ogg", f"{folder}/call.ogg"],
-        "displayName": catalog.ANIMALS[animal_id][1],
+        # The name is a spoken line: the game plays it in the player's language (docs/content.md).
+        "sounds": [f"Voices/{languages.ENGLISH}/Animals/{animal_id}.ogg", f"{folder}/call.ogg"],
+        "displayName": languages.get(languages.ENGLISH)["animals"][animal_id],
     }
     animals.write_json(os.path.join(assets, "Animals", animal_id + ".json"), cfg)
 
@@ -106,6 +107,8 @@ def main():
                 write_animal_file(assets, *result)
         if "animals" in steps:
             write_content_files(assets)
+        if "sounds" in steps:
+            languages.index(assets)
     attribution.write(assets)
     total = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(assets) for f in fs)
     print(f"content: {len(futures)} jobs, assets/ {total / 1e6:.1f} MB, {time.time() - start:.0f} s")

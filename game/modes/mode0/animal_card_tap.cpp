@@ -30,8 +30,9 @@ void AnimalCardTap::OnTap(const engine::PointerInfo&) {
   }
   AnimalDragTarget* target = piece->Target();
   const AnimalConfigPtr& animal = target ? target->AnimalData().Value() : AnimalConfigPtr{};
-  if (!animal || animal->AnimalSounds().empty() || !voice_) return;
-  voice_->SetClip(animal->AnimalSounds().front());
+  engine::AudioClipPtr name = animal ? animal->NameClip() : nullptr;
+  if (!name || !voice_) return;
+  voice_->SetClip(std::move(name));
   voice_->Play();
 }
 

@@ -24,30 +24,26 @@ TARGETS = {"voice": -18.0, "call": -18.0, "effect": -20.0, "music": -24.0}
 
 
 def kind_of(resource_path):
-    """The loudness kind of a clip from where it lives."""
+    """The loudness kind of a clip from where it lives. The title (a jingle that ends in the game's
+    name, Voices/<code>/title.ogg) is an effect, like the other sounds of the menus."""
     if resource_path.startswith("Music/"):
         return "music"
     if resource_path.startswith("Sounds/UI/"):
         return "effect"
+    if resource_path.startswith("Voices/") and resource_path.endswith("/title.ogg"):
+        return "effect"
     if resource_path.startswith("Animals/") and resource_path.endswith("/call.ogg"):
         return "call"
     return "voice"
-
-VOICES = {
-    # espeak-ng voice, words per minute, pitch (0-99), word gap (10 ms units)
-    "narrator": ("en-us+f3", 118, 55, 4),
-    "cat": ("en-us+f4", 125, 74, 3),
-    "dog": ("en-us+m3", 132, 62, 2),
-}
-
 
 def sox(*args):
     subprocess.run(["sox", "-R", "-V1", *[str(a) for a in args]], check=True)
 
 
 def speak(text, out_wav, voice):
-    """Speech at 44.1 kHz mono, slow and clear for small children."""
-    name, wpm, pitch, gap = VOICES[voice]
+    """Speech at 48 kHz mono, slow and clear for small children. `voice` is (espeak-ng voice, words
+    per minute, pitch 0-99, word gap in 10 ms units), from the language's file."""
+    name, wpm, pitch, gap = voice
     raw = out_wav + ".espeak.wav"
     subprocess.run(["espeak-ng", "-v", name, "-s", str(wpm), "-p", str(pitch), "-g", str(gap),
                     "-w", raw, text], check=True)
@@ -199,6 +195,44 @@ def encode(wav, ogg, resource_path, quality=4):
     serial = zlib.crc32(resource_path.encode("utf-8")) & 0x7FFFFFFF
     os.makedirs(os.path.dirname(ogg), exist_ok=True)
     subprocess.run(["oggenc", "-Q", "-q", str(quality), "--serial", str(serial), "-o", ogg, wav], check=True)
+
+
+def encode_at(wav, ogg, resource_path, target):
+    """Encodes so that what is decoded sits at `target`. A short clip (a name of one syllable is
+    only a few blocks long) can come out of the encoder most of a dB louder or softer than it
+    went in, and a block near the loudness gate can flip in or out of the measure with a small
+    change of gain. Such a clip is scaled towards the target and encoded again, with ever smaller
+    steps, up to five times, and the encoding nearest the target whose peak stays under the ceiling
+    is kept."""
+    ceiling = PEAK_DB + 1.0  # what the encoder adds to a peak is allowed, no more
+    best, gain, attempt = None, 0.0, wav + ".try.wav"
+    for n in range(6):
+        source = wav
+        if n:
+            sox(wav, attempt, "gain", f"{gain:.2f}")
+            source = attempt
+        out = f"{ogg}.{n}"
+        encode(source, out, resource_path)
+        decoded = wav + ".dec.wav"
+        sox("-t", "ogg", out, "-b", 16, decoded)
+        samples, ch = read_samples(decoded)
+        os.remove(decoded)
+        loudness, peak = gated_loudness(samples, ch)
+        off = loudness - target
+        if peak <= ceiling and (best is None or abs(off) < abs(best[0])):
+            if best:
+                os.remove(best[1])
+            best = (off, out)
+        else:
+            os.remove(out)
+        if abs(off) <= 0.3:
+            break
+        gain -= off / (n + 1)
+    if os.path.exists(attempt):
+        os.remove(attempt)
+    if best is None:
+        raise ValueError(f"{resource_path}: every encoding peaks above {ceiling} dBFS")
+    os.replace(best[1], ogg)
 
 
 def applause(out_wav, seconds, seed):

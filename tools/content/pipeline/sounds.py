@@ -1,25 +1,16 @@
-"""Every clip of the game: animal names and calls, the dog's and the cat's sounds, UI sounds.
+"""Every clip of the game: animal calls, UI sounds, and in every language (languages/) the title,
+the dog's and the cat's lines and the animals' names under Voices/<code>/.
 
 Each clip is one job (resource path -> recipe) so clips can be made in parallel; every job
 writes only its own files.
 """
 
+import functools
 import os
 
-from . import audio, calls, catalog
+from . import audio, calls, catalog, languages
 
-DOG_CORRECT = ["Yay!", "Great!", "Well done!"]
-DOG_WRONG = ["Oops!", "Try again!"]
-DOG_COMPLETE = ["Hooray!", "You did it!"]
-DOG_WALK_IN = "Hi! Let's play!"
-
-CAT_INTROS = [
-    "Hello, friend! Look at the shadow. Find the animal that fits, and drag it onto the shadow!",
-    "Oh no, the animal fell apart! Drag every piece back to its place, and build it again!",
-    "Let's paint the animal! Drag each coloured piece to its place, and see the colours!",
-]
 CAT_INTRO_SECONDS = 9.0
-CAT_REMARKS = ["You're doing great!", "Meow! I like this one!", "Keep going!", "What a clever friend!"]
 
 
 def _chime(out, work, notes=("C6", "E6", "G6"), step=0.08, ring=1.0):
@@ -88,11 +79,11 @@ def _fit_speech(out, work, text, voice, seconds):
     os.remove(fitted)
 
 
-def _applause_cheer(out, work, text, seed):
+def _applause_cheer(out, work, text, voice, seed):
     ap = os.path.join(work, "applause.wav")
     audio.applause(ap, 3.0, seed)
     sp = os.path.join(work, "cheer.wav")
-    audio.speak(text, sp, "dog")
+    audio.speak(text, sp, voice)
     ch = os.path.join(work, "chime.wav")
     _chime(ch, work, ("C6", "E6", "G6", "C7"), 0.09, 1.2)
     # Applause a little under the voice, so the words stay clear; the chime softer than in the
@@ -106,7 +97,7 @@ def _applause_cheer(out, work, text, seed):
         os.remove(p)
 
 
-def _title(out, work):
+def _title(out, work, text, voice):
     notes = ["C5", "E5", "G5", "C6", "G5", "C6"]
     parts = []
     for n, note in enumerate(notes):
@@ -117,7 +108,7 @@ def _title(out, work):
     tune = os.path.join(work, "ti_tune.wav")
     audio.mix(tune, parts, [0, 0.14, 0.28, 0.42, 0.62, 0.76])
     sp = os.path.join(work, "ti_sp.wav")
-    audio.speak("Puzzle Zoo!", sp, "cat")
+    audio.speak(text, sp, voice)
     audio.mix(out, [tune, sp], [0.0, 1.2])
     for p in parts + [tune, sp]:
         os.remove(p)
@@ -167,8 +158,6 @@ def _ui(kind):
             audio.tone(out, 0.12, "sine 480:980", ["fade", "q", 0.005, 0.12, 0.06])
         elif kind == "curtain":
             audio.tone(out, 1.3, "pinknoise", ["lowpass", 1400, "highpass", 200, "fade", "h", 0.6, 1.3, 0.7])
-        elif kind == "title":
-            _title(out, work)
         elif kind == "fanfare":
             _fanfare(out, work, False)
         elif kind == "fanfare_big":
@@ -176,30 +165,44 @@ def _ui(kind):
     return make
 
 
+def _language_jobs(code):
+    """Everything said aloud in one language, under Voices/<code>/."""
+    lang = languages.get(code)
+    narrator, cat, dog = (languages.voice(code, s) for s in ("narrator", "cat", "dog"))
+    root = f"Voices/{code}"
+    out = [(f"{root}/title.ogg", lambda o, w, t=lang["title"]: _title(o, w, t, cat))]
+    for animal_id, name in sorted(lang["animals"].items()):
+        out.append((f"{root}/Animals/{animal_id}.ogg", lambda o, w, t=name: audio.speak(t + "!", o, narrator)))
+    lines = lang["dog"]
+    for n, text in enumerate(lines["correct"], 1):
+        out.append((f"{root}/Dog/correct_{n}.ogg",
+                    lambda o, w, t=text: _speech_after(o, w, _chime, t, dog, 0.32)))
+    for n, text in enumerate(lines["wrong"], 1):
+        out.append((f"{root}/Dog/wrong_{n}.ogg",
+                    lambda o, w, t=text: _speech_after(o, w, _soft_tone, t, dog, 0.5)))
+    for n, text in enumerate(lines["complete"], 1):
+        out.append((f"{root}/Dog/complete_{n}.ogg",
+                    lambda o, w, t=text, s=n: _applause_cheer(o, w, t, dog, 1000 + s)))
+    out.append((f"{root}/Dog/walk_in_1.ogg",
+                lambda o, w, t=lines["walk_in"]: _speech_after(o, w, _footsteps, t, dog, 0.9)))
+    for n, text in enumerate(lang["cat"]["intros"]):
+        out.append((f"{root}/Cat/intro_mode{n}.ogg",
+                    lambda o, w, t=text: _fit_speech(o, w, t, cat, CAT_INTRO_SECONDS)))
+    for n, text in enumerate(lang["cat"]["remarks"], 1):
+        out.append((f"{root}/Cat/remark_{n}.ogg", lambda o, w, t=text: audio.speak(t, o, cat)))
+    return out
+
+
+@functools.lru_cache(maxsize=None)
 def jobs():
     """Every clip: (resource path, maker(out_wav, work_dir))."""
     out = []
-    for animal_id, (_code, spoken, kind, _style) in sorted(catalog.ANIMALS.items()):
-        out.append((f"Animals/{animal_id}/name.ogg",
-                    lambda o, w, t=spoken: audio.speak(t + "!", o, "narrator")))
+    for animal_id, (_code, kind, _style) in sorted(catalog.ANIMALS.items()):
         out.append((f"Animals/{animal_id}/call.ogg", lambda o, w, k=kind: calls.make_call(k, o, w)))
-    for n, text in enumerate(DOG_CORRECT, 1):
-        out.append((f"Sounds/Dog/correct_{n}.ogg",
-                    lambda o, w, t=text: _speech_after(o, w, _chime, t, "dog", 0.32)))
-    for n, text in enumerate(DOG_WRONG, 1):
-        out.append((f"Sounds/Dog/wrong_{n}.ogg",
-                    lambda o, w, t=text: _speech_after(o, w, _soft_tone, t, "dog", 0.5)))
-    for n, text in enumerate(DOG_COMPLETE, 1):
-        out.append((f"Sounds/Dog/complete_{n}.ogg", lambda o, w, t=text, s=n: _applause_cheer(o, w, t, 1000 + s)))
-    out.append(("Sounds/Dog/walk_in_1.ogg",
-                lambda o, w: _speech_after(o, w, _footsteps, DOG_WALK_IN, "dog", 0.9)))
-    for n, text in enumerate(CAT_INTROS):
-        out.append((f"Sounds/Cat/intro_mode{n}.ogg",
-                    lambda o, w, t=text: _fit_speech(o, w, t, "cat", CAT_INTRO_SECONDS)))
-    for n, text in enumerate(CAT_REMARKS, 1):
-        out.append((f"Sounds/Cat/remark_{n}.ogg", lambda o, w, t=text: audio.speak(t, o, "cat")))
-    for kind in ("click", "pick", "curtain", "title", "fanfare", "fanfare_big"):
+    for kind in ("click", "pick", "curtain", "fanfare", "fanfare_big"):
         out.append((f"Sounds/UI/{kind}.ogg", _ui(kind)))
+    for code in languages.codes():
+        out += _language_jobs(code)
     return out
 
 
@@ -211,8 +214,9 @@ def run_job(assets, work_root, index):
     raw = os.path.join(work, "raw.wav")
     norm = os.path.join(work, "norm.wav")
     maker(raw, work)
-    audio.normalise(raw, norm, audio.TARGETS[audio.kind_of(path)])
-    audio.encode(norm, os.path.join(assets, path), path)
+    target = audio.TARGETS[audio.kind_of(path)]
+    audio.normalise(raw, norm, target)
+    audio.encode_at(norm, os.path.join(assets, path), path, target)
     os.remove(raw)
     os.remove(norm)
     return path
