@@ -3,8 +3,11 @@
 list of files the service worker keeps for offline play.
 
 Content is split by the content manifest's locations: one package per location (its animals and
-its gameplay background) and one shared package with everything else. The page loads the shared
-package and the selected location's package before the first frame and the rest after it.
+its gameplay background), two per spoken language (the title the main menu says, "title-<code>",
+and every other line of Voices/<code>/, "voices-<code>") and one shared package with everything
+else. The page loads the shared package, the selected location's package and the language's title
+before the first frame, the language's voices and the other locations after it, and no other
+language's voices unless the game asks for them.
 
 A package is the files' bytes one after another; packages.json names each file's place in it.
 """
@@ -76,12 +79,31 @@ def split(assets):
             for p in paths:
                 if p == "Animals/" + animal + ".json" or p.startswith(prefix):
                     owner[p] = loc
+    languages = spoken_languages(assets)
+    for code in languages:
+        for p in paths:
+            if p == "Voices/%s/title.ogg" % code:
+                owner[p] = "title-" + code
+            elif p.startswith("Voices/" + code + "/"):
+                owner[p] = "voices-" + code
     packages = {"shared": []}
     for loc in order:
         packages[loc] = []
+    for code in languages:
+        packages["title-" + code] = []
+        packages["voices-" + code] = []
     for p in paths:
         packages[owner.get(p, "shared")].append(p)
-    return order, packages
+    return order, languages, packages
+
+
+def spoken_languages(assets):
+    """The codes of Voices/languages.json, in its order (English first)."""
+    path = os.path.join(assets, "Voices", "languages.json")
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        return [entry["code"] for entry in json.load(f)["languages"]]
 
 
 # The download is made smaller where it looks and sounds the same: pictures palette-quantised
@@ -174,9 +196,9 @@ def main():
     for name in ("puzzlezoo.js", "puzzlezoo.wasm"):
         shutil.copy2(os.path.join(args.code, name), os.path.join(args.out, name))
 
-    order, packages = split(args.assets)
+    order, languages, packages = split(args.assets)
     contents = optimise_all(args.assets, [p for files in packages.values() for p in files], args.cache)
-    index = {"locations": order, "packages": {}}
+    index = {"locations": order, "languages": languages, "packages": {}}
     for name, files in packages.items():
         index["packages"][name] = write_package(contents, name, files, args.out)
     with open(os.path.join(args.out, "packages.json"), "w", encoding="utf-8") as f:
@@ -203,7 +225,8 @@ def main():
     code = gz("puzzlezoo.wasm") + gz("puzzlezoo.js")
     print("site: %s; code %d KB gzipped; shared content %d KB; %s" % (
         args.out, code // 1024, index["packages"]["shared"]["bytes"] // 1024,
-        ", ".join("%s %d KB" % (n, index["packages"][n]["bytes"] // 1024) for n in order)))
+        ", ".join("%s %d KB" % (n, index["packages"][n]["bytes"] // 1024)
+                  for n in order + ["%s-%s" % (k, c) for c in languages for k in ("title", "voices")])))
     return 0
 
 

@@ -11,6 +11,7 @@
 #include "engine/ui/ui_tree.h"
 
 #include "game/boot/boot.h"
+#include "game/content/spoken_language.h"
 #include "game/worldmap/world_map_controller.h"
 
 #include <cstdio>
@@ -47,8 +48,9 @@ EM_JS(void, AskForContent, (const char* name), {
 
 // Runs after the frame's updates, before a requested scene load happens. A scene that needs
 // content which has not arrived yet waits for it, the old scene running on (behind the curtain
-// for a game scene): the main menu needs only the shared package, a game scene its location's,
-// and the world map every location's (it loads them all, animals included).
+// for a game scene): the main menu needs only the shared package and the language's title, a
+// game scene its location's and the language's voices, and the world map every location's (it
+// loads them all, animals included).
 void HoldLoadsForContent(Game& g) {
   engine::SceneManager& scenes = g.engine->Scenes();
   const std::string pending = scenes.PendingSceneName();
@@ -57,7 +59,12 @@ void HoldLoadsForContent(Game& g) {
     missing.clear();
   } else if (pending.rfind("Game_Mode_", 0) == 0) {
     const std::string location = game::WorldMapController::SelectedWorldMap();
-    if (g.contentReady.count(location) == 0) missing = location;
+    const std::string voices = "voices-" + game::SpokenLanguage::Current();
+    if (g.contentReady.count(location) == 0) {
+      missing = location;
+    } else if (g.contentReady.count(voices) == 0) {
+      missing = voices;
+    }
   } else {
     missing = "every location";
   }
@@ -83,10 +90,11 @@ void PrintLog(const engine::LogRecord& r) {
 extern "C" {
 
 /// Builds the engine on a canvas of `width` x `height` pixels and loads `scene` (the game's first
-/// scene when empty or unknown); false when it was started already or could not start (one error
-/// line on the console says why).
+/// scene when empty or unknown), speaking `language` (the page's pick of the browser's languages)
+/// unless the settings hold another; false when it was started already or could not start (one
+/// error line on the console says why).
 EMSCRIPTEN_KEEPALIVE int pz_start(int width, int height, int forceSoftware, unsigned seed,
-                                  const char* scene) {
+                                  const char* scene, const char* language) {
   if (running) return 0;
   running = new Game;
   running->engine = std::make_unique<engine::Engine>(game::GameEngineConfig(seed));
@@ -100,6 +108,7 @@ EMSCRIPTEN_KEEPALIVE int pz_start(int width, int height, int forceSoftware, unsi
   boot.assetsDir = kAssetsDir;
   boot.firstScene = scene ? scene : "";
   boot.unknownSceneStartsFirstScene = true;
+  if (language && *language) boot.systemLanguages = {language};
   // Right after the file is written, not on a timer: a tab closed after an unlock keeps it.
   boot.prefsOpened = [](engine::PrefsStore& prefs) { prefs.SetAfterSave(PersistDataFolder); };
   boot.beforeFirstScene = [](engine::Engine& e) {

@@ -560,6 +560,32 @@ TEST(Voices, EveryLanguageSaysEveryLineAndName) {
   for (const std::string& code : codes) EXPECT_EQ(linesOf(code), english) << code;
 }
 
+// The menu entry and the store text carry the name and the summary in every language the game
+// speaks, and the store text lists those languages.
+TEST(Voices, DesktopEntryAndStoreTextSpeakEveryLanguage) {
+  auto read = [](const char* name) {
+    std::ifstream in(kAssets.parent_path() / "packaging" / "linux" / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const std::string entry = read("org.puzzlezoo.PuzzleZoo.desktop");
+  const std::string info = read("org.puzzlezoo.PuzzleZoo.metainfo.xml");
+  ASSERT_FALSE(entry.empty());
+  ASSERT_FALSE(info.empty());
+  for (const std::string& code : Languages()) {
+    EXPECT_NE(info.find("<lang>" + code + "</lang>"), std::string::npos) << code;
+    if (code == "en") continue;  // the untranslated lines
+    for (const char* key : {"Name", "GenericName", "Comment"})
+      EXPECT_NE(entry.find(std::string("\n") + key + "[" + code + "]="), std::string::npos)
+          << key << "[" << code << "]";
+    for (const char* tag : {"name", "summary"})
+      EXPECT_NE(info.find(std::string("<") + tag + " xml:lang=\"" + code + "\">"),
+                std::string::npos)
+          << tag << " " << code;
+  }
+}
+
 // One case per language, each checking all of its clips as every other clip is checked.
 class LanguageClips : public testing::TestWithParam<std::string> {};
 

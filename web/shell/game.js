@@ -96,16 +96,34 @@
     game.ccall("pz_content_ready", null, ["string", "number"], [name, last ? 1 : 0]);
   }
 
-  // The location the child plays first: the saved selection, else the first of the chain.
-  function firstLocation(index) {
+  function savedSettings() {
     try {
       const prefs = JSON.parse(game.FS.readFile("/data/prefs.json", { encoding: "utf8" }));
-      const chosen = prefs.SelectedLocationKey;
-      if (typeof chosen === "string" && index.packages[chosen]) return chosen;
+      if (prefs && typeof prefs === "object") return prefs;
     } catch (e) {
       // No saves yet, or a damaged file: the game itself reports and sets aside a damaged one.
     }
+    return {};
+  }
+
+  // The location the child plays first: the saved selection, else the first of the chain.
+  function firstLocation(index, prefs) {
+    const chosen = prefs.SelectedLocationKey;
+    if (typeof chosen === "string" && index.packages[chosen]) return chosen;
     return index.locations[0];
+  }
+
+  // The language the game speaks, chosen as the game chooses it: a grown-up's choice kept in the
+  // settings, else the first of the browser's languages the content speaks, else English.
+  function spokenLanguage(index, prefs) {
+    const spoken = index.languages || [];
+    const wishes = [prefs.LANGUAGE_KEY, ...(navigator.languages || [navigator.language])];
+    for (const wish of wishes) {
+      if (typeof wish !== "string") continue;
+      const code = wish.toLowerCase().split(/[-_.@]/)[0];
+      if (spoken.includes(code)) return code;
+    }
+    return "en";
   }
 
   // Sound starts on the first touch (browsers allow it only then) and pulls the game's mixer.
@@ -252,17 +270,22 @@
     }));
     FS.mkdir("/assets");
     const index = await indexRequest;
-    const first = firstLocation(index);
+    const prefs = savedSettings();
+    const first = firstLocation(index, prefs);
     const locationRequest = first === index.locations[0] ? likelyRequest : fetchPackage(index, first);
-    const [shared, location] = await Promise.all([sharedRequest, locationRequest]);
+    // The main menu says only the title; the language's other lines follow the first frame.
+    const language = spokenLanguage(index, prefs);
+    const titleRequest = fetchPackage(index, "title-" + language);
+    const [shared, location, title] = await Promise.all([sharedRequest, locationRequest, titleRequest]);
     installPackage(index, shared);
     installPackage(index, location);
+    installPackage(index, title);
 
     applySize();
     const software = params.get("renderer") === "software" ? 1 : 0;
     const seed = startSeed();
-    const started = game.ccall("pz_start", "number", ["number", "number", "number", "number", "string"], [
-      canvas.width, canvas.height, software, seed, params.get("scene") || "",
+    const started = game.ccall("pz_start", "number", ["number", "number", "number", "number", "string", "string"], [
+      canvas.width, canvas.height, software, seed, params.get("scene") || "", language,
     ]);
     if (!started) return; // the game wrote why on the console and stopped
     if (params.has("keepframes")) game._pz_keep_shown_frames(1);
@@ -274,14 +297,16 @@
     }
     window.pzRunning = true; // tests may call into the game from now on
     announce("shared", false);
-    announce(first, index.locations.length === 1);
+    announce(title.name, false);
+    announce(first, false);
     await new Promise((resolve) => {
       firstFrameDone = resolve;
       frameRequest = requestAnimationFrame(frame);
     });
-    // The other locations arrive while the child plays the first one, in the order of the
-    // locations' chain; a scene that waits for one (pzWant) moves it to the front.
-    const queue = index.locations.filter((name) => name !== first);
+    // The language's voices, then the other locations arrive while the child plays the first
+    // one, in the order of the locations' chain; a scene that waits for one (pzWant) moves it to
+    // the front.
+    const queue = ["voices-" + language, ...index.locations.filter((name) => name !== first)];
     let prefetched = first === index.locations[0] ? null : likelyRequest;
     game.pzWant = (name) => {
       const at = queue.indexOf(name);
