@@ -24,8 +24,9 @@ export function findChromium() {
 }
 
 /// A fresh headless chromium with its own profile folder. `webgl` picks a software GL so that
-/// WebGL exists without a GPU; without it the page gets no WebGL and draws in software.
-export async function launch({ webgl = true, viewport = { width: 1280, height: 720 } } = {}) {
+/// WebGL exists without a GPU; without it the page gets no WebGL and draws in software. `locale`
+/// (such as "fr-FR") is the browser's language, as navigator.languages reports it.
+export async function launch({ webgl = true, viewport = { width: 1280, height: 720 }, locale } = {}) {
   const executablePath = findChromium();
   if (!executablePath) throw new Error("chromium not found: run scripts/install-deps.sh or set PZ_CHROMIUM");
   const profile = mkdtempSync(path.join(os.tmpdir(), "pz-chromium-"));
@@ -51,6 +52,7 @@ export async function launch({ webgl = true, viewport = { width: 1280, height: 7
     args,
     viewport,
     hasTouch: true,
+    ...(locale ? { locale } : {}),
   });
   return {
     context,

@@ -1,6 +1,7 @@
 // The browser build in Debian's chromium: the page shows the game, a touch drag plays mode 0,
 // saves and the mute setting survive a reload (offline, from the service worker's copy), no
-// request leaves the page's own origin, and the page falls back to software drawing without WebGL.
+// request leaves the page's own origin, the page speaks the browser's language, and the page
+// falls back to software drawing without WebGL.
 //   node --test web/tests/browser_test.mjs   (PZ_SITE names the built site; default build-web/site)
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
@@ -122,6 +123,22 @@ test("the world map waits for the content of every location", async () => {
     assert.deepEqual(g.lines.slice(waited).filter((l) => l.includes("Content error")), []);
   } finally {
     await fresh.close();
+  }
+});
+
+test("a French browser hears French and fetches no other language's voices", async () => {
+  const french = await launch({ webgl: false, locale: "fr-FR" });
+  try {
+    const g = await GamePage.open(french.context, server.url + "?nosw&scene=Game_Mode_0");
+    await g.waitForLog("Voices: speaking 'fr' (the system)");
+    // The board scene waits for the language's voices, so the cat introduces the mode in French.
+    await g.waitForLog("audio: plays Voices/fr/Cat/intro_mode0.ogg");
+    await g.waitForLog("web: all content ready");
+    const voices = g.requests.map((u) => u.match(/content\/((?:title|voices)-\w+)\./)).filter(Boolean);
+    assert.deepEqual(voices.map((m) => m[1]).sort(), ["title-fr", "voices-fr"]);
+    assert.deepEqual(g.lines.filter((l) => l.includes("Voices: no clip") || l.includes("audio: plays Voices/en")), []);
+  } finally {
+    await french.close();
   }
 });
 
