@@ -32,6 +32,7 @@ struct Game {
   std::set<std::string> contentReady;  // content packages written under /assets
   bool allContent = false;             // every package is in
   std::string waitingFor;              // what a held scene load waits for
+  std::string language;                // the spoken language whose packages were asked for
 };
 
 Game* running = nullptr;
@@ -48,24 +49,31 @@ EM_JS(void, AskForContent, (const char* name), {
 
 // Runs after the frame's updates, before a requested scene load happens. A scene that needs
 // content which has not arrived yet waits for it, the old scene running on (behind the curtain
-// for a game scene): the main menu needs only the shared package and the language's title, a
-// game scene its location's and the language's voices, and the world map every location's (it
-// loads them all, animals included).
+// for a game scene): the main menu needs the shared package and the language's title, a game
+// scene its location's and the language's voices, and the world map every location's (it loads
+// them all, animals included). A language chosen during the run (the grown-ups' corner) has its
+// packages asked for at once.
 void HoldLoadsForContent(Game& g) {
+  const std::string& language = game::SpokenLanguage::Current();
+  if (language != g.language) {
+    g.language = language;
+    for (const char* kind : {"title-", "voices-"}) {
+      const std::string name = kind + language;
+      if (g.contentReady.count(name) == 0) AskForContent(name.c_str());
+    }
+  }
   engine::SceneManager& scenes = g.engine->Scenes();
   const std::string pending = scenes.PendingSceneName();
+  auto need = [&](const std::string& name) { return g.contentReady.count(name) ? "" : name; };
   std::string missing;
-  if (pending.empty() || pending == "Main_Menu" || g.allContent) {
+  if (pending.empty()) {
     missing.clear();
+  } else if (pending == "Main_Menu") {
+    missing = need("title-" + language);
   } else if (pending.rfind("Game_Mode_", 0) == 0) {
-    const std::string location = game::WorldMapController::SelectedWorldMap();
-    const std::string voices = "voices-" + game::SpokenLanguage::Current();
-    if (g.contentReady.count(location) == 0) {
-      missing = location;
-    } else if (g.contentReady.count(voices) == 0) {
-      missing = voices;
-    }
-  } else {
+    missing = need(game::WorldMapController::SelectedWorldMap());
+    if (missing.empty()) missing = need("voices-" + language);
+  } else if (!g.allContent) {
     missing = "every location";
   }
   scenes.SetLoadsHeld(!missing.empty());

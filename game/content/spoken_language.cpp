@@ -123,18 +123,33 @@ bool IsSpokenLine(std::string_view path) {
 
 engine::AudioClipPtr SpokenClip(const std::string& englishPath) {
   engine::ResourceStore& store = engine::Resources();
+  if (!IsSpokenLine(englishPath)) return store.LoadClip(englishPath);
   const std::string& code = SpokenLanguage::Current();
-  if (!IsSpokenLine(englishPath) || code == SpokenLanguage::kFallback)
-    return store.LoadClip(englishPath);
   const std::string local = "Voices/" + code + "/" + englishPath.substr(kEnglishRoot.size());
-  engine::LoadError error;
-  if (auto clip = store.LoadClip(local, error)) return clip;
+  // A clip that is not there is not asked of the store, which would remember the failure: in the
+  // browser a language's clips arrive after the language is chosen.
+  auto load = [&store](const std::string& path, std::string& why) -> engine::AudioClipPtr {
+    if (!store.Exists(path)) {
+      why = "not there";
+      return nullptr;
+    }
+    engine::LoadError error;
+    auto clip = store.LoadClip(path, error);
+    why = error.message;
+    return clip;
+  };
+  std::string why;
+  if (auto clip = load(local, why)) return clip;
   static std::set<std::string> warned;
-  if (warned.insert(local).second) {
-    engine::Log::Warning("Voices: no clip " + local + " (" + error.message +
-                         "); playing the English one");
+  const bool first = warned.insert(local).second;
+  if (local == englishPath) {
+    if (first) engine::Log::Warning("Voices: no clip " + local + " (" + why + ")");
+    return nullptr;
   }
-  return store.LoadClip(englishPath);
+  if (first)
+    engine::Log::Warning("Voices: no clip " + local + " (" + why + "); playing the English one");
+  std::string englishWhy;
+  return load(englishPath, englishWhy);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include "game/app/grown_up_settings.h"
 #include "game/content/progress_reset.h"
+#include "game/content/spoken_language.h"
 
 #include <algorithm>
 #include <iterator>
@@ -38,6 +39,7 @@ void GrownUpsCorner::Start() {
     Refresh();
   });
   click(def_.switchSpeed, [this] { StepSwitch(); });
+  click(def_.language, [this] { NextLanguage(); });
   for (std::size_t i = 0; i < def_.resets.size(); ++i) {
     if (def_.resets[i].gate)
       engine::KeepIn(def_.resets[i].gate->OnHeld().Subscribe([this, i] { HoldReset(i); }), *this);
@@ -128,6 +130,19 @@ void GrownUpsCorner::StepSwitch() {
   Refresh();
 }
 
+void GrownUpsCorner::NextLanguage() {
+  const std::vector<std::string> spoken = SpokenLanguage::Spoken();
+  const auto at = std::find(spoken.begin(), spoken.end(), SpokenLanguage::Current());
+  const std::size_t next = at == spoken.end() ? 0 : (at - spoken.begin() + 1) % spoken.size();
+  SpokenLanguage::Switch(spoken[next]);
+  // A grown-up who reads none of the pictures hears which language it is.
+  if (engine::AudioSource* voice = def_.languageVoice.Get()) {
+    voice->SetClip(SpokenClip("Voices/en/title.ogg"));
+    voice->Play();
+  }
+  Refresh();
+}
+
 void GrownUpsCorner::HoldReset(std::size_t i) {
   if (armed_ != static_cast<int>(i)) {
     // The first hold only asks: hold once more to confirm.
@@ -160,6 +175,10 @@ void GrownUpsCorner::Refresh() {
   for (std::size_t d = 0; d < def_.switchDots.size(); ++d)
     if (engine::Image* dot = def_.switchDots[d].Get())
       dot->SetColor(static_cast<long>(d) < lit ? kLit : kUnlit);
+  const std::vector<std::string> spoken = SpokenLanguage::Spoken();
+  for (std::size_t d = 0; d < def_.languageDots.size(); ++d)
+    if (engine::Image* dot = def_.languageDots[d].Get())
+      dot->SetColor(d < spoken.size() && spoken[d] == SpokenLanguage::Current() ? kLit : kUnlit);
   for (std::size_t i = 0; i < def_.resets.size(); ++i)
     if (engine::Image* look = def_.resets[i].look.Get())
       look->SetColor(armed_ == static_cast<int>(i) ? kConfirm : kResetIdle);

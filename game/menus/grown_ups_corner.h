@@ -1,13 +1,16 @@
 // GrownUpsCorner: the main menu's corner for grown-ups, behind a lock that opens only when held
 // for 3 s (HoldGate). In it: the volumes of music, voices and effects (down, up, and a bar of
 // four steps of 25 %), reduced motion (on or off), the one-switch mode's step time (off, then
-// slow to fast), starting progress over for one mode or for all, which asks for a second 3 s hold
-// before anything is removed, and two pages of words: what the game keeps on this device (the
-// progress in plain words and the diary of screens opened, with a button that deletes the diary)
-// and about (version, licences, credits). Close or Escape shuts a page, then the corner.
+// slow to fast), the language the game speaks (each press takes the next one the content speaks
+// and says the game's name in it; one dot per language, the spoken one lit; the next scene speaks
+// it), starting progress over for one mode or for all, which asks for a second 3 s hold before
+// anything is removed, and two pages of words: what the game keeps on this device (the progress
+// in plain words and the diary of screens opened, with a button that deletes the diary) and
+// about (version, licences, credits). Close or Escape shuts a page, then the corner.
 #pragma once
 
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
@@ -47,6 +50,9 @@ class GrownUpsCorner : public engine::Component {
     engine::Ref<engine::Image> motionLook;
     engine::Ref<engine::Button> switchSpeed;
     std::vector<engine::Ref<engine::Image>> switchDots;
+    engine::Ref<engine::Button> language;
+    std::vector<engine::Ref<engine::Image>> languageDots;  ///< in the order of the spoken list
+    engine::Ref<engine::AudioSource> languageVoice;        ///< says the title in the new language
     std::vector<Reset> resets;
     engine::Ref<engine::Button> keptButton;   ///< opens "what this game keeps"
     engine::Ref<engine::Button> aboutButton;  ///< opens about
@@ -78,6 +84,7 @@ class GrownUpsCorner : public engine::Component {
   void Show(bool open);
   void Refresh();
   void StepSwitch();
+  void NextLanguage();
   void HoldReset(std::size_t i);
   void ShowPage(bool kept);
   void ClosePage();

@@ -2,18 +2,22 @@
 // for 3 s, and the panel itself on a canvas of its own above the menu.
 #include "game/scenes/grown_ups_corner_layout.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/store/resource_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/focusable.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 
+#include "game/content/spoken_language.h"
 #include "game/dragdrop/focus_groups.h"
 #include "game/menus/grown_ups_corner.h"
 #include "game/menus/hold_gate.h"
 #include "game/scenes/layout.h"
 #include "game/scenes/menu_layout.h"
 #include "game/scenes/ui_sounds.h"
+
+#include <algorithm>
 
 namespace game::scenes {
 namespace {
@@ -154,6 +158,30 @@ void MakeGrownUpsCorner(engine::Scene& scene, engine::SceneObject& menuArea) {
     dot.SetHitTestable(false);
     def.switchDots.emplace_back(&dot);
   }
+
+  // The language: the cat's head (the one who talks) over a dot per language.
+  engine::Image& language = MakeImage(box, "Language", "", {1320.f, 420.f}, {260.f, 150.f});
+  language.SetColor(kKey);
+  def.language = &language.Object().Add<engine::Button>();
+  language.Object().Add<engine::Focusable>().group = kButtonFocusGroup;
+  engine::Image& speaker = MakeImage(language.Object(), "Speaker", "Characters/Cat/head.png",
+                                     {130.f, 95.f}, {90.f, 90.f});
+  speaker.SetKeepAspect(true);
+  speaker.SetHitTestable(false);
+  const std::size_t languages = SpokenLanguage::Spoken().size();
+  const float pitch = std::min(30.f, 240.f / static_cast<float>(languages));
+  for (std::size_t d = 0; d < languages; ++d) {
+    engine::Image& dot = MakeImage(
+        language.Object(), "Dot" + std::to_string(d), "",
+        {130.f + pitch * (static_cast<float>(d) - 0.5f * static_cast<float>(languages - 1)), 28.f},
+        {pitch * 0.7f, pitch * 0.7f});
+    dot.SetHitTestable(false);
+    def.languageDots.emplace_back(&dot);
+  }
+  auto& voice = language.Object().Add<engine::AudioSource>();
+  voice.SetKind(engine::SoundKind::Voice);
+  voice.SetLineStart(engine::LineStart::Now);
+  def.languageVoice = &voice;
 
   // Start over: each mode, and everything (the house); each asks for a second hold.
   const std::pair<const char*, const char*> resets[] = {{"Game_Mode_0", "UI/button_mode0.png"},

@@ -1,5 +1,6 @@
 // The grown-ups' corner played by the real executable, headless: the gate, a volume and starting
-// mode 0 over (grown_ups_corner.txt); and what a volume does to the recorded sound.
+// mode 0 over (grown_ups_corner.txt); the language (grown_ups_corner_language.txt); and what a
+// volume does to the recorded sound.
 #include "tests/common/game_runner.h"
 #include "tests/common/temp_dir.h"
 
@@ -62,6 +63,17 @@ TEST_F(GrownUpsCorner, TheGateOpensOnAHoldModeZeroStartsOverAndTheDiaryIsDeleted
   std::ifstream diary(data / "analytics" / "events.jsonl");
   const std::string kept((std::istreambuf_iterator<char>(diary)), std::istreambuf_iterator<char>());
   EXPECT_EQ(kept.find("Old_Visit"), std::string::npos) << kept;
+}
+
+// The language key switches to the next language and keeps it; the scenes after the main menu
+// speak it without a restart (grown_ups_corner_language.txt waits for the cat's German intro).
+TEST_F(GrownUpsCorner, TheLanguageKeySwitchesTheNextScenesLanguageAndKeepsIt) {
+  const fs::path data = Data(nlohmann::json::object());
+  const auto run = RunGame("--headless --language en --data-dir " + data.string() + " --script " +
+                           Script("grown_ups_corner_language.txt"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::ifstream in(data / "prefs.json");
+  EXPECT_EQ(nlohmann::json::parse(in).value("LANGUAGE_KEY", ""), "de");
 }
 
 // RMS of the second half of a 16-bit WAV file's samples.

@@ -308,16 +308,30 @@
     // the front.
     const queue = ["voices-" + language, ...index.locations.filter((name) => name !== first)];
     let prefetched = first === index.locations[0] ? null : likelyRequest;
+    const asked = new Set([...queue, "shared", title.name, first]);
+    let fetching = null;
+    const fetchQueued = async () => {
+      while (queue.length) {
+        const name = queue.shift();
+        const pack = prefetched && name === index.locations[0] ? await prefetched : await fetchPackage(index, name);
+        installPackage(index, pack);
+        announce(pack.name, queue.length === 0);
+      }
+      fetching = null;
+    };
+    // A package the game asks for that is not queued (another language, chosen by a grown-up
+    // during the run) is fetched next, even after everything else has arrived.
     game.pzWant = (name) => {
       const at = queue.indexOf(name);
       if (at > 0) queue.unshift(queue.splice(at, 1)[0]);
+      if (at < 0 && !asked.has(name) && index.packages[name]) {
+        asked.add(name);
+        queue.unshift(name);
+        if (!fetching) fetching = fetchQueued().catch(showFailure);
+      }
     };
-    while (queue.length) {
-      const name = queue.shift();
-      const pack = prefetched && name === index.locations[0] ? await prefetched : await fetchPackage(index, name);
-      installPackage(index, pack);
-      announce(pack.name, queue.length === 0);
-    }
+    fetching = fetchQueued();
+    await fetching;
     console.log("web: all content ready");
   }
 
