@@ -79,6 +79,20 @@ std::vector<std::string> SpokenLanguage::Spoken() {
   return codes;
 }
 
+std::string SpokenLanguage::PlainName(std::string_view code) {
+  engine::LoadError error;
+  if (const auto index = engine::Resources().LoadJson(kIndexPath, error);
+      index && index->is_object() && index->contains("languages") &&
+      (*index)["languages"].is_array()) {
+    for (const auto& entry : (*index)["languages"]) {
+      if (entry.is_object() && entry.value("code", "") == code && entry.contains("plainName") &&
+          entry["plainName"].is_string())
+        return entry["plainName"].get<std::string>();
+    }
+  }
+  return std::string(code);
+}
+
 void SpokenLanguage::Choose(std::string_view asked, const std::vector<std::string>& system) {
   std::string chosen;
   std::string why;

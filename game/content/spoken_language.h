@@ -37,6 +37,10 @@ class SpokenLanguage {
   /// list is missing or unreadable (one warning).
   static std::vector<std::string> Spoken();
 
+  /// The language's name in itself in printable ASCII ("Francais"), from Voices/languages.json;
+  /// the code when the list has none.
+  static std::string PlainName(std::string_view code);
+
   /// Picks the language at start: `asked` (the command line) when not empty, else the settings
   /// key, else the first of `system` (locale names or language tags, most wanted first) the
   /// content speaks, else English. An `asked` language or settings value the content does not

@@ -175,10 +175,8 @@ void GrownUpsCorner::Refresh() {
   for (std::size_t d = 0; d < def_.switchDots.size(); ++d)
     if (engine::Image* dot = def_.switchDots[d].Get())
       dot->SetColor(static_cast<long>(d) < lit ? kLit : kUnlit);
-  const std::vector<std::string> spoken = SpokenLanguage::Spoken();
-  for (std::size_t d = 0; d < def_.languageDots.size(); ++d)
-    if (engine::Image* dot = def_.languageDots[d].Get())
-      dot->SetColor(d < spoken.size() && spoken[d] == SpokenLanguage::Current() ? kLit : kUnlit);
+  if (engine::TextLabel* name = def_.languageName.Get())
+    name->SetText(SpokenLanguage::PlainName(SpokenLanguage::Current()));
   for (std::size_t i = 0; i < def_.resets.size(); ++i)
     if (engine::Image* look = def_.resets[i].look.Get())
       look->SetColor(armed_ == static_cast<int>(i) ? kConfirm : kResetIdle);

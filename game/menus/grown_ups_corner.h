@@ -1,12 +1,12 @@
 // GrownUpsCorner: the main menu's corner for grown-ups, behind a lock that opens only when held
 // for 3 s (HoldGate). In it: the volumes of music, voices and effects (down, up, and a bar of
 // four steps of 25 %), reduced motion (on or off), the one-switch mode's step time (off, then
-// slow to fast), the language the game speaks (each press takes the next one the content speaks
-// and says the game's name in it; one dot per language, the spoken one lit; the next scene speaks
-// it), starting progress over for one mode or for all, which asks for a second 3 s hold before
-// anything is removed, and two pages of words: what the game keeps on this device (the progress
-// in plain words and the diary of screens opened, with a button that deletes the diary) and
-// about (version, licences, credits). Close or Escape shuts a page, then the corner.
+// slow to fast), the language the game speaks (a key showing its name; each press takes the next
+// one the content speaks and says the game's name in it; the next scene speaks it), starting
+// progress over for one mode or for all, which asks for a second 3 s hold before anything is
+// removed, and two pages of words: what the game keeps on this device (the progress in plain words
+// and the diary of screens opened, with a button that deletes the diary) and about (version,
+// licences, credits). Close or Escape shuts a page, then the corner.
 #pragma once
 
 #include "engine/audio/audio_mixer.h"
@@ -51,8 +51,8 @@ class GrownUpsCorner : public engine::Component {
     engine::Ref<engine::Button> switchSpeed;
     std::vector<engine::Ref<engine::Image>> switchDots;
     engine::Ref<engine::Button> language;
-    std::vector<engine::Ref<engine::Image>> languageDots;  ///< in the order of the spoken list
-    engine::Ref<engine::AudioSource> languageVoice;        ///< says the title in the new language
+    engine::Ref<engine::TextLabel> languageName;     ///< the spoken language's name, in itself
+    engine::Ref<engine::AudioSource> languageVoice;  ///< says the title in the new language
     std::vector<Reset> resets;
     engine::Ref<engine::Button> keptButton;   ///< opens "what this game keeps"
     engine::Ref<engine::Button> aboutButton;  ///< opens about

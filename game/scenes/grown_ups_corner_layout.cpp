@@ -17,8 +17,6 @@
 #include "game/scenes/menu_layout.h"
 #include "game/scenes/ui_sounds.h"
 
-#include <algorithm>
-
 namespace game::scenes {
 namespace {
 
@@ -159,26 +157,11 @@ void MakeGrownUpsCorner(engine::Scene& scene, engine::SceneObject& menuArea) {
     def.switchDots.emplace_back(&dot);
   }
 
-  // The language: the cat's head (the one who talks) over a dot per language.
-  engine::Image& language = MakeImage(box, "Language", "", {1320.f, 420.f}, {260.f, 150.f});
-  language.SetColor(kKey);
-  def.language = &language.Object().Add<engine::Button>();
-  language.Object().Add<engine::Focusable>().group = kButtonFocusGroup;
-  engine::Image& speaker = MakeImage(language.Object(), "Speaker", "Characters/Cat/head.png",
-                                     {130.f, 95.f}, {90.f, 90.f});
-  speaker.SetKeepAspect(true);
-  speaker.SetHitTestable(false);
-  const std::size_t languages = SpokenLanguage::Spoken().size();
-  const float pitch = std::min(30.f, 240.f / static_cast<float>(languages));
-  for (std::size_t d = 0; d < languages; ++d) {
-    engine::Image& dot = MakeImage(
-        language.Object(), "Dot" + std::to_string(d), "",
-        {130.f + pitch * (static_cast<float>(d) - 0.5f * static_cast<float>(languages - 1)), 28.f},
-        {pitch * 0.7f, pitch * 0.7f});
-    dot.SetHitTestable(false);
-    def.languageDots.emplace_back(&dot);
-  }
-  auto& voice = language.Object().Add<engine::AudioSource>();
+  // The language, by its name in itself, at the top left.
+  def.language = &MakeWordKey(box, "Language", "", {250.f, 850.f}, {320.f, 70.f});
+  def.languageName = def.language->Object().Find("Word")->Get<engine::TextLabel>();
+  def.languageName->Object().GetTransform().SetSizeDelta({280.f, 40.f});
+  auto& voice = def.language->Object().Add<engine::AudioSource>();
   voice.SetKind(engine::SoundKind::Voice);
   voice.SetLineStart(engine::LineStart::Now);
   def.languageVoice = &voice;

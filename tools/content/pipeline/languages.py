@@ -9,6 +9,7 @@ import functools
 import json
 import os
 import re
+import unicodedata
 
 from . import catalog
 
@@ -89,9 +90,17 @@ def voice(code, speaker):
     return v["espeak"], v["wpm"], v["pitch"], v["gap"]
 
 
+def plain(text):
+    """`text` in printable ASCII, accents dropped ("Français" -> "Francais"), for the grown-ups'
+    corner, whose font has no other letters."""
+    return "".join(c for c in unicodedata.normalize("NFKD", text) if " " <= c <= "~")
+
+
 def index(assets):
     """Voices/languages.json: the languages the content speaks, for the game and the browser page."""
-    doc = {"default": ENGLISH, "languages": [{"code": c, "name": l["name"]} for c, l in load_all().items()]}
+    doc = {"default": ENGLISH,
+           "languages": [{"code": c, "name": l["name"], "plainName": plain(l["name"])}
+                         for c, l in load_all().items()]}
     path = os.path.join(assets, "Voices", "languages.json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
