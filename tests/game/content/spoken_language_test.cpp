@@ -77,12 +77,13 @@ TEST(SpokenLanguageCodes, DesktopLocaleIsLcAllThenLcMessagesThenLang) {
       {{{"LC_ALL", ""}, {"LC_MESSAGES", "fr_FR"}, {"LANG", "es_ES"}}, "fr_FR"},
       {{{"LANG", "es_ES"}}, "es_ES"},
       {{}, ""}};
-  for (const auto& [env, expected] : cases) {
+  for (const auto& c : cases) {
+    const Env& env = c.first;
     const std::string got = SpokenLanguage::DesktopLocale([&env](const char* name) -> const char* {
       auto it = env.find(name);
       return it == env.end() ? nullptr : it->second.c_str();
     });
-    EXPECT_EQ(got, expected);
+    EXPECT_EQ(got, c.second);
   }
 }
 
