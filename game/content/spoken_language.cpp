@@ -1,5 +1,6 @@
 #include "game/content/spoken_language.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/store/prefs_store.h"
 #include "engine/store/resource_store.h"
@@ -14,9 +15,20 @@ namespace {
 
 constexpr std::string_view kEnglishRoot = "Voices/en/";
 
-std::string& CurrentCode() {
-  static std::string code = SpokenLanguage::kFallback;
-  return code;
+// This run's choice and the clips it warned about (Engine::RunState): every run starts in English.
+struct Choice {
+  std::string code = SpokenLanguage::kFallback;
+  std::set<std::string> warned;  // what was warned about, once each
+};
+
+Choice* ThisRun() {
+  return engine::Engine::Exists() ? &engine::Engine::Current().RunState<Choice>() : nullptr;
+}
+
+// True the first time `what` is passed in this run (always without an engine).
+bool FirstTime(const std::string& what) {
+  Choice* run = ThisRun();
+  return !run || run->warned.insert(what).second;
 }
 
 bool IsSpoken(const std::string& code) {
@@ -65,14 +77,10 @@ std::vector<std::string> SpokenLanguage::Spoken() {
       // Only plain codes: a code becomes a folder name in every spoken line's path.
       if (CodeOf(code) == code) codes.push_back(code);
     }
-  } else {
-    static bool warned = false;
-    if (!warned) {
-      engine::Log::Warning(std::string("Voices: no list of languages at ") + kIndexPath + " (" +
-                           (error.message.empty() ? "not a list" : error.message) +
-                           "); speaking English only");
-      warned = true;
-    }
+  } else if (FirstTime(kIndexPath)) {
+    engine::Log::Warning(std::string("Voices: no list of languages at ") + kIndexPath + " (" +
+                         (error.message.empty() ? "not a list" : error.message) +
+                         "); speaking English only");
   }
   if (std::find(codes.begin(), codes.end(), kFallback) == codes.end())
     codes.insert(codes.begin(), kFallback);
@@ -114,16 +122,21 @@ void SpokenLanguage::Choose(std::string_view asked, const std::vector<std::strin
     chosen = kFallback;
     why = "the default";
   }
-  CurrentCode() = chosen;
+  if (Choice* run = ThisRun()) run->code = chosen;
   engine::Log::Info("Voices: speaking '" + chosen + "' (" + why + ")");
 }
 
-const std::string& SpokenLanguage::Current() { return CurrentCode(); }
+const std::string& SpokenLanguage::Current() {
+  static const std::string english = kFallback;
+  const Choice* run = ThisRun();
+  return run ? run->code : english;
+}
 
 bool SpokenLanguage::Switch(std::string_view code) {
   const std::string wanted(code);
-  if (CodeOf(wanted) != wanted || !IsSpoken(wanted)) return false;
-  CurrentCode() = wanted;
+  Choice* run = ThisRun();
+  if (!run || CodeOf(wanted) != wanted || !IsSpoken(wanted)) return false;
+  run->code = wanted;
   engine::PrefsStore& prefs = engine::Prefs();
   prefs.SetString(LANGUAGE_KEY, wanted);
   prefs.Save();
@@ -154,8 +167,7 @@ engine::AudioClipPtr SpokenClip(const std::string& englishPath) {
   };
   std::string why;
   if (auto clip = load(local, why)) return clip;
-  static std::set<std::string> warned;
-  const bool first = warned.insert(local).second;
+  const bool first = FirstTime(local);
   if (local == englishPath) {
     if (first) engine::Log::Warning("Voices: no clip " + local + " (" + why + ")");
     return nullptr;

@@ -12,7 +12,8 @@ namespace game {
 
 /// Which language the title, the dog, the cat and the animals' names speak. The content lists the
 /// languages it speaks in Voices/languages.json and holds every spoken line of language `xx` under
-/// Voices/xx/ (docs/content.md). A process-wide record: main thread only.
+/// Voices/xx/ (docs/content.md). The choice is the running engine's (Engine::RunState): every run
+/// starts in English until Choose. Main thread only.
 class SpokenLanguage {
  public:
   /// English, the language every other one falls back to.

@@ -36,9 +36,7 @@ class SpokenLanguageTest : public testing_support::ContentTest {
     root_.Write("Animals/Cow.json", R"({"fullSprite": "Animals/Cow/full.png",
         "sounds": ["Voices/en/Animals/Cow.ogg", "Animals/Cow/call.ogg"]})");
     UseContentRoot(root_.Path());
-    SpokenLanguage::Choose("", {});
   }
-  ~SpokenLanguageTest() override { SpokenLanguage::Choose("", {}); }
 
   void Copy(const char* from, const std::string& to) {
     fs::create_directories((root_ / to).parent_path());
