@@ -1,7 +1,10 @@
 // The distance test of DragDropItemMatchByDistanceToTarget, in the target's local units.
+#include "tests/common/case_name.h"
 #include "tests/game/dragdrop/dragdrop_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -64,5 +67,73 @@ TEST_F(MatchTarget, TheFingerWithinTheDistanceCounts) {
   DragPointer(kTargetAt + Vec2{0, 50}, kTargetAt + Vec2{0, 75});  // both beyond 60
   EXPECT_EQ(matched, 1);
 }
+
+// Drop judging, through the pointer router as a child's finger gives it: the frame before the
+// release leaves the finger at `before`; the release frame brings `moves` and then the release at
+// `release`, all in that one frame. The drop matches when the piece's pivot or the finger, where
+// they are at the release, lies within the distance of the place; earlier frames never decide.
+struct DropCase {
+  const char* name;
+  Vec2 grab;  // where the finger holds the piece, from its pivot
+  Vec2 before;
+  std::vector<Vec2> moves;
+  Vec2 release;  // finger positions are from the place's centre
+  bool matches;
+};
+
+class DropJudging : public dragdrop_test::DragDropTest,
+                    public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(DropJudging, ThePieceOrTheFingerAtTheReleaseDecides) {
+  const DropCase& c = GetParam();
+  auto p = MakePiece({.combiner = false, .movement = false, .scale = false});
+  p.match->matchingDistance = 60.f;
+  int matched = 0;
+  int missed = 0;
+  auto m = p.match->onDropMatch().Subscribe([&] { ++matched; });
+  auto n = p.match->onDropNotMatch().Subscribe([&] { ++missed; });
+  Down(kStart + c.grab);
+  Step();
+  Move(kTargetAt + c.before);
+  Step();
+  for (Vec2 at : c.moves) Move(kTargetAt + at);
+  Up(kTargetAt + c.release);
+  Step();
+  EXPECT_EQ(matched, c.matches ? 1 : 0);
+  EXPECT_EQ(missed, c.matches ? 0 : 1);
+  EXPECT_EQ(p.object->GetTransform().AnchoredPosition(), kTargetAt + c.release - c.grab)
+      << "the piece lies where the release left it";
+}
+
+// A grab of (-90, 90) puts the pivot 98 px from the finger, (0, 100) 100 px: one of the two can
+// be in reach without the other.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DropJudging,
+    ::testing::Values(
+        DropCase{"PieceAndFingerInReach", {0, 0}, {-400, 0}, {{0, 0}}, {0, 0}, true},
+        DropCase{"OnlyTheFingerInReach", {-90, 90}, {-400, 0}, {{0, 50}}, {0, 50}, true},
+        DropCase{"OnlyThePieceInReach", {0, 100}, {-400, 0}, {{0, 100}}, {0, 100}, true},
+        DropCase{"NeitherInReach", {0, 100}, {-400, 0}, {{0, 170}}, {0, 170}, false},
+        DropCase{"TwoMovesIntoReachInTheReleaseFrame",
+                 {-90, 90},
+                 {-400, 0},
+                 {{-200, 0}, {0, 50}},
+                 {0, 50},
+                 true},
+        DropCase{"TheReleaseFrameMovesOutOfReach", {0, 0}, {0, 0}, {{-300, 0}}, {-300, 0}, false},
+        DropCase{"NoMoveInTheReleaseFrame", {-90, 90}, {0, 50}, {}, {0, 50}, true},
+        DropCase{"ReleasedIntoReachAwayFromTheLastMove",
+                 {-90, 90},
+                 {-400, 0},
+                 {{-300, 0}},
+                 {0, 50},
+                 true},
+        DropCase{"ReleasedOutOfReachAwayFromTheLastMove",
+                 {0, 0},
+                 {-400, 0},
+                 {{0, 0}},
+                 {-300, 0},
+                 false}),
+    testing_support::NameMember());
 
 }  // namespace

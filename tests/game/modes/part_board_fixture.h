@@ -10,6 +10,8 @@
 #include "engine/store/prefs_store.h"
 #include "engine/store/resource_store.h"
 
+#include "game/dragdrop/drag_drop_item.h"
+#include "game/dragdrop/drag_drop_item_match.h"
 #include "game/modes/parts/part_target.h"
 #include "game/worldmap/world_map_controller.h"
 
@@ -84,6 +86,28 @@ class PartBoardTest : public testing_support::EngineTest {
     return v && v->Tracks() ? v->Tracks()->Current(track).AnimationName() : "";
   }
   std::string CatTrack() { return Track("Canvas/PlayArea/Cat/View", 2); }
+  std::string DogTrack() { return Track("Canvas/PlayArea/Dog/PlayView", 2); }
+
+  /// Completes the level, every piece on its place in part order, then checks that no piece is
+  /// left on the board and that a drop reported late (as a second finger's could be) reaches
+  /// nothing: the dog does not react.
+  void ExpectCompletionTakesEveryPieceOffTheBoard() {
+    UntilOnBoard();
+    for (int i = 0; Place(i); ++i) DropOnItsPlace(i);
+    ASSERT_TRUE(board->LevelCompleted().Value());
+    StepSeconds(3);  // the dog's clap is over
+    const std::string dog = DogTrack();
+    int pieces = 0;
+    for (int i = 0; Piece(i); ++i, ++pieces) {
+      auto* item = Piece(i)->template Get<game::DragDropItem>();
+      ASSERT_NE(item, nullptr);
+      EXPECT_FALSE(item->IsOnDragBoard().Value()) << "piece " << i;
+      Piece(i)->template Get<game::DragDropItemMatch>()->HandleDropNotMatch();
+      Step();
+      EXPECT_EQ(DogTrack(), dog) << "a late drop of piece " << i << " made the dog react";
+    }
+    EXPECT_GT(pieces, 0);
+  }
 
   Controller* board = nullptr;
 };

@@ -34,6 +34,11 @@ class Mode1Board : public part_board::PartBoardTest<DragAnimalPartTaskController
       : PartBoardTest("Game_Mode_1", game::scenes::BuildGameMode1, startAnimal) {}
 };
 
+// As in mode 0: once the level is complete no piece is on the board any more.
+TEST_F(Mode1Board, OnceCompletedNoPieceIsOnTheBoardOrReportsADrop) {
+  ExpectCompletionTakesEveryPieceOffTheBoard();
+}
+
 TEST_F(Mode1Board, TheAnimalIsShownWholeShakesAndFallsApartOntoTheDragBoard) {
   ASSERT_NE(board, nullptr);
   // 2.0 s start delay and the dog's 1.5 s walk-in: the board opens with the cow whole.

@@ -43,6 +43,11 @@ class Mode2Board : public part_board::PartBoardTest<DragAnimalPartColorTaskContr
   }
 };
 
+// As in mode 0: once the level is complete no piece is on the board any more.
+TEST_F(Mode2Board, OnceCompletedNoPieceIsOnTheBoardOrReportsADrop) {
+  ExpectCompletionTakesEveryPieceOffTheBoard();
+}
+
 TEST_F(Mode2Board, EveryPlaceGetsABrightOpaqueColourItsPieceShowsFromTheStart) {
   Until([&] { return board->GameStarted().Value(); }, 10);
   ASSERT_NE(Place(4), nullptr);
