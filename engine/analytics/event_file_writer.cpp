@@ -185,8 +185,14 @@ void EventFileWriter::Rotate() {
   // A rename moves the entry: whatever events.1.jsonl was (a link included) is replaced, and
   // nothing is written through it.
   if (::rename(FilePath().c_str(), (folder_ / kRotatedFileName).c_str()) != 0) {
-    // Without the rename the old file would grow on; start it afresh instead.
+    // Without the rename the old file would grow on; start it afresh instead, and say that its
+    // events are gone (something that is not a file holds the older file's name).
+    const std::string why = std::strerror(errno);
     ::unlink(FilePath().c_str());
+    size_ = 0;
+    Fail("cannot keep the older events as " + (folder_ / kRotatedFileName).string() + " (" + why +
+         "); they were dropped");
+    return;
   }
   size_ = 0;
 }

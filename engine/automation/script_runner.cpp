@@ -7,6 +7,20 @@
 #include <filesystem>
 
 namespace engine {
+namespace {
+
+// The texts of every log step, includes' steps too.
+void CollectLogTexts(const std::vector<ScriptStep>& steps, std::vector<std::string>& texts) {
+  for (const ScriptStep& s : steps) {
+    const std::string_view k = s.kind->keyword;
+    if (k == "expect-log" || k == "expect-no-log" || k == "wait-until-log") {
+      texts.push_back(s.text);
+    }
+    CollectLogTexts(s.steps, texts);
+  }
+}
+
+}  // namespace
 
 ScriptRunner::ScriptRunner(const std::string& name)
     : context_(name, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }) {}
@@ -34,7 +48,11 @@ void ScriptRunner::Attach(Engine& engine) {
   engine_ = &engine;
   context_.SetEngine(engine);
   PointerRouter::Ensure(engine);
-  sink_ = Log::AddSink([this](const LogRecord& r) { context_.LogLines().push_back(r.text); });
+  // Only what the log steps look for is kept, so a long run's memory stays flat.
+  std::vector<std::string> texts;
+  CollectLogTexts(steps_, texts);
+  context_.WatchLogTexts(std::move(texts));
+  sink_ = Log::AddSink([this](const LogRecord& r) { context_.OnLogLine(r.text); });
   hasSink_ = true;
   hook_ = engine.AddFrameHook(FramePhase::Late, [this] { OnFrame(); });
 }

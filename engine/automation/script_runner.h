@@ -44,6 +44,8 @@ class ScriptRunner {
   bool Finished() const { return context_.Finished(); }
   /// 0 when every step passed, 1 when any failed.
   int ExitCode() const { return context_.Failures().empty() ? 0 : 1; }
+  /// Log lines kept for the script's log steps now (at most ScriptContext::kMaxKeptLogLines).
+  std::size_t KeptLogLines() const { return context_.KeptLogLines(); }
   /// The failure lines printed so far.
   const std::vector<std::string>& Failures() const { return context_.Failures(); }
   /// Where failure lines go; default standard error.

@@ -190,6 +190,39 @@ bool ParseLogText(StepParser& p, ScriptStep& s, bool withTimeout) {
   return true;
 }
 
+void ScriptContext::WatchLogTexts(std::vector<std::string> texts) {
+  watched_ = std::move(texts);
+  seen_.assign(watched_.size(), false);
+}
+
+void ScriptContext::OnLogLine(const std::string& line) {
+  bool wanted = false;
+  for (std::size_t i = 0; i < watched_.size(); ++i) {
+    if (line.find(watched_[i]) == std::string::npos) continue;
+    seen_[i] = true;
+    wanted = true;
+  }
+  if (!wanted) return;
+  kept_.push_back(line);
+  if (kept_.size() > kMaxKeptLogLines) kept_.pop_front();
+}
+
+bool ScriptContext::LogSeen(const std::string& text) const {
+  for (std::size_t i = 0; i < watched_.size(); ++i) {
+    if (watched_[i] == text && seen_[i]) return true;
+  }
+  return false;
+}
+
+bool ScriptContext::TakeLogLine(const std::string& text) {
+  for (std::size_t i = 0; i < kept_.size(); ++i) {
+    if (kept_[i].find(text) == std::string::npos) continue;
+    kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    return true;
+  }
+  return false;
+}
+
 void ScriptContext::Fail(const ScriptStep& s, const std::string& why) {
   std::string line = Printable(name_ + ":" + std::to_string(s.line) + ": " + s.source + ": " + why);
   failures_.push_back(line);

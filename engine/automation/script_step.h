@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <span>
@@ -145,10 +146,20 @@ class ScriptContext {
   void Finish();
   bool Finished() const { return finished_; }
 
-  /// Every log line since the script was attached.
-  std::vector<std::string>& LogLines() { return log_; }
-  /// wait-until-log consumes lines up to its match.
-  std::size_t& LogCursor() { return logCursor_; }
+  /// The most log lines kept for wait-until-log: lines it has not looked at yet that hold one of
+  /// the script's log texts; past this the oldest go.
+  static constexpr std::size_t kMaxKeptLogLines = 1000;
+  /// The texts the script's log steps look for (set when the script is attached).
+  void WatchLogTexts(std::vector<std::string> texts);
+  /// A line logged since the script was attached: only what the log steps can ask about is kept.
+  void OnLogLine(const std::string& line);
+  /// Some line since the script was attached contains `text` (a watched text).
+  bool LogSeen(const std::string& text) const;
+  /// wait-until-log: true when a line kept since the last match contains `text`; that line and
+  /// the ones before it are used up.
+  bool TakeLogLine(const std::string& text);
+  /// Lines kept now, for tests of the bound.
+  std::size_t KeptLogLines() const { return kept_.size(); }
 
   /// Where the include running `level` includes deep is in its steps (0 when it starts).
   std::size_t& IncludeIndex(std::size_t level) {
@@ -169,8 +180,9 @@ class ScriptContext {
   Engine* engine_ = nullptr;
   StepProgress progress_;
   bool finished_ = false;
-  std::vector<std::string> log_;
-  std::size_t logCursor_ = 0;
+  std::vector<std::string> watched_;  // texts of the script's log steps
+  std::vector<bool> seen_;            // per watched text: some line since the start held it
+  std::deque<std::string> kept_;      // lines since the last wait-until-log match
   std::vector<std::size_t> includes_;
   std::size_t includeLevel_ = 0;
   std::vector<std::string> failures_;

@@ -37,16 +37,13 @@ bool ParseExpectLog(StepParser& p, ScriptStep& s) { return ParseLogText(p, s, fa
 
 // Looks at every line since the script started.
 bool RunExpectLog(ScriptContext& c, const ScriptStep& s) {
-  for (const std::string& l : c.LogLines())
-    if (l.find(s.text) != std::string::npos) return true;
-  c.Fail(s, "no log line contains '" + s.text + "'");
+  if (!c.LogSeen(s.text)) c.Fail(s, "no log line contains '" + s.text + "'");
   return true;
 }
 
 // The opposite: no line since the script started contains the text.
 bool RunExpectNoLog(ScriptContext& c, const ScriptStep& s) {
-  for (const std::string& l : c.LogLines())
-    if (l.find(s.text) != std::string::npos) c.Fail(s, "a log line contains '" + s.text + "'");
+  if (c.LogSeen(s.text)) c.Fail(s, "a log line contains '" + s.text + "'");
   return true;
 }
 

@@ -22,10 +22,27 @@ void Relabel(ScriptStep& step, const std::string& file, int includeLine) {
   for (ScriptStep& inner : step.steps) Relabel(inner, file, includeLine);
 }
 
+// True when `file` (links followed) lies in `folder` or below it.
+bool IsInside(const std::filesystem::path& file, const std::string& folder) {
+  std::error_code ec;
+  const auto base = std::filesystem::weakly_canonical(folder.empty() ? "." : folder, ec);
+  if (ec) return false;
+  const auto target = std::filesystem::weakly_canonical(file, ec);
+  if (ec) return false;
+  const auto rel = target.lexically_relative(base);
+  return !rel.empty() && *rel.begin() != ".." && !rel.is_absolute();
+}
+
 bool ParseInclude(StepParser& p, ScriptStep& s) {
   if (p.Args().empty()) return p.Fail("usage: include FILE [NAME=VALUE ...]");
   if (p.Depth() >= kMaxIncludeDepth) return p.Fail("includes nested deeper than 8");
   const std::filesystem::path file = std::filesystem::path(p.Folder()) / p.Args()[0];
+  // Only the script's own folder (and the folders in it) is read: an error about a line of any
+  // other file would show that file's contents.
+  if (!IsInside(file, p.Folder())) {
+    return p.Fail("'" + p.Args()[0] +
+                  "' is outside the script's folder; an included file must be in it");
+  }
   std::string text, error;
   if (!ReadScriptFile(file.string(), text, error)) return p.Fail(error);
   for (std::size_t i = 1; i < p.Args().size(); ++i) {

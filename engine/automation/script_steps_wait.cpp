@@ -72,13 +72,7 @@ bool ParseWaitUntilLog(StepParser& p, ScriptStep& s) { return ParseLogText(p, s,
 // Looks at lines logged since the last line it matched, so two in a row wait for two lines.
 bool RunWaitUntilLog(ScriptContext& c, const ScriptStep& s) {
   const bool timedOut = TimedOut(c, s);
-  const auto& log = c.LogLines();
-  for (std::size_t i = c.LogCursor(); i < log.size(); ++i) {
-    if (log[i].find(s.text) != std::string::npos) {
-      c.LogCursor() = i + 1;
-      return true;
-    }
-  }
+  if (c.TakeLogLine(s.text)) return true;
   if (!timedOut) return false;
   c.Fail(s, "no log line containing '" + s.text + "' within " + std::to_string(s.timeout) + " s");
   return true;

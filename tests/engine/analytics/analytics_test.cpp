@@ -144,6 +144,24 @@ TEST_F(AnalyticsTest, RotationKeepsTheNewestEventsInAtMostTwoBoundedFiles) {
     EXPECT_EQ(lines[i]["event"], "event_" + std::to_string(firstKept + static_cast<int>(i)));
 }
 
+// Something else at the older file's name: the rotation cannot keep the older events, and says
+// so; what holds the name is left alone and the newest events go on.
+TEST_F(AnalyticsTest, ARotationThatCannotKeepTheOlderEventsWarns) {
+  const fs::path folder = dir_ / "analytics";
+  fs::create_directories(folder / "events.1.jsonl");
+  std::ofstream(folder / "events.1.jsonl" / "keep.txt") << "keep me";
+  Analytics& a = Make(2000);
+  for (int i = 0; i < 40; ++i) a.LogEvent("event_" + std::to_string(i));
+  a.Flush();
+  Step();
+  const auto warnings = log_.Lines(LogLevel::Warning);
+  ASSERT_FALSE(warnings.empty());
+  for (const auto& w : warnings) EXPECT_NE(w.find("events.1.jsonl"), std::string::npos) << w;
+  EXPECT_NE(warnings[0].find("dropped"), std::string::npos) << warnings[0];
+  EXPECT_TRUE(fs::exists(folder / "events.1.jsonl" / "keep.txt"));
+  EXPECT_EQ(ReadLines(EventsFile()).back()["event"], "event_39");
+}
+
 TEST_F(AnalyticsTest, AppendsToTheFileOfAnEarlierRun) {
   {
     Analytics& a = Make();

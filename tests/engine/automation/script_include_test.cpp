@@ -85,4 +85,19 @@ TEST_F(ScriptInclude, BadIncludesAreFoundWhenTheScriptLoads) {
   }
 }
 
+// A file outside the script's folder is never read: the error names it, and none of its words.
+TEST_F(ScriptInclude, AFileOutsideTheScriptsFolderIsRefusedUnread) {
+  const fs::path secret = dir_.parent_path() / ("pz-secret-" + std::to_string(::getpid()));
+  std::ofstream(secret) << "hidden words\n";
+  fs::create_symlink(secret, dir_ / "parts/link.txt");
+  for (const std::string& name :
+       {"../" + secret.filename().string(), secret.string(), std::string("parts/link.txt")}) {
+    std::string error;
+    EXPECT_EQ(Load("include " + name + "\n", error), nullptr) << name;
+    EXPECT_NE(error.find(name + "' is outside the script's folder"), std::string::npos) << error;
+    EXPECT_EQ(error.find("hidden"), std::string::npos) << error;
+  }
+  fs::remove(secret);
+}
+
 }  // namespace
