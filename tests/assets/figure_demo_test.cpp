@@ -1,7 +1,9 @@
 // A look at the shipped figures as the engine draws them: for each figure, every animation at a
-// few moments, one screenshot per figure. Runs only when PUZZLEZOO_DEMO_DIR names a folder:
+// few moments, one screenshot per figure. The test run writes them to a temporary folder; to look
+// at them, name a folder in PUZZLEZOO_DEMO_DIR:
 //   PUZZLEZOO_DEMO_DIR=/tmp/figures test_assets --gtest_filter='FigureDemo*'
 #include "tests/common/engine_fixture.h"
+#include "tests/common/temp_dir.h"
 
 #include "engine/automation/screenshot.h"
 #include "engine/core/scene_object.h"
@@ -28,8 +30,9 @@ class FigureDemo : public testing_support::EngineTest,
                    public testing::WithParamInterface<DemoCase> {};
 
 TEST_P(FigureDemo, EveryAnimationAtFourMoments) {
-  const char* dir = std::getenv("PUZZLEZOO_DEMO_DIR");
-  if (!dir || !*dir) GTEST_SKIP() << "set PUZZLEZOO_DEMO_DIR to write the screenshots";
+  testing_support::TempDir temp;
+  const char* named = std::getenv("PUZZLEZOO_DEMO_DIR");
+  const std::string dir = named && *named ? named : temp.Path().string();
   std::filesystem::create_directories(dir);
   engine_.Provide(std::make_shared<engine::ResourceStore>(PUZZLEZOO_ASSETS_DIR));
   engine_.Settings().screenWidth = 1920;
@@ -73,8 +76,9 @@ TEST_P(FigureDemo, EveryAnimationAtFourMoments) {
   Step();
   std::string name = path.substr(0, path.rfind('/'));
   std::replace(name.begin(), name.end(), '/', '_');
-  const std::string out = std::string(dir) + "/" + name + ".png";
-  EXPECT_TRUE(engine::SaveScreenshot(engine_, out)) << out;
+  const std::string out = dir + "/" + name + ".png";
+  ASSERT_TRUE(engine::SaveScreenshot(engine_, out)) << out;
+  EXPECT_GT(std::filesystem::file_size(out), 0u) << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, FigureDemo,

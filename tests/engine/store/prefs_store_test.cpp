@@ -308,8 +308,29 @@ TEST_P(SpecialSettingsFile, IsNotReadAndStartUpGoesOn) {
 INSTANTIATE_TEST_SUITE_P(Kinds, SpecialSettingsFile, ::testing::Values("pipe", "folder", "devzero"),
                          [](const auto& c) { return testing_support::CaseName(c.param); });
 
+// Permission bits do not stop root: as root, the test runs in a copy of this program started as
+// the unprivileged user nobody (setpriv, from util-linux), and passes when that run passes.
+void RunAsNobody(const std::string& test) {
+  TempDir copy;
+  fs::permissions(copy.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read |
+                                   fs::perms::others_exec);
+  const fs::path program = copy / "tests";
+  fs::copy_file(fs::read_symlink("/proc/self/exe"), program);
+  const std::string command = "setpriv --reuid=nobody --regid=nogroup --clear-groups '" +
+                              program.string() + "' --gtest_filter=" + test + " > '" +
+                              (copy / "out.txt").string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(status, 0) << command << "\n" << copy.Read("out.txt");
+  EXPECT_NE(copy.Read("out.txt").find("[  PASSED  ] 1 test"), std::string::npos)
+      << copy.Read("out.txt");
+}
+
 TEST(PrefsStore, AnUnreadableFileIsLeftInPlaceAndNotOverwritten) {
-  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  if (geteuid() == 0) {
+    RunAsNobody("PrefsStore.AnUnreadableFileIsLeftInPlaceAndNotOverwritten");
+    return;
+  }
   TempDir dir;
   dir.Write("prefs.json", R"({"world_unlocked:Map_Garden": 1})");
   fs::permissions(dir / "prefs.json", fs::perms::none);

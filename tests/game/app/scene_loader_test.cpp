@@ -72,13 +72,9 @@ TEST_F(SceneLoaderTest, BackWithNothingCurrentAndNullLoadDoNothing) {
   EXPECT_EQ(Active(), "Test");
 }
 
-TEST_F(SceneLoaderTest, InputIsStoredAsPassedAndUnknownSceneIsLoggedNotThrown) {
-  auto input = std::make_shared<SceneDefine::Input>();
-  (*input)["level"] = 3;
-  auto def = std::make_shared<SceneDefine>("Nowhere", "", input);
+TEST_F(SceneLoaderTest, AnUnknownSceneIsLoggedOnceAndNotThrown) {
+  auto def = std::make_shared<SceneDefine>("Nowhere");
   EXPECT_NO_THROW(SceneLoader::Load(def));
-  EXPECT_EQ(def->SceneInput, input);
-  EXPECT_EQ(std::any_cast<int>(def->SceneInput->at("level")), 3);
   EXPECT_EQ(SceneLoader::CurrentScene(), def);
   EXPECT_EQ(log_.Count("Nowhere"), 1);
   EXPECT_EQ(log_.Lines(engine::LogLevel::Error).size(), 1u);

@@ -1,6 +1,8 @@
 // A demo of the guide dog with the test figure: walk-in, right, wrong, wait, clap and walk-out,
-// one screenshot per stage. Runs only when PUZZLEZOO_DEMO_DIR names a folder to write into:
+// one screenshot per stage. The test run writes them to a temporary folder; to look at them, name
+// a folder in PUZZLEZOO_DEMO_DIR:
 //   PUZZLEZOO_DEMO_DIR=/tmp/dog test_game_characters --gtest_filter='DogDemo*'
+#include "tests/common/temp_dir.h"
 #include "tests/game/characters/character_fixture.h"
 
 #include "engine/automation/screenshot.h"
@@ -19,8 +21,9 @@ namespace {
 class DogDemo : public CharacterTest {};
 
 TEST_F(DogDemo, WalkInRightWrongWaitClapWalkOut) {
-  const char* dir = std::getenv("PUZZLEZOO_DEMO_DIR");
-  if (!dir || !*dir) GTEST_SKIP() << "set PUZZLEZOO_DEMO_DIR to write the screenshots";
+  testing_support::TempDir temp;
+  const char* named = std::getenv("PUZZLEZOO_DEMO_DIR");
+  const std::string dir = named && *named ? named : temp.Path().string();
   std::filesystem::create_directories(dir);
   engine_.Settings().screenWidth = 640;
   engine_.Settings().screenHeight = 360;
@@ -59,7 +62,7 @@ TEST_F(DogDemo, WalkInRightWrongWaitClapWalkOut) {
   Step();
 
   auto shot = [&](const char* name) {
-    const std::string path = std::string(dir) + "/" + name + ".png";
+    const std::string path = dir + "/" + name + ".png";
     EXPECT_TRUE(engine::SaveScreenshot(engine_, path)) << path;
   };
   dog.SetEnterPosition();
