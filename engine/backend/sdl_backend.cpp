@@ -95,6 +95,7 @@ bool SdlBackend::Open(Engine& engine, std::string& error) {
   vsync_ = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   appliedFrameRate_ = target;
   drawer_ = std::make_unique<SdlRenderer>(renderer_, software);
+  Texture::SetDecodeAhead(true);  // a window draws pictures: scenes may have theirs decoded ahead
   input_ = std::make_unique<SdlInput>();
   keys_ = std::make_unique<SdlKeys>();
   UpdateSizes(engine);
@@ -332,6 +333,7 @@ void SdlBackend::Close() {
   audio_.reset();
   keys_.reset();    // controllers close before their subsystem
   drawer_.reset();  // textures go before their renderer
+  Texture::SetDecodeAhead(false);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);

@@ -1,72 +1,15 @@
 #include "engine/core/audio_clip.h"
 
+#include "engine/core/background_work.h"
 #include "engine/core/log.h"
 
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
-#include <thread>
 
 namespace engine {
 namespace {
 
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr bool kHaveThreads = false;
-#else
-constexpr bool kHaveThreads = true;
-#endif
-
 std::atomic<bool> gBackgroundDecoding{false};
-
-// One worker that decodes queued clips in the order they were loaded. Clips are held weakly: one
-// that nobody holds any more by its turn is skipped.
-class BackgroundDecoder {
- public:
-  static BackgroundDecoder& Get() {
-    static BackgroundDecoder decoder;
-    return decoder;
-  }
-
-  void Push(std::weak_ptr<const AudioClip> clip) {
-    {
-      std::lock_guard lock(mutex_);
-      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-      queue_.push_back(std::move(clip));
-    }
-    wake_.notify_one();
-  }
-
-  ~BackgroundDecoder() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-      queue_.clear();
-    }
-    wake_.notify_one();
-    if (thread_.joinable()) thread_.join();
-  }
-
- private:
-  void Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-      if (stop_) return;
-      std::weak_ptr<const AudioClip> next = std::move(queue_.front());
-      queue_.pop_front();
-      lock.unlock();
-      if (auto clip = next.lock()) clip->Samples();
-      lock.lock();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::weak_ptr<const AudioClip>> queue_;
-  std::thread thread_;
-  bool stop_ = false;
-};
 
 long FramesAtMixerRate(long sourceFrames, int sourceRate) {
   if (sourceRate == AudioClip::kSampleRate) return sourceFrames;
@@ -178,10 +121,15 @@ void AudioClip::DecodeLocked() const {
 
 void AudioClip::DecodeAhead(const std::shared_ptr<const AudioClip>& clip) {
   if (!clip || clip->streamed_ || !BackgroundDecoding() || clip->Decoded()) return;
-  BackgroundDecoder::Get().Push(clip);
+  // Held weakly: a clip nobody holds any more by its turn is skipped.
+  RunInBackground([weak = std::weak_ptr<const AudioClip>(clip)] {
+    if (auto c = weak.lock()) c->Samples();
+  });
 }
 
-void AudioClip::SetBackgroundDecoding(bool on) { gBackgroundDecoding = on && kHaveThreads; }
+void AudioClip::SetBackgroundDecoding(bool on) {
+  gBackgroundDecoding = on && BackgroundWorkAvailable();
+}
 
 bool AudioClip::BackgroundDecoding() { return gBackgroundDecoding; }
 

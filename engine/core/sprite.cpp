@@ -1,5 +1,6 @@
 #include "engine/core/sprite.h"
 
+#include "engine/core/background_work.h"
 #include "engine/core/log.h"
 
 #include <atomic>
@@ -7,6 +8,8 @@
 
 namespace engine {
 namespace {
+std::atomic<bool> gDecodeAhead{false};
+
 std::uint64_t NextTextureId() {
   static std::atomic<std::uint64_t> nextId{1};
   return nextId++;
@@ -124,5 +127,17 @@ std::shared_ptr<const Sprite> Sprite::FromTexture(std::shared_ptr<const Texture>
   s->texture = std::move(texture);
   return s;
 }
+
+void Texture::DecodeAhead(const std::vector<std::shared_ptr<const Texture>>& pictures) {
+  if (!gDecodeAhead) return;
+  for (const auto& picture : pictures) {
+    if (!picture || picture->HasPixels()) continue;
+    RunInBackground([weak = std::weak_ptr<const Texture>(picture)] {
+      if (auto t = weak.lock()) t->Pixels();
+    });
+  }
+}
+
+void Texture::SetDecodeAhead(bool on) { gDecodeAhead = on && BackgroundWorkAvailable(); }
 
 }  // namespace engine

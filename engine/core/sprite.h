@@ -62,6 +62,15 @@ struct Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
+  /// Decodes the pictures on the background worker (background_work.h), so the frame that first
+  /// draws them does not wait for them: the pictures of a scene about to be shown. Their pixels
+  /// are held until a renderer takes them. Does nothing while decoding ahead is off; pictures
+  /// nobody holds any more by their turn are skipped.
+  static void DecodeAhead(const std::vector<std::shared_ptr<const Texture>>& pictures);
+  /// Decoding ahead is off until a window that draws pictures opens (a headless run never
+  /// decodes them) and always off in a build without threads.
+  static void SetDecodeAhead(bool on);
+
  private:
   mutable std::mutex mutex_;
   mutable std::vector<std::uint8_t> rgba_;

@@ -1,6 +1,7 @@
 // "Main_Menu": the animated title, the three mode buttons as pictures of what each mode does,
 // the dog and the cat idling at the sides, the sound switch and the menu music.
 #include "engine/audio/audio_source.h"
+#include "engine/core/component.h"
 #include "engine/store/resource_store.h"
 #include "engine/ui/focusable.h"
 
@@ -76,6 +77,13 @@ void MakeStickerAlbum(engine::Scene& scene, engine::SceneObject& menuArea) {
   engine::KeepIn(outside.OnClick().Subscribe([&album] { album.Close(); }), album);
 }
 
+// The world map opens at once from this menu: its pictures are decoded while the menu shows,
+// from the menu's second frame on, so its first picture is not held back.
+class PrepareWorldMapOnStart : public engine::Component {
+ protected:
+  void Start() override { PrepareWorldMap(); }
+};
+
 void MakeIdler(engine::SceneObject& parent, const std::string& name, const std::string& skeleton,
                Vec2 feet, std::initializer_list<const char*> animations) {
   engine::SkeletonView& view = MakeStandingFigure(parent, name, skeleton, feet);
@@ -134,6 +142,7 @@ void BuildMainMenu(engine::Scene& scene) {
 
   scene.CreateObject("MainMenuController")
       .Add<MainMenuController>(MainMenuController::Def{&mode0, &mode1, &mode2});
+  scene.CreateObject("PrepareWorldMap").Add<PrepareWorldMapOnStart>();
 }
 
 }  // namespace game::scenes

@@ -21,6 +21,9 @@ void RegisterAll(engine::SceneManager& manager);
 void BuildEntry(engine::Scene& scene);
 void BuildMainMenu(engine::Scene& scene);
 void BuildWorldMap(engine::Scene& scene);
+/// Has the pictures of the world map's first frame decoded in the background (in a window), so
+/// the switch to it from the main menu does not wait for them.
+void PrepareWorldMap();
 void BuildGameMode0(engine::Scene& scene);
 void BuildGameMode1(engine::Scene& scene);
 void BuildGameMode2(engine::Scene& scene);

@@ -1,7 +1,9 @@
 // "World_Map": the map picture fitted to the screen with the location buttons on it (their
 // places come from WorldMap/Landmarks/layout.json), the player figure, the back button and the
 // location panel with its pages of animals.
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/sprite.h"
 #include "engine/store/resource_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_fitter.h"
@@ -28,6 +30,10 @@ namespace {
 using engine::Vec2;
 
 constexpr const char* kLayoutPath = "WorldMap/Landmarks/layout";
+constexpr const char* kNarrowMap = "WorldMap/map.png";
+constexpr const char* kWideMap = "WorldMap/map_wide.png";
+constexpr const char* kPlayerPicture = "WorldMap/player.png";
+constexpr const char* kLockPicture = "UI/lock.png";
 constexpr Vec2 kLandmarkSize{240.f, 240.f};
 constexpr Vec2 kPlayerSize{180.f, 180.f};
 constexpr Vec2 kPanelSize{1500.f, 820.f};
@@ -73,7 +79,7 @@ LocationOnMap& MakeLocation(engine::SceneObject& map, const Landmark& l) {
   engine::Button& button = MakePictureButton(map, l.mapId, l.picture, l.landmark, kLandmarkSize);
   button.Object().Add<KeepUprightOnStretchedMap>();
   engine::Image& lock =
-      MakeImage(button.Object(), "Lock", "UI/lock.png", {170.f, 60.f}, {110.f, 110.f});
+      MakeImage(button.Object(), "Lock", kLockPicture, {170.f, 60.f}, {110.f, 110.f});
   lock.SetHitTestable(false);
   // The stand point in the button's own space (from its lower-left corner).
   const Vec2 stand = l.standPoint - l.landmark + kLandmarkSize * 0.5f;
@@ -135,6 +141,21 @@ SelectLocationCanvas& MakePanel(engine::Scene& scene) {
 
 }  // namespace
 
+void PrepareWorldMap() {
+  // The pictures of the map's first frame, as BuildWorldMap shows them: the map picture this
+  // screen's shape shows, the landmarks with their locks, the player figure.
+  std::vector<std::shared_ptr<const engine::Texture>> pictures;
+  auto add = [&pictures](const std::string& path) {
+    if (const engine::SpritePtr sprite = engine::Resources().LoadSprite(path))
+      pictures.push_back(sprite->texture);
+  };
+  add(NarrowMapBackground(engine::Engine::Current()) ? kNarrowMap : kWideMap);
+  for (const Landmark& l : ReadLandmarks()) add(l.picture);
+  add(kLockPicture);
+  add(kPlayerPicture);
+  engine::Texture::DecodeAhead(pictures);
+}
+
 void BuildWorldMap(engine::Scene& scene) {
   AddSceneServices(scene, "Music/menu.ogg");
 
@@ -148,9 +169,9 @@ void BuildWorldMap(engine::Scene& scene) {
   engine::SceneObject& map = Centred(mapCanvas, "Map", kReference);
   map.Add<LocationPositionChanger>();
   engine::Image& narrow =
-      MakeImage(map, "DefaultBackground", "WorldMap/map.png", kReference * 0.5f, kReference);
+      MakeImage(map, "DefaultBackground", kNarrowMap, kReference * 0.5f, kReference);
   engine::Image& wide =
-      MakeImage(map, "StretchBackground", "WorldMap/map_wide.png", kReference * 0.5f, kReference);
+      MakeImage(map, "StretchBackground", kWideMap, kReference * 0.5f, kReference);
   narrow.SetHitTestable(false);
   wide.SetHitTestable(false);
   map.Add<BackgroundSwitcher>(BackgroundSwitcher::Def{&narrow.Object(), &wide.Object()});
@@ -162,7 +183,7 @@ void BuildWorldMap(engine::Scene& scene) {
   engine::SceneObject& player = MakeRect(map, "Player", kReference * 0.5f, kPlayerSize);
   player.GetTransform().SetPivot({0.5f, 0.f});  // stands on its feet
   auto& playerImage = player.Add<engine::Image>();
-  playerImage.SetSprite(engine::Resources().LoadSprite("WorldMap/player.png"));
+  playerImage.SetSprite(engine::Resources().LoadSprite(kPlayerPicture));
   playerImage.SetHitTestable(false);
   player.Add<KeepUprightOnStretchedMap>();
 

@@ -42,10 +42,13 @@ void BackgroundSwitcher::Update() {
   _lastRatio = ratio;
 }
 
+bool NarrowMapBackground(engine::Engine& engine) {
+  const auto& s = engine.Settings();
+  return static_cast<long long>(s.screenHeight) * 16 > static_cast<long long>(s.screenWidth) * 9;
+}
+
 void BackgroundSwitcher::Apply() {
-  const auto& s = GetEngine().Settings();
-  const bool narrower =
-      static_cast<long long>(s.screenHeight) * 16 > static_cast<long long>(s.screenWidth) * 9;
+  const bool narrower = NarrowMapBackground(GetEngine());
   if (_defaultBackground) _defaultBackground->SetActiveFlag(narrower);
   if (_stretchBackground) _stretchBackground->SetActiveFlag(!narrower);
 }

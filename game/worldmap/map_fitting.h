@@ -23,6 +23,9 @@ class LocationPositionChanger : public engine::Component {
   float _lastRatio = 0.f;
 };
 
+/// True when the screen is narrower than 16:9: the default map picture shows, else the wide one.
+bool NarrowMapBackground(engine::Engine& engine);
+
 /// Shows the default map picture on screens narrower than 16:9 and the wide one on 16:9 and wider.
 class BackgroundSwitcher : public engine::Component {
  public:

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using engine::LogLevel;
@@ -68,6 +72,33 @@ TEST(Texture, AFailedDecodeHoldsNoPixelsAndLogsOnce) {
   EXPECT_NE(errors[0].find("bad.png"), std::string::npos);
   EXPECT_NE(errors[0].find("bad data"), std::string::npos);
   EXPECT_NE(errors[1].find("short.png"), std::string::npos);
+}
+
+// Decoding ahead runs on the background worker once a window turns it on; off (a headless run),
+// nothing is decoded; a picture nobody holds by its turn is skipped.
+TEST(Texture, DecodeAheadDecodesInTheBackgroundOnlyWhenOn) {
+  std::atomic<int> calls{0};
+  auto counting = [&calls](std::vector<std::uint8_t>& rgba, std::string&) {
+    ++calls;
+    rgba.assign(8, 1);
+    return true;
+  };
+  auto off = Texture::CreateLazy(2, 1, counting, "off.png");
+  Texture::DecodeAhead({off});
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(off->HasPixels());
+
+  Texture::SetDecodeAhead(true);
+  auto on = Texture::CreateLazy(2, 1, counting, "on.png");
+  auto gone = Texture::CreateLazy(2, 1, counting, "gone.png");
+  Texture::DecodeAhead({gone, on});
+  gone.reset();
+  for (int i = 0; i < 500 && !on->HasPixels(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  Texture::SetDecodeAhead(false);
+  EXPECT_TRUE(on->HasPixels());
+  EXPECT_LE(calls.load(), 2) << "each picture decoded at most once";
+  EXPECT_FALSE(off->HasPixels());
 }
 
 }  // namespace
