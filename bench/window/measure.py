@@ -18,7 +18,8 @@ Figures come from outside the process only:
                  idle      nobody touching the board
                  dragging  cards dragged without a pause
                  playing   the farm's levels played through by the automation script (wrong drop,
-                           right drop, the celebration, the next animal) to the location's end
+                           right drop, the celebration, the next animal) to the end of the
+                           location's celebration
                  still     the world map, nobody touching it (with and without its music)
                  (the floor always runs its own screen: a bob and a drag every 3 s)
   peak RSS       wait4's peak resident memory: the first seconds of every scene, and a whole
@@ -230,14 +231,15 @@ def drag_script(seconds):
 
 
 def play_script():
-    """The farm's own script, its phase from the first dealt board to the location's end."""
+    """The farm's own script, its phase from the first dealt board to the end of the location's
+    celebration (its animals and confetti, 4 s after the last level)."""
     with open(os.path.join(REPO, "tests", "scripts", "mode0_farm.txt")) as f:
         steps = f.read().splitlines()
     first = next(i for i, line in enumerate(steps)
                  if line.startswith("wait-until-active") and "AnimalCard[3]" in line)
     done = next(i for i, line in enumerate(steps)
                 if "TaskQueueGameController Completed" in line)
-    steps.insert(done + 1, "mark end")
+    steps[done + 1:done + 1] = ['wait-until-log "Celebration location" 5', "wait 3.9", "mark end"]
     steps.insert(first + 1, "mark board")
     return "\n".join(steps) + "\n"
 

@@ -17,6 +17,9 @@ namespace {
 // Mixed into the look of a quad drawn from a scaled copy.
 constexpr std::uint64_t kFromScaledCopy = 0x5bd1e9955bd1e995ull;
 
+// At most this many bytes of pictures are decoded side by side for one frame.
+constexpr std::size_t kSideBySideBytes = 24u << 20;
+
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(ClampToUnit(v) * 255.f)); }
 
 // Decodes the pictures side by side on a few threads (drawing then uploads and drops them one
@@ -62,6 +65,15 @@ void SdlRenderer::DecodeNewPictures(const DrawList& list) {
       pending.push_back(q.texture);
   if (pending.size() < 2) return;
   std::erase_if(pending, [this](const Texture* t) { return scaled_.HoldsAnyOf(t->id); });
+  // Decoded pixels are held until drawing uploads them, so only so many are decoded at once; the
+  // rest decode one at a time as they are drawn, each dropped before the next.
+  std::size_t bytes = 0, batch = 0;
+  while (batch < pending.size()) {
+    bytes += static_cast<std::size_t>(pending[batch]->width) * pending[batch]->height * 4;
+    if (batch >= 2 && bytes > kSideBySideBytes) break;
+    ++batch;
+  }
+  pending.resize(batch);
   DecodeSideBySide(pending);
 }
 
@@ -188,13 +200,16 @@ void SdlRenderer::Prepare(const DrawList& list, std::vector<QuadMark>& marks, fl
     }
     p.texture = textures_.Get(*q.texture, q.material, frame_);
     // SDL turns a picture after stretching it to the size it is drawn at, every time it is
-    // drawn (in every changed box). A turned rectangle is drawn from a copy already at that size
-    // (SDL's whole pixels: it drops the fractions) and the stretch is spared.
+    // drawn (in every changed box). A turned rectangle shown at half its picture's pixels or
+    // fewer (the game's layout in a smaller window) is drawn from a copy already at that size
+    // (SDL's whole pixels: it drops the fractions) and the stretch is spared; a larger one is not
+    // worth a copy's memory beside the picture's own texture.
     if (software_ && !UprightPixels(q, sx, sy, listH)) {
       const std::optional<Turned> turned = TurnedRect(q, sx, sy, listH);
       if (turned && turned->visible) {
-        p.copy = scaled_.ForSize(q, static_cast<int>(turned->dst.w),
-                                 static_cast<int>(turned->dst.h), frame_);
+        const int w = static_cast<int>(turned->dst.w), h = static_cast<int>(turned->dst.h);
+        if (2.0 * w * h <= static_cast<double>(q.uv.width) * q.uv.height)
+          p.copy = scaled_.ForSize(q, w, h, frame_);
         if (p.copy) marks[i].look ^= kFromScaledCopy;
       }
     }

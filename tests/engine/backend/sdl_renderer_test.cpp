@@ -195,26 +195,31 @@ DrawQuad Turned(const Texture* t, Vec2 at, Vec2 size, float degrees, float shear
   return q;
 }
 
-// A turned picture shown at another size is turned by SDL from a copy scaled to that size (not
-// stretched again in every box it is drawn in), and looks like the software renderer's; so is
-// one whose edges lean by less than a pixel (a skeleton's squash and stretch). One that leans
-// more is no rectangle and goes to triangles, without a copy.
+// A turned picture shown at half its pixels or fewer is turned by SDL from a copy scaled to that
+// size (not stretched again in every box it is drawn in), and looks like the software
+// renderer's; so is one whose edges lean by less than a pixel (a skeleton's squash and stretch).
+// One that leans more is no rectangle and goes to triangles, and one shown larger than that is
+// stretched by SDL; neither gets a copy.
 TEST_F(SdlRendererTest, ATurnedResizedPictureIsTurnedFromACopyAtItsSize) {
   ASSERT_TRUE(drawer_) << SDL_GetError();
-  auto disc = Disc(64);
+  auto big = Disc(240);
+  auto small = Disc(64);
   DrawList list;
   list.width = kW;
   list.height = kH;
   list.clear = {0.2f, 0.3f, 0.4f, 1.f};
   struct Case {
+    const Texture* picture;
     float degrees, shear;
     int copies;
   };
-  for (const Case c :
-       {Case{30.f, 0.f, 1}, Case{31.f, 0.f, 1}, Case{31.f, 0.8f, 1}, Case{31.f, 4.f, 0}}) {
-    SCOPED_TRACE(std::to_string(c.degrees) + " degrees, shear " + std::to_string(c.shear));
+  for (const Case c : {Case{big.get(), 30.f, 0.f, 1}, Case{big.get(), 31.f, 0.f, 1},
+                       Case{big.get(), 31.f, 0.8f, 1}, Case{big.get(), 31.f, 4.f, 0},
+                       Case{small.get(), 30.f, 0.f, 0}}) {
+    SCOPED_TRACE(c.picture->name + " " + std::to_string(c.picture->width) + " px, " +
+                 std::to_string(c.degrees) + " degrees, shear " + std::to_string(c.shear));
     SdlRenderer drawer(renderer_, true);
-    list.quads = {Turned(disc.get(), {160, 120}, {150, 150}, c.degrees, c.shear)};
+    list.quads = {Turned(c.picture, {160, 120}, {150, 150}, c.degrees, c.shear)};
     ASSERT_TRUE(drawer.Draw(list));
     EXPECT_EQ(drawer.ScaledCopies(), c.copies);
     ExpectLikeTheSoftwareRenderer(list, 1.5, 255);
