@@ -17,6 +17,18 @@ function(pz_add_fuzzers root)
   endforeach()
   # The command line is the game executable's own; its parser is built into its target.
   target_sources(fuzz_options PRIVATE "${CMAKE_SOURCE_DIR}/apps/puzzlezoo/options.cpp")
+  target_compile_definitions(fuzz_options PRIVATE PUZZLEZOO_VERSION="${PROJECT_VERSION}")
+  target_link_libraries(fuzz_options PRIVATE game_scenes)  # --help lists the scenes
+  # That brings in the game's modules, which no target fuzzes; clang 14 cannot build their
+  # coroutines with the fuzzer's coverage ("Cannot represent a difference across sections"), so
+  # they are built with the sanitizers only.
+  get_property(targets DIRECTORY "${CMAKE_SOURCE_DIR}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(kind ${t} TYPE)
+    if(t MATCHES "^game_" AND NOT t STREQUAL "game_content" AND kind STREQUAL "STATIC_LIBRARY")
+      target_compile_options(${t} PRIVATE -fno-sanitize=fuzzer-no-link)
+    endif()
+  endforeach()
   # The browser's picture decoder, compiled natively: its objects define the PNG reader, so the
   # libpng one in engine_store's archive is never linked into this target.
   target_sources(fuzz_picture_stb PRIVATE "${CMAKE_SOURCE_DIR}/web/decoders/png_pixels_stb.cpp"
