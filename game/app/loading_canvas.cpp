@@ -1,6 +1,7 @@
 #include "game/app/loading_canvas.h"
 
 #include "engine/async/awaitables.h"
+#include "engine/core/counted_wait.h"
 #include "engine/core/engine.h"
 
 #include "game/app/scene_loader.h"
@@ -58,25 +59,22 @@ void LoadingCanvas::PlayCloseAnim() {
 }
 
 engine::AsyncOp<> LoadingCanvas::CountOpenTime() {
-  _timeSinceLastOpen = 0.f;
-  while (_timeSinceLastOpen < DragAnimalPartGameConstants::MinOpenLoadingTime) {
-    _timeSinceLastOpen += static_cast<float>(GetEngine().GetTime().DeltaTime());
-    co_await engine::NextFrame();
-  }
+  engine::AsyncOp<> wait =
+      engine::CountedWait(DragAnimalPartGameConstants::MinOpenLoadingTime, _timeSinceLastOpen);
+  co_await wait;
 }
 
 engine::AsyncOp<> LoadingCanvas::PlayBackwards(engine::Ref<engine::SkeletonView> figure,
                                                engine::PlaybackHandle entry, float animTime) {
-  float remaining = animTime;
   // The entry's own clock stands still; the routine sets its time, frame by frame.
   entry.SetTimeScale(0.f);
   entry.SetLastSampledTime(0.f);
-  while (remaining > 0.f) {
-    entry.SetTimeOnTrack(remaining);
-    if (figure) figure->ApplyNow();
-    remaining -= static_cast<float>(GetEngine().GetTime().DeltaTime());
-    co_await engine::NextFrame();
-  }
+  float played = 0.f;
+  engine::AsyncOp<> wait = engine::CountedWait(animTime, played, {.eachFrame = [&] {
+                                                 entry.SetTimeOnTrack(animTime - played);
+                                                 if (figure) figure->ApplyNow();
+                                               }});
+  co_await wait;
 }
 
 engine::AsyncOp<> EnterSceneBehindCurtain(std::string sceneName, bool cache) {

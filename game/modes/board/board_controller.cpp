@@ -1,6 +1,7 @@
 #include "game/modes/board/board_controller.h"
 
 #include "engine/async/awaitables.h"
+#include "engine/core/counted_wait.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/reactive/operators.h"
@@ -125,11 +126,11 @@ engine::AsyncOp<> BoardController::DelayForGameStart() {
       _catAnimationController->PlayTalk();
     }
     // The child may tap the talking cat to get on with the game.
-    for (float talked = 0.f; talked < C::CatEnterGameTalkTime &&
-                             !(_catAnimationController && _catAnimationController->TalkSkipped());
-         talked += static_cast<float>(GetEngine().GetTime().DeltaTime())) {
-      co_await engine::NextFrame();
-    }
+    engine::AsyncOp<> talk = engine::CountedWait(
+        C::CatEnterGameTalkTime, {.keepWaiting = [this] {
+          return !(_catAnimationController && _catAnimationController->TalkSkipped());
+        }});
+    co_await talk;
     if (_catAnimationController) _catAnimationController->PlayHideAfterTalk();
     co_await engine::Delay(C::CatHideTime);
     SetIsFirstTimePlayThisMode(false);
@@ -262,13 +263,11 @@ void BoardController::HandleNextLevelButtonClicked() {
 }
 
 engine::AsyncOp<> BoardController::DelayForLevelExited() {
-  float elapsed = 0.f;
-  const float limit = C::DogMoveOutTime;
-  while (levelCompleted_.Value() && nextLevelRequested_.Value() && elapsed < limit) {
-    elapsed += static_cast<float>(GetEngine().GetTime().DeltaTime());
-    co_await engine::NextFrame();
-  }
-  if (levelCompleted_.Value() && nextLevelRequested_.Value()) levelExited_.SetValue(true);
+  // The dog walks out; a request withdrawn meanwhile ends the wait without an exit.
+  auto requested = [this] { return levelCompleted_.Value() && nextLevelRequested_.Value(); };
+  engine::AsyncOp<> walkOut = engine::CountedWait(C::DogMoveOutTime, {.keepWaiting = requested});
+  co_await walkOut;
+  if (requested()) levelExited_.SetValue(true);
 }
 
 }  // namespace game
