@@ -181,8 +181,8 @@ void MakeGrownUpsCorner(engine::Scene& scene, engine::SceneObject& menuArea) {
     def.resets.push_back({mode, &gate, look});
     x += 250.f;
   }
-  def.keptButton = &MakeWordKey(box, "KeptButton", "Kept here", {1390.f, 400.f}, {300.f, 90.f});
-  def.aboutButton = &MakeWordKey(box, "AboutButton", "About", {1390.f, 290.f}, {300.f, 90.f});
+  def.keptButton = &MakeWordKey(box, "KeptButton", "Kept here", {1380.f, 400.f}, {260.f, 90.f});
+  def.aboutButton = &MakeWordKey(box, "AboutButton", "About", {1380.f, 290.f}, {260.f, 90.f});
 
   def.close =
       &MakePictureButton(box, "CloseButton", "UI/button_back.png", {1390.f, 140.f}, {180.f, 180.f});
