@@ -83,9 +83,10 @@ void StickerAlbum::BuildStickers(const WorldMapConfig& location) {
 }
 
 void StickerAlbum::Say(const AnimalConfigPtr& animal) {
-  if (!animal || animal->AnimalSounds().empty() || !def_.voice) return;
-  // The name, as a card in mode 0 says it: the animal's first sound.
-  def_.voice->SetClip(animal->AnimalSounds().front());
+  // The name in the language spoken now, as a card in mode 0 says it.
+  engine::AudioClipPtr name = animal ? animal->NameClip() : nullptr;
+  if (!name || !def_.voice) return;
+  def_.voice->SetClip(std::move(name));
   def_.voice->Play();
 }
 

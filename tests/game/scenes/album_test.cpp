@@ -13,6 +13,7 @@
 #include "game/content/asset_unlocker.h"
 #include "game/content/found_animals.h"
 #include "game/content/progress_reset.h"
+#include "game/content/spoken_language.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,9 @@ TEST_F(AlbumTest, FoundStickersAreInColourAndSayTheirNamesUntilTheGameStartsOver
   EXPECT_TRUE(voice->IsPlaying());
   const auto cow = engine::Resources().Load<game::AnimalConfig>("Animals/Cow");
   EXPECT_EQ(voice->Clip(), cow->AnimalSounds().front()) << "its name";
+  ASSERT_TRUE(game::SpokenLanguage::Switch("fr"));
+  Press("AlbumCanvas/Album/Area/Box/Stickers/Cow");
+  EXPECT_EQ(voice->Clip()->Name(), "Voices/fr/Animals/Cow.ogg") << "in the language spoken now";
   Press("AlbumCanvas/Album/Area/CloseButton");
   EXPECT_FALSE(Find("AlbumCanvas/Album")->ActiveFlag());
 
