@@ -1,16 +1,8 @@
-// Picture files: the header check at load and the decoding when first drawn.
-#include "fuzz/fuzz_support.h"
-
-#include "engine/store/detail/decoders.h"
+// Picture files through the desktop's decoder (libpng): the header check at load and the
+// decoding when first drawn.
+#include "fuzz/picture_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string error;
-  auto texture = engine::detail::DecodePicture(fuzzing::Bytes(data, size), "fuzz.png", error);
-  if (texture) {
-    const auto& pixels = texture->Pixels();
-    if (!pixels.empty() &&
-        pixels.size() != static_cast<std::size_t>(texture->width) * texture->height * 4)
-      __builtin_trap();
-  }
+  fuzzing::DecodePictureInput(data, size);
   return 0;
 }
