@@ -30,6 +30,8 @@ max_len() {
 }
 
 # Seeds: the files of the content each target reads (small ones: a seed is mutated many times).
+# The first N are taken with sed, which reads to the end: head would leave sort writing into a
+# closed pipe, and under pipefail that fails the run once the list is long.
 seed() {
   local target=$1 dir=$build/corpus/$1
   mkdir -p "$dir"
@@ -43,8 +45,8 @@ seed() {
     settings) find fuzz/seeds/settings -type f ;;
     script) find tests/scripts -name '*.txt' ;;
     options) find fuzz/seeds/options -type f ;;
-    picture|picture_stb) find assets tests/data -name '*.png' -size -32k | sort | head -n 60 ;;
-    sound) find assets tests/data \( -name '*.ogg' -o -name '*.wav' \) -size -96k | sort | head -n 40 ;;
+    picture|picture_stb) find assets tests/data -name '*.png' -size -32k | sort | sed -n '1,60p' ;;
+    sound) find assets tests/data \( -name '*.ogg' -o -name '*.wav' \) -size -96k | sort | sed -n '1,40p' ;;
   esac | while read -r f; do
     cp -n "$f" "$dir/seed-$(echo "$f" | tr '/' '_')"
   done
