@@ -2,16 +2,18 @@
 """Assembles the browser build's site: the page, the compiled game, the content packages and the
 list of files the service worker keeps for offline play.
 
-Content is split by the content manifest's locations: one package per location (its animals and
-its gameplay background), two per spoken language (the title the main menu says, "title-<code>",
-and every other line of Voices/<code>/, "voices-<code>") and one shared package with everything
-else. The page loads the shared package, the selected location's package and the language's title
-before the first frame, the language's voices and the other locations after it, and no other
-language's voices unless the game asks for them.
+Content is split by the scene that first needs it: the shared package holds what the main menu
+(the first screen) needs and everything no other package claims; "map" what the world map adds,
+"play" what the game boards add, one package per location its animals and its gameplay
+background, and two per spoken language: the title the main menu says ("title-<code>") and every
+other line of Voices/<code>/ ("voices-<code>"). The page loads the shared package and the
+language's title before the first frame and the others after it, and no other language's voices
+unless the game asks for them.
 
 A package is the files' bytes one after another; packages.json names each file's place in it.
 """
 import argparse
+import base64
 import concurrent.futures
 import gzip
 import hashlib
@@ -58,6 +60,22 @@ def sprite_path(value):
     return None
 
 
+# What a scene adds to the shared package, by folder ("X/") or file. The world map needs "map";
+# the game boards need "map" and "play" (the game music, the finished animal's light, the dog's
+# and the cat's lines). A file of a location's package is never claimed here.
+SCENE_PACKAGES = {
+    "map": ["WorldMap/"],
+    "play": ["Music/play.ogg", "UI/light_effect.png", "Sounds/Dog/", "Sounds/Cat/"],
+}
+
+
+def claimed_by(path):
+    for name, rules in SCENE_PACKAGES.items():
+        if any(path == r or (r.endswith("/") and path.startswith(r)) for r in rules):
+            return name
+    return "shared"
+
+
 def split(assets):
     paths = resource_paths(assets)
     order, docs = location_chain(assets)
@@ -87,13 +105,15 @@ def split(assets):
             elif p.startswith("Voices/" + code + "/"):
                 owner[p] = "voices-" + code
     packages = {"shared": []}
+    for name in SCENE_PACKAGES:
+        packages[name] = []
     for loc in order:
         packages[loc] = []
     for code in languages:
         packages["title-" + code] = []
         packages["voices-" + code] = []
     for p in paths:
-        packages[owner.get(p, "shared")].append(p)
+        packages[owner.get(p) or claimed_by(p)].append(p)
     return order, languages, packages
 
 
@@ -170,6 +190,19 @@ def write_package(contents, name, files, out):
     return {"file": file_name, "bytes": len(blob), "files": entries}
 
 
+def write_page(shell, out):
+    """index.html with game.css inside it: the loading picture paints as soon as the page itself
+    has arrived, one round trip sooner. The content security policy allows exactly that style,
+    by its hash."""
+    style = open(os.path.join(shell, "game.css"), encoding="utf-8").read()
+    digest = base64.b64encode(hashlib.sha256(style.encode("utf-8")).digest()).decode()
+    page = open(os.path.join(shell, "index.html"), encoding="utf-8").read()
+    page = page.replace("__STYLE_HASH__", "'sha256-%s'" % digest)
+    page = page.replace("<style></style>", "<style>%s</style>" % style)
+    with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
+        f.write(page)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--code", required=True, help="folder with puzzlezoo.js and puzzlezoo.wasm")
@@ -188,8 +221,9 @@ def main():
     os.makedirs(os.path.join(args.out, "content"))
     for name in os.listdir(args.shell):
         src = os.path.join(args.shell, name)
-        if os.path.isfile(src) and name != "sw.js":
+        if os.path.isfile(src) and name not in ("sw.js", "index.html", "game.css"):
             shutil.copy2(src, os.path.join(args.out, name))
+    write_page(args.shell, args.out)
     # The home-screen icon: the guide dog of the curtain.
     shutil.copy2(os.path.join(args.assets, "Characters/Curtain/figure_0.png"),
                  os.path.join(args.out, "icon.png"))
@@ -201,32 +235,34 @@ def main():
     index = {"locations": order, "languages": languages, "packages": {}}
     for name, files in packages.items():
         index["packages"][name] = write_package(contents, name, files, args.out)
-    with open(os.path.join(args.out, "packages.json"), "w", encoding="utf-8") as f:
-        json.dump(index, f, separators=(",", ":"))
+    index["code"] = {name: os.path.getsize(os.path.join(args.out, name))
+                     for name in ("puzzlezoo.js", "puzzlezoo.wasm")}
 
-    # The service worker keeps every file of this version; its name changes with any of them.
-    site_files = []
-    version = hashlib.sha256()
+    # This version of the site: its name changes with any file. The offline copy keeps every file
+    # but the service worker itself (the browser keeps that) under "puzzlezoo-" + version.
+    site_files = ["packages.json"]
+    version = hashlib.sha256(json.dumps(index, sort_keys=True).encode())
     for folder, _, files in os.walk(args.out):
         for name in sorted(files):
             rel = os.path.relpath(os.path.join(folder, name), args.out).replace(os.sep, "/")
             site_files.append(rel)
             version.update(rel.encode())
             version.update(open(os.path.join(folder, name), "rb").read())
-    site_files.sort()
+    index["version"] = version.hexdigest()[:16]
+    index["offline"] = ["./"] + sorted(site_files)
+    with open(os.path.join(args.out, "packages.json"), "w", encoding="utf-8") as f:
+        json.dump(index, f, separators=(",", ":"))
     sw = open(os.path.join(args.shell, "sw.js"), encoding="utf-8").read()
-    sw = sw.replace("__VERSION__", version.hexdigest()[:16])
-    sw = sw.replace("__FILES__", json.dumps(["./"] + site_files))
+    sw = sw.replace("__VERSION__", index["version"])
     with open(os.path.join(args.out, "sw.js"), "w", encoding="utf-8") as f:
         f.write(sw)
 
     def gz(name):
         return len(gzip.compress(open(os.path.join(args.out, name), "rb").read(), 9))
     code = gz("puzzlezoo.wasm") + gz("puzzlezoo.js")
-    print("site: %s; code %d KB gzipped; shared content %d KB; %s" % (
-        args.out, code // 1024, index["packages"]["shared"]["bytes"] // 1024,
-        ", ".join("%s %d KB" % (n, index["packages"][n]["bytes"] // 1024)
-                  for n in order + ["%s-%s" % (k, c) for c in languages for k in ("title", "voices")])))
+    print("site: %s; code %d KB gzipped; content %s" % (
+        args.out, code // 1024,
+        ", ".join("%s %d KB" % (n, p["bytes"] // 1024) for n, p in index["packages"].items())))
     return 0
 
 

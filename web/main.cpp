@@ -6,19 +6,22 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/store/content_packages.h"
 #include "engine/store/prefs_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_tree.h"
 
+#include "game/app/loading_canvas.h"
 #include "game/boot/boot.h"
+#include "game/constants/app_constants.h"
 #include "game/content/spoken_language.h"
 #include "game/worldmap/world_map_controller.h"
 
 #include <cstdio>
 #include <emscripten.h>
 #include <memory>
-#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,10 +32,9 @@ struct Game {
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<engine::WebBackend> backend;
   engine::Log::SinkId sink = 0;
-  std::set<std::string> contentReady;  // content packages written under /assets
-  bool allContent = false;             // every package is in
-  std::string waitingFor;              // what a held scene load waits for
-  std::string language;                // the spoken language whose packages were asked for
+  engine::ContentPackages* content = nullptr;  // the packages written under /assets
+  std::string waitingFor;                      // what a held scene load waits for
+  std::string language;                        // the spoken language whose packages were asked for
 };
 
 Game* running = nullptr;
@@ -42,44 +44,56 @@ EM_JS(void, PersistDataFolder, (), {
   if (Module.pzPersist) Module.pzPersist();
 });
 
-// Asks the page to fetch this content package before the others it still has to fetch.
+// Asks the page to fetch this content package at once.
 EM_JS(void, AskForContent, (const char* name), {
   if (Module.pzWant) Module.pzWant(UTF8ToString(name));
 });
 
+// The content packages (web/build_site.py) a scene needs besides the shared one, which is in
+// before the first frame: the main menu the title in the spoken language, the world map its
+// pictures and the selected location, a game board also the boards' own files and the
+// language's voices.
+std::vector<std::string> ContentFor(const std::string& scene, const std::string& language) {
+  if (scene.empty()) return {};
+  if (scene == "Main_Menu") return {"title-" + language};
+  const std::string location = engine::Prefs().GetString(
+      game::WorldMapController::SelectedLocationKey, game::AppConstants::DefaultWorldMap);
+  if (scene == "World_Map") return {"map", location};
+  return {"map", "play", game::WorldMapController::SelectedWorldMap(), location,
+          "voices-" + language};
+}
+
 // Runs after the frame's updates, before a requested scene load happens. A scene that needs
-// content which has not arrived yet waits for it, the old scene running on (behind the curtain
-// for a game scene): the main menu needs the shared package and the language's title, a game
-// scene its location's and the language's voices, and the world map every location's (it loads
-// them all, animals included). A language chosen during the run (the grown-ups' corner) has its
-// packages asked for at once.
+// content which has not arrived yet waits for it behind the curtain, the old scene running on,
+// and the page is asked to fetch it at once. A language chosen during the run (the grown-ups'
+// corner) has its packages asked for at once.
 void HoldLoadsForContent(Game& g) {
   const std::string& language = game::SpokenLanguage::Current();
   if (language != g.language) {
+    // The page fetches the first language's packages on its own, in their turn.
+    if (!g.language.empty())
+      for (const char* kind : {"title-", "voices-"}) g.content->Want(kind + language);
     g.language = language;
-    for (const char* kind : {"title-", "voices-"}) {
-      const std::string name = kind + language;
-      if (g.contentReady.count(name) == 0) AskForContent(name.c_str());
-    }
   }
   engine::SceneManager& scenes = g.engine->Scenes();
   const std::string pending = scenes.PendingSceneName();
-  auto need = [&](const std::string& name) { return g.contentReady.count(name) ? "" : name; };
   std::string missing;
-  if (pending.empty()) {
-    missing.clear();
-  } else if (pending == "Main_Menu") {
-    missing = need("title-" + language);
-  } else if (pending.rfind("Game_Mode_", 0) == 0) {
-    missing = need(game::WorldMapController::SelectedWorldMap());
-    if (missing.empty()) missing = need("voices-" + language);
-  } else if (!g.allContent) {
-    missing = "every location";
+  for (const std::string& name : ContentFor(pending, language)) {
+    if (g.content->Has(name)) continue;
+    missing = name;
+    break;
   }
   scenes.SetLoadsHeld(!missing.empty());
   if (!missing.empty() && g.waitingFor != missing) {
     engine::Log::Info("web: " + pending + " waits for the content of " + missing);
-    if (missing != "every location") AskForContent(missing.c_str());
+    g.content->Want(missing);
+    // The main menu opens the map at once: the curtain shows that the tap was heard. The new
+    // scene's curtain closer opens it again.
+    game::LoadingCanvas* curtain = game::LoadingCanvas::Instance();
+    if (curtain && !curtain->OnScreen()) {
+      curtain->Open();
+      curtain->PlayOpenAnim();
+    }
   }
   g.waitingFor = missing;
 }
@@ -108,6 +122,8 @@ EMSCRIPTEN_KEEPALIVE int pz_start(int width, int height, int forceSoftware, unsi
   running->engine = std::make_unique<engine::Engine>(game::GameEngineConfig(seed));
   engine::Engine& engine = *running->engine;
   running->sink = engine::Log::AddSink(PrintLog);
+  running->content = &engine.Provide(std::make_shared<engine::ContentPackages>(
+      [](const std::string& name) { AskForContent(name.c_str()); }));
 
   running->backend = std::make_unique<engine::WebBackend>(engine::WebBackendConfig{
       .canvas = "#game", .forceSoftware = forceSoftware != 0, .width = width, .height = height});
@@ -138,12 +154,10 @@ EMSCRIPTEN_KEEPALIVE void pz_frame(double seconds) {
   if (running) running->backend->RunFrame(*running->engine, seconds);
 }
 
-/// The page has written the content package `name` (a location id, or "shared") under /assets;
-/// `last` is set with the last of them.
-EMSCRIPTEN_KEEPALIVE void pz_content_ready(const char* name, int last) {
-  if (!running || !name) return;
-  running->contentReady.insert(name);
-  if (last) running->allContent = true;
+/// The page has written the content package `name` ("shared", "map", "play" or a location id)
+/// under /assets.
+EMSCRIPTEN_KEEPALIVE void pz_content_ready(const char* name) {
+  if (running && name) running->content->Arrived(name);
 }
 
 EMSCRIPTEN_KEEPALIVE void pz_resize(int width, int height) {

@@ -11,7 +11,6 @@
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/snap_scroll_view.h"
 
-#include "game/content/world_map_config.h"
 #include "game/dragdrop/focus_groups.h"
 #include "game/scenes/layout.h"
 #include "game/scenes/menu_layout.h"
@@ -85,7 +84,7 @@ LocationOnMap& MakeLocation(engine::SceneObject& map, const Landmark& l) {
   const Vec2 stand = l.standPoint - l.landmark + kLandmarkSize * 0.5f;
   engine::SceneObject& standPoint = MakeRect(button.Object(), "StandPoint", stand, {});
   return button.Object().Add<LocationOnMap>(
-      LocationOnMap::Def{WorldMapConfig::Load(l.mapId), &lock.Object(), &standPoint});
+      LocationOnMap::Def{l.mapId, &lock.Object(), &standPoint});
 }
 
 engine::Template<AnimalPreview> PreviewTemplate() {

@@ -18,24 +18,26 @@ namespace game {
 class LocationOnMap : public engine::Component {
  public:
   struct Def {
-    std::shared_ptr<const WorldMapConfig> refConfig;
+    std::string mapId;                            ///< the location's content id
     engine::Ref<engine::SceneObject> lock;        ///< the lock icon
     engine::Ref<engine::SceneObject> standPoint;  ///< where the player figure stands
   };
   LocationOnMap() = default;
   explicit LocationOnMap(Def def) { Configure(std::move(def)); }
   void Configure(Def def) {
-    _refConfig = std::move(def.refConfig);
+    _mapId = std::move(def.mapId);
     _lock = def.lock;
     _standPoint = def.standPoint;
   }
 
   /// Whether the location can be chosen; false until the map says otherwise.
   engine::ObservableValue<bool>& Unlocked() { return unlocked_; }
-  const std::shared_ptr<const WorldMapConfig>& RefConfig() const { return _refConfig; }
+  /// The location's content, loaded when first asked for (its animals may arrive later than the
+  /// map: see ContentPackages); null without content.
+  std::shared_ptr<const WorldMapConfig> RefConfig() const { return WorldMapConfig::Load(_mapId); }
   engine::SceneObject* StandPoint() const { return _standPoint.Get(); }
-  /// The location's id, or empty without content.
-  std::string MapId() const { return _refConfig ? _refConfig->MapId() : std::string(); }
+  /// The location's id.
+  const std::string& MapId() const { return _mapId; }
 
   engine::Color lockedColor{0.369f, 0.369f, 0.369f, 1.f};
 
@@ -44,7 +46,7 @@ class LocationOnMap : public engine::Component {
 
  private:
   engine::ObservableValue<bool> unlocked_{false};
-  std::shared_ptr<const WorldMapConfig> _refConfig;
+  std::string _mapId;
   engine::Ref<engine::SceneObject> _lock;
   engine::Ref<engine::SceneObject> _standPoint;
 };

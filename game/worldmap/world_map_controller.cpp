@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/store/content_packages.h"
 #include "engine/store/prefs_store.h"
 #include "engine/ui/button.h"
 
@@ -105,6 +106,7 @@ void WorldMapController::SetCurrentLocation(LocationOnMap* location) {
   if (!location) return;
   SetSelectedWorldMap(location->MapId());
   if (_isNotFirstTimeLoadLocation) {
+    engine::WantContent(location->MapId());  // on its way while the figure walks
     OpenLocationCanvas();
   } else {
     if (_playerPresent && location->StandPoint())
@@ -135,8 +137,34 @@ void WorldMapController::PlayMoveAnimationToNewLocation(engine::Vec2 position) {
 }
 
 void WorldMapController::OpenPanel() {
-  if (_selectedLocation && _selectLocationCanvas)
-    _selectLocationCanvas->Open(_selectedLocation->RefConfig());
+  if (!_selectedLocation || !_selectLocationCanvas) return;
+  if (!engine::ContentIn(_selectedLocation->MapId())) {
+    StopRoutine("OpenPanelWhenContentIn");
+    StartRoutine("OpenPanelWhenContentIn", OpenPanelWhenContentIn());
+    return;
+  }
+  _selectLocationCanvas->Open(_selectedLocation->RefConfig());
+}
+
+// The location's animals have not arrived yet: the curtain comes over the map and stays, its
+// figures moving, until they are in, so a tap never meets a map that seems to ignore it.
+engine::AsyncOp<> WorldMapController::OpenPanelWhenContentIn() {
+  const std::string id = _selectedLocation->MapId();
+  engine::WantContent(id);
+  engine::Ref<LoadingCanvas> curtain = LoadingCanvas::Instance();
+  if (curtain && !curtain->OnScreen()) {
+    curtain->Open();
+    curtain->PlayOpenAnim();
+  }
+  auto arrived = engine::WaitUntil(
+      [id, curtain] { return engine::ContentIn(id) && (!curtain || curtain->OpenAnimWaitDone()); });
+  co_await arrived;
+  engine::Log::Info("World map: the content of " + id + " is in");
+  OpenPanel();
+  if (!curtain) co_return;
+  curtain->PlayCloseAnim();
+  co_await engine::Delay(DragAnimalPartGameConstants::CloseLoadingTime);
+  if (curtain) curtain->Close();
 }
 
 void WorldMapController::TrySelect(LocationOnMap* location) {

@@ -80,15 +80,17 @@ class WorldMapController : public engine::Component {
     TheRecords()._desiredGameScene = std::move(desiredGameScene);
   }
 
+  /// Settings key of the persisted selection.
+  static constexpr const char* SelectedLocationKey = "SelectedLocationKey";
+
  protected:
   void Start() override;
 
  private:
   engine::AsyncOp<> DoDelayOpenLocationCanvas();
+  /// Opens the selected location's panel, once its content is in.
   void OpenPanel();
-
-  /// Settings key of the persisted selection.
-  static constexpr const char* SelectedLocationKey = "SelectedLocationKey";
+  engine::AsyncOp<> OpenPanelWhenContentIn();
 
   // The selection records, held by the running engine (Engine::RunState), so every run starts
   // with all of them empty ("not set"); only the selected location outlives the process, through

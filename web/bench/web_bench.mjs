@@ -1,6 +1,9 @@
-// Browser build figures: code and content sizes, bytes fetched before the first frame, the time
-// from navigation to the first frame on localhost, and the drawing time per frame at 1920x1080
-// with WebGL and with the software renderer side by side, in Debian's chromium.
+// Browser build figures: code and content sizes; a first visit over the slow link (200 kB/s
+// shared, 150 ms per response), watched from outside through screenshots: the page's first
+// picture, the game's first frame, the bytes before it and in the first 30 s, and any file
+// fetched twice; the time from navigation to the first frame on localhost; and the drawing time
+// per frame at 1920x1080 with WebGL and with the software renderer side by side, in Debian's
+// chromium. Beside wall times: the page's main-thread busy time and the machine's load.
 //   node web/bench/web_bench.mjs [site folder] [frames]
 import { readFileSync, readdirSync, statSync } from "node:fs";
 import path from "node:path";
@@ -8,7 +11,10 @@ import { gzipSync } from "node:zlib";
 
 import { launch } from "../tests/browser.mjs";
 import { GamePage } from "../tests/game_page.mjs";
-import { startServer } from "../tests/serve.mjs";
+import os from "node:os";
+
+import { SLOW_LINK, startServer } from "../tests/serve.mjs";
+import { watchFirstVisit } from "../tests/slow_link.mjs";
 
 const site = process.argv[2] || "build-web/site";
 const frames = Number(process.argv[3] || 300);
@@ -66,7 +72,37 @@ async function drawTimes(context, url) {
   }), frames);
 }
 
+async function slowFirstVisit() {
+  const slow = await startServer(site, { link: SLOW_LINK });
+  const b = await launch({ webgl: true, viewport: { width: 844, height: 390 } });
+  try {
+    const load = os.loadavg()[0];
+    let cdp = null;
+    const onPage = async (page) => {
+      cdp = await page.context().newCDPSession(page);
+      await cdp.send("Performance.enable");
+    };
+    const v = await watchFirstVisit(b.context, slow, slow.url, { timeout: 30000, onPage });
+    const left = 30000 - (v.firstFrame ?? 30000);
+    if (left > 0) await v.game.page.waitForTimeout(left);
+    const { metrics } = await cdp.send("Performance.getMetrics");
+    const busy = (metrics.find((m) => m.name === "TaskDuration") || { value: NaN }).value;
+    const fetched = v.fetched();
+    const twice = v.twice();
+    const s = (ms) => (ms === null ? "never" : (ms / 1000).toFixed(2) + " s");
+    console.log(`slow link, first visit (phone 844x390, service worker on; load ${load.toFixed(1)} on ${os.cpus().length} cores):`);
+    console.log(`  first picture (page's loading picture) ${s(v.firstPicture)}`);
+    console.log(`  the game's first frame               ${s(v.firstFrame)}, ${kb(v.bytesBeforeFirstFrame ?? 0)} sent before it`);
+    console.log(`  sent in the first 30 s                ${kb(v.bytesWithin(30000))} in ${fetched.length} files; fetched twice: ${twice.length ? twice.join(", ") : "none"}`);
+    console.log(`  page main thread busy in those 30 s   ${busy.toFixed(2)} s`);
+  } finally {
+    await b.close();
+    await slow.close();
+  }
+}
+
 sizes();
+await slowFirstVisit();
 const server = await startServer(site);
 try {
   const b = await launch({ webgl: true });

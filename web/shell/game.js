@@ -76,10 +76,57 @@
     }
   }
 
-  async function fetchPackage(index, name) {
-    const p = index.packages[name];
-    const response = await fetch(p.file);
-    if (!response.ok) throw new Error("content package " + name + ": HTTP " + response.status);
+  // Every file is fetched once. What the page fetches itself is counted for the loading
+  // picture's bar and copied to this version's offline store; once the game shows, the files it
+  // has not fetched yet follow one at a time at low priority (see fetchTheRest).
+  const offline = "serviceWorker" in navigator && "caches" in window && !params.has("nosw");
+  let store = null; // Promise of this version's offline store, once packages.json has named it
+  const waitingCopies = []; // copies fetched before that
+  const copies = []; // promises of the copies being put
+  function keepCopy(url, response) {
+    if (!offline) return;
+    if (!store) {
+      waitingCopies.push([url, response]);
+      return;
+    }
+    copies.push(store.then((s) => s.put(url, response))
+      .catch((e) => console.log("web: could not keep " + url + ": " + e)));
+  }
+  function openStore(version) {
+    if (!offline) return;
+    store = caches.open("puzzlezoo-" + version);
+    for (const [url, response] of waitingCopies.splice(0)) keepCopy(url, response);
+  }
+
+  const bar = document.getElementById("arrived");
+  let arrivedBytes = 0;
+  let expectedBytes = 0; // what the first frame needs, once packages.json tells
+  function arrived(bytes) {
+    arrivedBytes += bytes;
+    if (expectedBytes > 0) bar.style.transform = "scaleX(" + Math.min(1, arrivedBytes / expectedBytes) + ")";
+  }
+
+  const fetches = new Map(); // url -> Promise of its Response (the body counted as it arrives)
+  function fetchOnce(url, init) {
+    if (!fetches.has(url)) {
+      fetches.set(url, fetch(url, init).then((response) => {
+        if (!response.ok) throw new Error(url + ": HTTP " + response.status);
+        keepCopy(url, response.clone());
+        if (!response.body || !window.TransformStream) return response;
+        const counted = response.body.pipeThrough(new TransformStream({
+          transform(chunk, out) {
+            arrived(chunk.byteLength);
+            out.enqueue(chunk);
+          },
+        }));
+        return new Response(counted, { headers: response.headers });
+      }));
+    }
+    return fetches.get(url);
+  }
+
+  async function fetchPackage(index, name, init) {
+    const response = await fetchOnce(index.packages[name].file, init);
     return { name, bytes: new Uint8Array(await response.arrayBuffer()) };
   }
 
@@ -92,8 +139,8 @@
     console.log("web: content " + pack.name + " ready");
   }
 
-  function announce(name, last) {
-    game.ccall("pz_content_ready", null, ["string", "number"], [name, last ? 1 : 0]);
+  function announce(name) {
+    game.ccall("pz_content_ready", null, ["string"], [name]);
   }
 
   function savedSettings() {
@@ -237,21 +284,85 @@
     }
   });
 
-  async function start() {
-    if ("serviceWorker" in navigator && !params.has("nosw")) {
+  // The code streams in while it compiles; its bytes count for the bar.
+  function instantiate(imports, receive) {
+    const response = fetchOnce("puzzlezoo.wasm");
+    const compiled = WebAssembly.instantiateStreaming
+      ? WebAssembly.instantiateStreaming(response, imports)
+      : response.then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.instantiate(bytes, imports));
+    compiled.then((r) => receive(r.instance, r.module), (e) => window.Module.onAbort(e));
+    return {};
+  }
+
+  // After the first frame, one file at a time at low priority. First the page's own files for
+  // the offline copy: what the browser fetched for the page (the page itself, its style and code)
+  // is in its HTTP cache, and "force-cache" takes it from there without asking the network again.
+  // This runs before the service worker is registered, so the page still fetches on its own.
+  async function keepPageFiles(index) {
+    for (const file of index.offline) {
+      if (fetches.has(file) || file.startsWith("content/")) continue;
+      const url = file === "./" || file === "index.html" ? location.href : file; // the page itself
+      const response = await fetch(url, { cache: "force-cache", priority: "low" });
+      if (response.ok) keepCopy(file, response);
+    }
+  }
+
+  // Then the content: what the child is likely to need next comes first (the world map's
+  // pictures, the selected location, the game boards' files), then the other locations in the
+  // order of their chain. A package a scene waits for (pzWant) is fetched at once.
+  async function fetchTheRest(index, first, language, wantedEarly) {
+    if (offline) {
+      await keepPageFiles(index);
       navigator.serviceWorker.register("sw.js").catch((e) => console.log("web: no offline copy: " + e));
     }
+    const install = (pack) => {
+      installPackage(index, pack);
+      announce(pack.name);
+    };
+    const queue = ["map", first, "play", "voices-" + language]
+      .concat(index.locations.filter((n) => n !== first))
+      .filter((name) => index.packages[name]);
+    // A package in neither the queue nor on its way (another language, chosen by a grown-up
+    // during the run) is fetched too.
+    game.pzWant = (name) => {
+      if (!index.packages[name] || fetches.has(index.packages[name].file)) return;
+      if (queue.includes(name)) queue.splice(queue.indexOf(name), 1);
+      fetchPackage(index, name).then(install).catch(showFailure);
+    };
+    for (const name of wantedEarly) game.pzWant(name);
+    const low = { priority: "low" };
+    while (queue.length) {
+      const name = queue.shift();
+      if (!fetches.has(index.packages[name].file)) install(await fetchPackage(index, name, low));
+    }
+    console.log("web: all content ready");
+    if (offline) {
+      await Promise.all(copies);
+      console.log("web: offline copy complete");
+    }
+  }
+
+  async function start() {
     applySize();
-    const indexRequest = fetch("packages.json").then((r) => r.json());
+    fetchOnce("puzzlezoo.wasm"); // the largest file starts first; instantiate() takes it up
+    const indexRequest = fetchOnce("packages.json").then((r) => r.json());
     const sharedRequest = indexRequest.then((index) => fetchPackage(index, "shared"));
-    // The first location of the chain is the likely first one: it is fetched before the saved
-    // selection can be read, and only a different selection costs a second request.
-    const likelyRequest = indexRequest.then((index) => fetchPackage(index, index.locations[0]));
+    let likelyLanguage = "en";
+    const likelyTitle = indexRequest.then((index) => {
+      likelyLanguage = spokenLanguage(index, {});
+      return fetchPackage(index, "title-" + likelyLanguage);
+    });
+    indexRequest.then((index) => {
+      openStore(index.version);
+      expectedBytes = index.code["puzzlezoo.wasm"] + index.packages.shared.bytes;
+      arrived(0);
+    }).catch(() => {});
     const runtime = new Promise((resolve, reject) => {
       window.Module = {
         noInitialRun: true,
         print: (text) => console.log(text),
         printErr: (text) => console.error(text),
+        instantiateWasm: instantiate,
         onRuntimeInitialized: () => resolve(window.Module),
         onAbort: (what) => reject(new Error(String(what))),
       };
@@ -261,6 +372,8 @@
     });
     game = await runtime;
     game.pzPersist = persist;
+    const wantedEarly = []; // what the game asks for before the first frame, fetched after it
+    game.pzWant = (name) => wantedEarly.push(name);
     const FS = game.FS;
     FS.mkdir("/data");
     FS.mount(game.IDBFS, {}, "/data");
@@ -271,14 +384,11 @@
     FS.mkdir("/assets");
     const index = await indexRequest;
     const prefs = savedSettings();
-    const first = firstLocation(index, prefs);
-    const locationRequest = first === index.locations[0] ? likelyRequest : fetchPackage(index, first);
-    // The main menu says only the title; the language's other lines follow the first frame.
+    // The main menu says the title in the spoken language; its other lines follow the first
+    // frame. The browser's own languages were guessed from already; saved settings may differ.
     const language = spokenLanguage(index, prefs);
-    const titleRequest = fetchPackage(index, "title-" + language);
-    const [shared, location, title] = await Promise.all([sharedRequest, locationRequest, titleRequest]);
-    installPackage(index, shared);
-    installPackage(index, location);
+    const title = language === likelyLanguage ? await likelyTitle : await fetchPackage(index, "title-" + language);
+    installPackage(index, await sharedRequest);
     installPackage(index, title);
 
     applySize();
@@ -296,43 +406,14 @@
       calm.addEventListener("change", (e) => game._pz_reduced_motion(e.matches ? 1 : 0));
     }
     window.pzRunning = true; // tests may call into the game from now on
-    announce("shared", false);
-    announce(title.name, false);
-    announce(first, false);
+    announce("shared");
+    announce(title.name);
     await new Promise((resolve) => {
       firstFrameDone = resolve;
       frameRequest = requestAnimationFrame(frame);
     });
-    // The language's voices, then the other locations arrive while the child plays the first
-    // one, in the order of the locations' chain; a scene that waits for one (pzWant) moves it to
-    // the front.
-    const queue = ["voices-" + language, ...index.locations.filter((name) => name !== first)];
-    let prefetched = first === index.locations[0] ? null : likelyRequest;
-    const asked = new Set([...queue, "shared", title.name, first]);
-    let fetching = null;
-    const fetchQueued = async () => {
-      while (queue.length) {
-        const name = queue.shift();
-        const pack = prefetched && name === index.locations[0] ? await prefetched : await fetchPackage(index, name);
-        installPackage(index, pack);
-        announce(pack.name, queue.length === 0);
-      }
-      fetching = null;
-    };
-    // A package the game asks for that is not queued (another language, chosen by a grown-up
-    // during the run) is fetched next, even after everything else has arrived.
-    game.pzWant = (name) => {
-      const at = queue.indexOf(name);
-      if (at > 0) queue.unshift(queue.splice(at, 1)[0]);
-      if (at < 0 && !asked.has(name) && index.packages[name]) {
-        asked.add(name);
-        queue.unshift(name);
-        if (!fetching) fetching = fetchQueued().catch(showFailure);
-      }
-    };
-    fetching = fetchQueued();
-    await fetching;
-    console.log("web: all content ready");
+    document.getElementById("loading").classList.add("gone");
+    await fetchTheRest(index, firstLocation(index, prefs), language, wantedEarly);
   }
 
   // For the grown-up holding the tablet: the game itself never shows text.

@@ -1,12 +1,11 @@
-// Keeps this version of the game for offline play: every file of the site is stored when the
-// worker installs, answered from the store afterwards, and older versions' stores are removed.
-const VERSION = "__VERSION__";
-const FILES = __FILES__;
-const STORE = "puzzlezoo-" + VERSION;
+// The offline copy of this version of the game. The worker fetches nothing of its own: the page
+// keeps a copy of every file it fetched in this version's store (the name packages.json gives)
+// and, once the game shows, fetches what it has not fetched yet into it, one file at a time. The
+// worker answers from that store, goes to the network for what is not in it, and removes older
+// versions' stores.
+const STORE = "puzzlezoo-__VERSION__";
 
-self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(STORE).then((store) => store.addAll(FILES)).then(() => self.skipWaiting()));
-});
+self.addEventListener("install", () => self.skipWaiting());
 
 self.addEventListener("activate", (event) => {
   event.waitUntil(

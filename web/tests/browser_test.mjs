@@ -85,7 +85,9 @@ test("the mute setting and the unlock survive a reload, offline", async () => {
   await game.touchTap(await game.object(SOUND));
   await game.waitForLog("web: saved to browser storage", { from: before, timeout: 5000 });
   assert.equal((await game.prefs()).MUTE_KEY, 1);
-  // The service worker holds every file by now; the reload is served without the network.
+  // The offline copy holds every file once the page says so; the reload is served from it by the
+  // service worker, without the network.
+  await game.waitForLog("web: offline copy complete");
   await game.page.evaluate(() => navigator.serviceWorker.ready);
   await browser.context.setOffline(true);
   const reloadAt = game.lines.length;
@@ -103,24 +105,26 @@ test("no request leaves the page's own origin", async () => {
   assert.deepEqual(foreign, []);
 });
 
-test("the world map waits for the content of every location", async () => {
+test("the world map waits behind the curtain for the selected location only", async () => {
   const fresh = await launch({ webgl: true });
   try {
+    // Map_Home, the first location, is held back until released; Map_Garden never comes.
     let release;
     const held = new Promise((resolve) => { release = resolve; });
-    await fresh.context.route(/\/content\/Map_Garden\.[0-9a-f]+\.pack$/, async (route) => {
+    await fresh.context.route(/\/content\/Map_Home\.[0-9a-f]+\.pack$/, async (route) => {
       await held;
       await route.continue();
     });
-    const g = await GamePage.open(fresh.context, server.url + "?nosw");
-    await g.page.waitForTimeout(500);
+    await fresh.context.route(/\/content\/Map_Garden\.[0-9a-f]+\.pack$/, () => {});
+    const g = await GamePage.open(fresh.context, server.url + "?nosw&nofullscreen");
     await g.touchTap(await g.waitForActive("Canvas/Area/Mode0Button", 10000));
-    const waited = await g.waitForLog("web: World_Map waits for the content of every location", { timeout: 5000 });
+    const waited = await g.waitForLog("web: World_Map waits for the content of Map_Home", { timeout: 5000 });
+    await g.waitForActive("LoadingCanvas/View", 2000); // the tap was heard: the curtain comes
     await g.page.waitForTimeout(500);
-    assert.equal(await g.object("MapCanvas/Map/Locations/Map_Garden"), null, "the map did not load early");
+    assert.equal(await g.object("MapCanvas/Map/Locations/Map_Home"), null, "the map did not load early");
     release();
-    await g.waitForActive("MapCanvas/Map/Locations/Map_Garden", 10000);
-    assert.deepEqual(g.lines.slice(waited).filter((l) => l.includes("Content error")), []);
+    await g.waitForActive("MapCanvas/Map/Locations/Map_Home", 10000);
+    assert.deepEqual(g.lines.slice(waited).filter((l) => /Content error|No (picture|sound|asset) at/.test(l)), []);
   } finally {
     await fresh.close();
   }

@@ -1,6 +1,7 @@
 // The world map: unlock states, the stored selection read back, the figure's walk and the panel.
 #include "tests/game/worldmap/world_map_fixture.h"
 
+#include "engine/store/content_packages.h"
 #include "engine/store/prefs_store.h"
 
 #include "game/content/asset_unlocker.h"
@@ -145,6 +146,31 @@ TEST_F(MapTest, EnteringTheGameHappensOnceBehindTheCurtain) {
   StepSeconds(0.2);
   EXPECT_EQ(loads, 1);
   EXPECT_EQ(engine_.Scenes().ActiveSceneName(), "Game_Mode_1");
+}
+
+// In the browser a location's animals may still be on their way: the tap asks for them at once,
+// the curtain covers the map while they come, and the panel opens with them once they are in.
+TEST_F(MapTest, ALocationWhoseContentIsOnItsWayOpensBehindTheCurtainOnceItArrives) {
+  std::vector<std::string> asked;
+  auto& packages = engine_.Provide(std::make_shared<engine::ContentPackages>(
+      [&](const std::string& name) { asked.push_back(name); }));
+  packages.Arrived("Map_Home");
+  LoadingCanvas& curtain = ShowCurtain();
+  curtain.Close();
+  BuildMap({"Map_Home", "Map_Garden"});
+  Step();
+  CurrentScene().FindComponents<LocationOnMap>()[1]->Get<engine::Button>()->Press();
+  EXPECT_EQ(asked, std::vector<std::string>{"Map_Garden"}) << "asked for as the walk starts";
+  StepSeconds(4.0);
+  EXPECT_FALSE(PanelOpen());
+  EXPECT_TRUE(curtain.OnScreen()) << "the child sees the curtain, not a still map";
+  packages.Arrived("Map_Garden");
+  StepSeconds(0.1);
+  ASSERT_TRUE(PanelOpen());
+  EXPECT_EQ(Previews(0).size(), 3u) << "Map_Garden's animals, loaded once they are in";
+  EXPECT_EQ(asked.size(), 1u);
+  StepSeconds(2.1);
+  EXPECT_FALSE(curtain.OnScreen());
 }
 
 }  // namespace

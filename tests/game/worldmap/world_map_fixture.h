@@ -38,8 +38,7 @@ class WorldMapTest : public testing_support::ContentTest {
       engine::SceneObject& lock = o.CreateChild("Lock");
       engine::SceneObject& stand = o.CreateChild("StandPoint");
       stand.GetTransform().SetPosition({100.f * static_cast<float>(i), 50.f});
-      locations.emplace_back(
-          &o.Add<LocationOnMap>(LocationOnMap::Def{WorldMapConfig::Load(ids[i]), &lock, &stand}));
+      locations.emplace_back(&o.Add<LocationOnMap>(LocationOnMap::Def{ids[i], &lock, &stand}));
     }
     player = &canvas.CreateChild("Player");
     panel = &BuildPanel(canvas);
