@@ -15,6 +15,7 @@ A package is the files' bytes one after another; packages.json names each file's
 import argparse
 import base64
 import concurrent.futures
+import fnmatch
 import gzip
 import hashlib
 import json
@@ -60,18 +61,19 @@ def sprite_path(value):
     return None
 
 
-# What a scene adds to the shared package, by folder ("X/") or file. The world map needs "map";
-# the game boards need "map" and "play" (the game music, the finished animal's light, the dog's
-# and the cat's lines). A file of a location's package is never claimed here.
+# What a scene adds to the shared package, by file pattern ("*" also crosses folders). The world
+# map needs "map" (its own pictures); the game boards need "map" and "play" (the game music; the
+# lines the dog and the cat say are in each language's voices). The main menu reads the locations' own files and landmarks (its
+# album and mode stars), which stay shared. A file of a location's package is never claimed here.
 SCENE_PACKAGES = {
-    "map": ["WorldMap/"],
-    "play": ["Music/play.ogg", "UI/light_effect.png", "Sounds/Dog/", "Sounds/Cat/"],
+    "map": ["WorldMap/map.png", "WorldMap/map_wide.png", "WorldMap/player.png"],
+    "play": ["Music/play.ogg"],
 }
 
 
 def claimed_by(path):
-    for name, rules in SCENE_PACKAGES.items():
-        if any(path == r or (r.endswith("/") and path.startswith(r)) for r in rules):
+    for name, patterns in SCENE_PACKAGES.items():
+        if any(fnmatch.fnmatchcase(path, p) for p in patterns):
             return name
     return "shared"
 

@@ -3,10 +3,12 @@
 #include "engine/async/awaitables.h"
 #include "engine/core/counted_wait.h"
 #include "engine/core/engine.h"
+#include "engine/store/content_packages.h"
 
 #include "game/app/scene_loader.h"
 #include "game/constants/drag_animal_part_game_constants.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace game {
@@ -84,6 +86,32 @@ engine::AsyncOp<> EnterSceneBehindCurtain(std::string sceneName, bool cache) {
   }
   co_await engine::Delay(DragAnimalPartGameConstants::MinOpenLoadingTime);
   SceneLoader::Load(std::make_shared<SceneDefine>(std::move(sceneName), "Main_Menu"), cache);
+}
+
+engine::AsyncOp<bool> WaitForContentBehindCurtain(std::vector<std::string> names) {
+  auto allIn = [names] {
+    return std::all_of(names.begin(), names.end(),
+                       [](const std::string& n) { return engine::ContentIn(n); });
+  };
+  if (allIn()) co_return false;
+  for (const std::string& name : names) engine::WantContent(name);
+  engine::Ref<LoadingCanvas> curtain = LoadingCanvas::Instance();
+  if (curtain && !curtain->OnScreen()) {
+    curtain->Open();
+    curtain->PlayOpenAnim();
+  }
+  auto arrived = engine::WaitUntil(
+      [allIn, curtain] { return allIn() && (!curtain || curtain->OpenAnimWaitDone()); });
+  co_await arrived;
+  co_return true;
+}
+
+engine::AsyncOp<> CloseCurtain() {
+  engine::Ref<LoadingCanvas> curtain = LoadingCanvas::Instance();
+  if (!curtain) co_return;
+  curtain->PlayCloseAnim();
+  co_await engine::Delay(DragAnimalPartGameConstants::CloseLoadingTime);
+  if (curtain) curtain->Close();
 }
 
 void CloseLoadingCanvasOnStart::Start() { StartRoutine("CloseWhenReady", CloseWhenReady()); }

@@ -72,6 +72,15 @@ class LoadingCanvas : public engine::Component {
 /// of the switching component, so that stopping the routine cancels the switch.
 engine::AsyncOp<> EnterSceneBehindCurtain(std::string sceneName, bool cache);
 
+/// Content that may still be on its way (the browser build's packages, see ContentPackages):
+/// when every package of `names` is in it returns at once with false. Otherwise it asks for them,
+/// brings the curtain on screen and returns true once they are in and the curtain has been open
+/// its minimum time; the caller shows what needed them and then closes the curtain with
+/// CloseCurtain, so the child sees the curtain, never a screen that ignored the tap.
+engine::AsyncOp<bool> WaitForContentBehindCurtain(std::vector<std::string> names);
+/// Plays the curtain's opening backwards and hides it.
+engine::AsyncOp<> CloseCurtain();
+
 /// Placed in every scene that can be entered through the curtain: once the curtain has been open
 /// long enough it plays the closing animation, waits and hides the curtain. Does nothing when
 /// there is no curtain or it is not open.

@@ -1,7 +1,12 @@
 #include "game/content/found_animals.h"
 
+#include "engine/core/log.h"
+#include "engine/store/resource_store.h"
+
 #include "game/constants/app_constants.h"
 #include "game/content/asset_unlocker.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -30,14 +35,45 @@ bool FoundAnimals::Found(const std::string& worldMapId, const std::string& anima
   return false;
 }
 
+namespace {
+
+/// A location's own file, or null (a missing one says nothing, as WorldMapConfig::Load).
+std::shared_ptr<const nlohmann::json> LocationFile(const std::string& id) {
+  if (id.empty()) return nullptr;
+  engine::LoadError error;
+  auto file = engine::Resources().LoadJson("WorldMap/" + id, error);
+  if (error.status == engine::LoadStatus::Malformed || error.status == engine::LoadStatus::Refused)
+    if (!error.cached) engine::Log::Error(error.message);
+  return file && file->is_object() ? file : nullptr;
+}
+
+}  // namespace
+
+std::vector<std::string> FoundAnimals::LocationIds() {
+  std::vector<std::string> chain;
+  for (std::string id = AppConstants::DefaultWorldMap;;) {
+    const auto file = LocationFile(id);
+    // A chain that comes back on itself ends where it would repeat.
+    if (!file || std::find(chain.begin(), chain.end(), id) != chain.end()) break;
+    chain.push_back(id);
+    const auto next = file->find("nextLevelMapId");
+    id = next != file->end() && next->is_string() ? next->get<std::string>() : "";
+  }
+  return chain;
+}
+
 bool FoundAnimals::ModeFinished(const std::string& gameMode) {
-  const std::vector<WorldMapConfigPtr> locations = Locations();
+  const std::vector<std::string> locations = LocationIds();
   if (locations.empty()) return false;
-  for (const WorldMapConfigPtr& location : locations)
-    for (const AnimalConfigPtr& animal : location->Animals())
-      if (animal &&
-          !AssetUnlocker::CheckAnimalUnlocked(gameMode, location->MapId(), animal->AnimalId()))
+  for (const std::string& location : locations) {
+    const auto file = LocationFile(location);
+    const auto animals = file->find("animals");
+    if (animals == file->end() || !animals->is_array()) continue;
+    for (const nlohmann::json& animal : *animals)
+      if (animal.is_string() &&
+          !AssetUnlocker::CheckAnimalUnlocked(gameMode, location, animal.get<std::string>()))
         return false;
+  }
   return true;
 }
 

@@ -16,8 +16,12 @@ class FoundAnimals {
   static std::vector<WorldMapConfigPtr> Locations();
   /// True when `animalId` of `worldMapId` was completed in any of the three game modes.
   static bool Found(const std::string& worldMapId, const std::string& animalId);
+  /// The ids of Locations(), read from the locations' own files without loading their animals
+  /// (whose pictures and sounds the browser build may still be fetching).
+  static std::vector<std::string> LocationIds();
   /// True when every animal of every location was completed in `gameMode` (a game-mode scene
-  /// name); false when there are no locations.
+  /// name); false when there are no locations. It reads only the locations' own files, as
+  /// LocationIds does.
   static bool ModeFinished(const std::string& gameMode);
 
   FoundAnimals() = delete;

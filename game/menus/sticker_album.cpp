@@ -2,6 +2,7 @@
 
 #include "engine/store/resource_store.h"
 
+#include "game/app/loading_canvas.h"
 #include "game/content/found_animals.h"
 
 #include <algorithm>
@@ -29,9 +30,19 @@ void StickerAlbum::Start() {
 }
 
 void StickerAlbum::Open() {
+  StopRoutine("OpenWhenContentIn");
+  StartRoutine("OpenWhenContentIn", OpenWhenContentIn());
+}
+
+engine::AsyncOp<> StickerAlbum::OpenWhenContentIn() {
+  auto wait = WaitForContentBehindCurtain(FoundAnimals::LocationIds());
+  const bool waited = co_await wait;
   locations_ = FoundAnimals::Locations();
   if (def_.panel) def_.panel->SetActiveFlag(true);
   ShowPage(0);
+  if (!waited) co_return;
+  auto close = CloseCurtain();
+  co_await close;
 }
 
 void StickerAlbum::Close() {

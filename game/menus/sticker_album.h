@@ -45,7 +45,8 @@ class StickerAlbum : public engine::Component {
   StickerAlbum() = default;
   explicit StickerAlbum(const Def& def) : def_(def) {}
 
-  /// Shows the album at its first page.
+  /// Shows the album at its first page; once every location's content is in (in the browser
+  /// build they may still be on their way: the curtain stays until they are).
   void Open();
   void Close();
   /// Shows page `page` (clamped to the pages there are).
@@ -57,6 +58,7 @@ class StickerAlbum : public engine::Component {
   void Start() override;
 
  private:
+  engine::AsyncOp<> OpenWhenContentIn();
   void BuildStickers(const WorldMapConfig& location);
   void Say(const AnimalConfigPtr& animal);
 

@@ -146,25 +146,16 @@ void WorldMapController::OpenPanel() {
   _selectLocationCanvas->Open(_selectedLocation->RefConfig());
 }
 
-// The location's animals have not arrived yet: the curtain comes over the map and stays, its
-// figures moving, until they are in, so a tap never meets a map that seems to ignore it.
+// The location's animals have not arrived yet: the curtain covers the map until they are in.
 engine::AsyncOp<> WorldMapController::OpenPanelWhenContentIn() {
   const std::string id = _selectedLocation->MapId();
-  engine::WantContent(id);
-  engine::Ref<LoadingCanvas> curtain = LoadingCanvas::Instance();
-  if (curtain && !curtain->OnScreen()) {
-    curtain->Open();
-    curtain->PlayOpenAnim();
-  }
-  auto arrived = engine::WaitUntil(
-      [id, curtain] { return engine::ContentIn(id) && (!curtain || curtain->OpenAnimWaitDone()); });
-  co_await arrived;
+  auto wait = WaitForContentBehindCurtain({id});
+  const bool waited = co_await wait;
   engine::Log::Info("World map: the content of " + id + " is in");
   OpenPanel();
-  if (!curtain) co_return;
-  curtain->PlayCloseAnim();
-  co_await engine::Delay(DragAnimalPartGameConstants::CloseLoadingTime);
-  if (curtain) curtain->Close();
+  if (!waited) co_return;
+  auto close = CloseCurtain();
+  co_await close;
 }
 
 void WorldMapController::TrySelect(LocationOnMap* location) {

@@ -32,6 +32,8 @@ test("on a slow link the screen is never black after 1.5 s and no file is fetche
     assert.deepEqual(visit.twice(), [], "fetched twice");
     assert.ok(visit.fetched().some((e) => e.path === "/sw.js"), "the service worker was registered");
     assert.deepEqual(visit.game.errors, []);
+    // Each scene's content was in before it was built: no file it needed was missing.
+    assert.deepEqual(visit.game.lines.filter((l) => /No (picture|sound|asset) at|No location|Content error/.test(l)), []);
   } finally {
     await browser.close();
     await server.close();
