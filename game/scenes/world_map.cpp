@@ -145,6 +145,9 @@ void PrepareWorldMap() {
   // screen's shape shows, the landmarks with their locks, the player figure.
   std::vector<std::shared_ptr<const engine::Texture>> pictures;
   auto add = [&pictures](const std::string& path) {
+    // In the browser the map's pictures may still be on their way: a picture not there yet is
+    // left to the map itself (loading it now would remember it as missing).
+    if (!engine::Resources().Exists(path)) return;
     if (const engine::SpritePtr sprite = engine::Resources().LoadSprite(path))
       pictures.push_back(sprite->texture);
   };
