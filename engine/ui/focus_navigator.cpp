@@ -87,6 +87,7 @@ std::vector<SceneObject*> FocusNavigator::Reachable() {
       std::max(1.f, static_cast<float>(engine_.Settings().screenHeight) * kRowShare);
   for (Focusable* f : all) {
     if (!f->IsRunning() || !Reaches(drawables, f->Object())) continue;
+    if (f->skippedBySwitch && switchStep_ > 0.0) continue;
     // Two marks on one object still make one stop.
     if (std::any_of(entries.begin(), entries.end(),
                     [f](const Entry& e) { return e.object == &f->Object(); }))

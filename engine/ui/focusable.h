@@ -11,6 +11,9 @@ class Focusable : public Component {
  public:
   /// Which round of the focus order the object belongs to (0 first). Default 0.
   int group = 0;
+  /// Left out while the focus steps by itself (one-switch mode), so a held switch cannot reach it
+  /// by chance; keys still do. Default false.
+  bool skippedBySwitch = false;
 };
 
 }  // namespace engine

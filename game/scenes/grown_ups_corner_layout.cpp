@@ -94,8 +94,12 @@ engine::Button& MakeWordKey(engine::SceneObject& parent, const std::string& name
 void MakeGrownUpsCorner(engine::Scene& scene, engine::SceneObject& menuArea) {
   GrownUpsCorner::Def def;
   // Small and out of the way: a child taps it and nothing happens.
-  def.lock = &MakeHoldGate(menuArea, "GrownUpsLock", "UI/lock.png", {1830.f, 990.f}, {120.f, 120.f},
-                           nullptr);
+  HoldGate& lock = MakeHoldGate(menuArea, "GrownUpsLock", "UI/lock.png", {1830.f, 990.f},
+                                {120.f, 120.f}, nullptr);
+  // A child who scans with one switch and holds it must not open the corner by chance: the
+  // self-stepping focus passes the lock by (a grown-up reaches it by touch, mouse or Tab).
+  lock.Object().Get<engine::Focusable>()->skippedBySwitch = true;
+  def.lock = &lock;
 
   engine::SceneObject& canvas = MakeCanvas(scene, "GrownUpsCorner", kCornerDrawOrder);
   engine::SceneObject& panel = MakeStretched(canvas, "Panel");

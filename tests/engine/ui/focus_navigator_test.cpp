@@ -120,6 +120,24 @@ TEST_F(FocusNavigatorTest, OneSwitchModeStepsByItselfAndSpaceSelects) {
   EXPECT_EQ(FocusedName(), "A");
 }
 
+// A stop kept from the switch's scan is passed by while the focus steps by itself, and is a stop
+// of the keys again once it does not.
+TEST_F(FocusNavigatorTest, TheSwitchScanPassesByWhatIsKeptFromIt) {
+  AddButton("A", {300, 500});
+  AddButton("Lock", {700, 500}).Object().Get<engine::Focusable>()->skippedBySwitch = true;
+  AddButton("C", {1100, 500});
+  Nav().SetSwitchStep(0.5);
+  Step();
+  EXPECT_EQ(FocusedName(), "A");
+  StepSeconds(0.55);
+  EXPECT_EQ(FocusedName(), "C");
+  Nav().SetSwitchStep(0.0);
+  Press(Key::Tab);
+  EXPECT_EQ(FocusedName(), "A");
+  Press(Key::Tab);
+  EXPECT_EQ(FocusedName(), "Lock");
+}
+
 TEST_F(FocusNavigatorTest, EscapeRaisesBack) {
   int backs = 0;
   auto sub = Nav().OnBack().Subscribe([&] { ++backs; });
