@@ -20,14 +20,7 @@ void Slide(const engine::Ref<engine::SceneObject>& board,
 
 }  // namespace
 
-void BoardBackgrounds::Configure(const Def& def) {
-  _dropBoard = def.dropBoard;
-  _dropBoardStartAnchor = def.dropBoardStartAnchor;
-  _dropBoardPlayAnchor = def.dropBoardPlayAnchor;
-  _dragBoard = def.dragBoard;
-  _dragBoardStartAnchor = def.dragBoardStartAnchor;
-  _dragBoardPlayAnchor = def.dragBoardPlayAnchor;
-}
+void BoardBackgrounds::Configure(const Def& def) { def_ = def; }
 
 void BoardBackgrounds::OnCreated() { InstanceRecord() = this; }
 
@@ -40,13 +33,13 @@ engine::AsyncOp<> BoardBackgrounds::WaitForManualActive() {
 }
 
 void BoardBackgrounds::SetStart() {
-  Place(_dropBoard, _dropBoardStartAnchor);
-  Place(_dragBoard, _dragBoardStartAnchor);
+  Place(def_.dropBoard, def_.dropBoardStartAnchor);
+  Place(def_.dragBoard, def_.dragBoardStartAnchor);
 }
 
 void BoardBackgrounds::SetPlay() {
-  Place(_dropBoard, _dropBoardPlayAnchor);
-  Place(_dragBoard, _dragBoardPlayAnchor);
+  Place(def_.dropBoard, def_.dropBoardPlayAnchor);
+  Place(def_.dragBoard, def_.dragBoardPlayAnchor);
 }
 
 void BoardBackgrounds::PlayStartAnimation() {
@@ -61,8 +54,8 @@ engine::AsyncOp<> BoardBackgrounds::DoPlayStartAnimation() {
     co_await engine::Delay(defaultMoveTime);
     co_return;
   }
-  Slide(_dropBoard, _dropBoardPlayAnchor, defaultMoveTime);
-  Slide(_dragBoard, _dragBoardPlayAnchor, defaultMoveTime);
+  Slide(def_.dropBoard, def_.dropBoardPlayAnchor, defaultMoveTime);
+  Slide(def_.dragBoard, def_.dragBoardPlayAnchor, defaultMoveTime);
   co_await engine::Delay(defaultMoveTime);
   SetPlay();
 }

@@ -58,12 +58,7 @@ class BoardBackgrounds : public engine::Component {
   }
 
   bool manualActive_ = false;
-  engine::Ref<engine::SceneObject> _dropBoard;
-  engine::Ref<engine::SceneObject> _dropBoardStartAnchor;
-  engine::Ref<engine::SceneObject> _dropBoardPlayAnchor;
-  engine::Ref<engine::SceneObject> _dragBoard;
-  engine::Ref<engine::SceneObject> _dragBoardStartAnchor;
-  engine::Ref<engine::SceneObject> _dragBoardPlayAnchor;
+  Def def_;  ///< the one definition, as Configure was given it
 };
 
 }  // namespace game

@@ -13,22 +13,12 @@ namespace game {
 
 using C = DragAnimalPartGameConstants;
 
-void CatAnimationController::Configure(Def def) {
-  _guideSkeletonView = def.guideSkeletonView;
-  _idleAnimation = std::move(def.idleAnimation);
-  _talkAnimation = std::move(def.talkAnimation);
-  _correctAnimations = std::move(def.correctAnimations);
-  _startAnchor = def.startAnchor;
-  _enterAnchor = def.enterAnchor;
-  _audioSource = def.audioSource;
-  _startSounds = std::move(def.startSounds);
-  _randomSounds = std::move(def.randomSounds);
-}
+void CatAnimationController::Configure(Def def) { def_ = std::move(def); }
 
 void CatAnimationController::PlayIdle() {
   EnableView();
-  if (_guideSkeletonView && !_idleAnimation.Empty())
-    _guideSkeletonView->PlayAnimation(0, _idleAnimation, true);
+  if (def_.guideSkeletonView && !def_.idleAnimation.Empty())
+    def_.guideSkeletonView->PlayAnimation(0, def_.idleAnimation, true);
   PlayRandomSound();
 }
 
@@ -41,23 +31,23 @@ void CatAnimationController::PlayRandomSound() {
   }
   if (now - _lastPlayRandomSoundTime > kRandomSoundInterval) {
     _lastPlayRandomSoundTime = now;
-    PlayOnTop(_randomSounds);
+    PlayOnTop(def_.randomSounds);
   }
 }
 
 void CatAnimationController::PlayAppearOnStart() {
   PlayIdle();
-  PlayOnTop(_startSounds);
+  PlayOnTop(def_.startSounds);
   KillSequence();
-  PlaceAt(_enterAnchor);
+  PlaceAt(def_.enterAnchor);
   _tweenSequence = engine::Sequence::Create();
   hasSequence_ = true;
-  if (engine::Tween move = MoveTo(_startAnchor, C::CatAppearTime)) _tweenSequence.Then(move);
+  if (engine::Tween move = MoveTo(def_.startAnchor, C::CatAppearTime)) _tweenSequence.Then(move);
 }
 
 void CatAnimationController::SetStartPosition() {
   KillSequence();
-  PlaceAt(_startAnchor);
+  PlaceAt(def_.startAnchor);
 }
 
 void CatAnimationController::OnCreated() {
@@ -75,14 +65,14 @@ void CatAnimationController::PlayTalk() {
   talking_ = true;
   talkSkipped_ = false;
   EnableView();
-  if (_guideSkeletonView && !_talkAnimation.Empty())
-    _guideSkeletonView->PlayAnimation(0, _talkAnimation, true);
+  if (def_.guideSkeletonView && !def_.talkAnimation.Empty())
+    def_.guideSkeletonView->PlayAnimation(0, def_.talkAnimation, true);
 }
 
 void CatAnimationController::SkipTalk() {
   if (!talking_) return;
   talkSkipped_ = true;
-  if (_audioSource) _audioSource->Stop();
+  if (def_.audioSource) def_.audioSource->Stop();
 }
 
 void CatAnimationController::Update() {
@@ -102,21 +92,21 @@ void CatAnimationController::PlayHideAfterTalk() {
   talking_ = false;
   KillSequence();
   PlayIdle();
-  PlaceAt(_startAnchor);
+  PlaceAt(def_.startAnchor);
   _tweenSequence = engine::Sequence::Create();
   hasSequence_ = true;
-  if (engine::Tween move = MoveTo(_enterAnchor, C::CatAppearTime)) _tweenSequence.Then(move);
+  if (engine::Tween move = MoveTo(def_.enterAnchor, C::CatAppearTime)) _tweenSequence.Then(move);
 }
 
 void CatAnimationController::PlayCorrect() {
   EnableView();
-  const engine::AnimationRef* cheer = PickRandom(GetEngine(), _correctAnimations);
-  if (cheer && _guideSkeletonView) _guideSkeletonView->PlayOnce(2, *cheer);
+  const engine::AnimationRef* cheer = PickRandom(GetEngine(), def_.correctAnimations);
+  if (cheer && def_.guideSkeletonView) def_.guideSkeletonView->PlayOnce(2, *cheer);
   KillSequence();
-  PlaceAt(_enterAnchor);
+  PlaceAt(def_.enterAnchor);
   _tweenSequence = engine::Sequence::Create();
   hasSequence_ = true;
-  if (engine::Tween in = MoveTo(_startAnchor, C::CatAppearTime)) _tweenSequence.Then(in);
+  if (engine::Tween in = MoveTo(def_.startAnchor, C::CatAppearTime)) _tweenSequence.Then(in);
   _tweenSequence.ThenWait(C::CatKeepAppearOnCorrect);
   // Killing the sequence before this point means it never runs; the Ref guards a cat that was
   // destroyed in between.
@@ -125,7 +115,7 @@ void CatAnimationController::PlayCorrect() {
     if (self) self->PlayIdle();
   });
   // The hidden position as it is now, not when the callback runs.
-  if (engine::Tween out = MoveTo(_enterAnchor, C::CatHideTime)) _tweenSequence.Then(out);
+  if (engine::Tween out = MoveTo(def_.enterAnchor, C::CatHideTime)) _tweenSequence.Then(out);
 }
 
 void CatAnimationController::PlayAppearOnCorrect() {
@@ -135,13 +125,13 @@ void CatAnimationController::PlayAppearOnCorrect() {
 
 void CatAnimationController::SetHidePosition() {
   KillSequence();
-  PlaceAt(_enterAnchor);
+  PlaceAt(def_.enterAnchor);
 }
 
 void CatAnimationController::OnDestroyed() { KillSequence(); }
 
 void CatAnimationController::EnableView() {
-  if (_guideSkeletonView) _guideSkeletonView->SetEnabled(true);
+  if (def_.guideSkeletonView) def_.guideSkeletonView->SetEnabled(true);
 }
 
 void CatAnimationController::KillSequence() {
@@ -161,7 +151,7 @@ engine::Tween CatAnimationController::MoveTo(const engine::Ref<engine::SceneObje
 
 void CatAnimationController::PlayOnTop(const std::vector<engine::AudioClipPtr>& clips) {
   const engine::AudioClipPtr* clip = PickRandom(GetEngine(), clips);
-  if (clip && _audioSource) _audioSource->PlayOnTop(*clip);
+  if (clip && def_.audioSource) def_.audioSource->PlayOnTop(*clip);
 }
 
 }  // namespace game

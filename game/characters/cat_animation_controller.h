@@ -89,15 +89,7 @@ class CatAnimationController : public engine::Component {
   /// Ends the pulse: the cat back at the scale it had when it began to talk.
   void StopPulse();
 
-  engine::Ref<engine::SkeletonView> _guideSkeletonView;
-  engine::AnimationRef _idleAnimation;
-  engine::AnimationRef _talkAnimation;
-  std::vector<engine::AnimationRef> _correctAnimations;
-  engine::Ref<engine::SceneObject> _startAnchor;
-  engine::Ref<engine::SceneObject> _enterAnchor;
-  engine::Ref<engine::AudioSource> _audioSource;
-  std::vector<engine::AudioClipPtr> _startSounds;
-  std::vector<engine::AudioClipPtr> _randomSounds;
+  Def def_;  ///< the one definition, as Configure was given it
   float _lastPlayRandomSoundTime = 0.f;
   engine::Sequence _tweenSequence;
   bool hasSequence_ = false;

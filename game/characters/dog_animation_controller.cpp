@@ -9,31 +9,14 @@
 
 namespace game {
 
-void DogAnimationController::Configure(Def def) {
-  _playSkeletonView = def.playSkeletonView;
-  _startEndSkeletonView = def.startEndSkeletonView;
-  _idleAnimations = std::move(def.idleAnimations);
-  _correctAnimations = std::move(def.correctAnimations);
-  _wrongAnimations = std::move(def.wrongAnimations);
-  _openBoardAnimation = std::move(def.openBoardAnimation);
-  _waitAnimation = std::move(def.waitAnimation);
-  _clapHandAnimation = std::move(def.clapHandAnimation);
-  _moveOutAnimation = std::move(def.moveOutAnimation);
-  _playAnchor = def.playAnchor;
-  _exitAnchor = def.exitAnchor;
-  _enterAnchor = def.enterAnchor;
-  _audioSource = def.audioSource;
-  _correctSounds = std::move(def.correctSounds);
-  _wrongSounds = std::move(def.wrongSounds);
-  _completeLevelSounds = std::move(def.completeLevelSounds);
-  _moveInSounds = std::move(def.moveInSounds);
-}
+void DogAnimationController::Configure(Def def) { def_ = std::move(def); }
 
 void DogAnimationController::Start() {
   // The current value arrives at once, so the views are set right away.
   engine::KeepIn(animVisibleState_.Subscribe([this](State v) {
-    if (_playSkeletonView) _playSkeletonView->Object().SetActiveFlag(v == State::play);
-    if (_startEndSkeletonView) _startEndSkeletonView->Object().SetActiveFlag(v == State::startEnd);
+    if (def_.playSkeletonView) def_.playSkeletonView->Object().SetActiveFlag(v == State::play);
+    if (def_.startEndSkeletonView)
+      def_.startEndSkeletonView->Object().SetActiveFlag(v == State::startEnd);
   }),
                  *this);
   PlayIdleAnimation();
@@ -46,11 +29,11 @@ void DogAnimationController::PlayIdleAnimation() {
 }
 
 engine::AsyncOp<> DogAnimationController::DoIdleAnimation() {
-  if (_idleAnimations.empty()) co_return;
+  if (def_.idleAnimations.empty()) co_return;
   for (;;) {
-    const engine::AnimationRef* idle = PickRandom(GetEngine(), _idleAnimations);
+    const engine::AnimationRef* idle = PickRandom(GetEngine(), def_.idleAnimations);
     engine::PlaybackHandle entry;
-    if (_playSkeletonView) entry = _playSkeletonView->PlayAnimation(0, *idle, false);
+    if (def_.playSkeletonView) entry = def_.playSkeletonView->PlayAnimation(0, *idle, false);
     // While the start/end view shows, the hidden play view does not advance, so this waits
     // until the dog is back in the play view and the idle has really played out.
     auto played = engine::WaitUntil([entry] { return entry.IsComplete(); });
@@ -61,70 +44,70 @@ engine::AsyncOp<> DogAnimationController::DoIdleAnimation() {
 
 void DogAnimationController::PlayWait() {
   animVisibleState_.SetValue(State::play);
-  if (_playSkeletonView && !_waitAnimation.Empty())
-    _playSkeletonView->PlayAnimation(1, _waitAnimation, true);
+  if (def_.playSkeletonView && !def_.waitAnimation.Empty())
+    def_.playSkeletonView->PlayAnimation(1, def_.waitAnimation, true);
 }
 
 void DogAnimationController::StopWait() {
-  if (_playSkeletonView) _playSkeletonView->ClearTrack(1);
+  if (def_.playSkeletonView) def_.playSkeletonView->ClearTrack(1);
 }
 
 void DogAnimationController::PlayCorrect() {
   animVisibleState_.SetValue(State::play);
-  PlayOnceOnPlayView(2, _correctAnimations);
-  PlayOnTop(_correctSounds);
+  PlayOnceOnPlayView(2, def_.correctAnimations);
+  PlayOnTop(def_.correctSounds);
 }
 
 void DogAnimationController::PlayWrong() {
   animVisibleState_.SetValue(State::play);
-  PlayOnceOnPlayView(2, _wrongAnimations);
-  PlayOnTop(_wrongSounds);
+  PlayOnceOnPlayView(2, def_.wrongAnimations);
+  PlayOnTop(def_.wrongSounds);
 }
 
 void DogAnimationController::PlayOpenBoard() {
   animVisibleState_.SetValue(State::play);
-  if (_playSkeletonView && !_openBoardAnimation.Empty())
-    _playSkeletonView->PlayOnce(2, _openBoardAnimation);
+  if (def_.playSkeletonView && !def_.openBoardAnimation.Empty())
+    def_.playSkeletonView->PlayOnce(2, def_.openBoardAnimation);
 }
 
 void DogAnimationController::PlayClapHand() {
   animVisibleState_.SetValue(State::startEnd);
-  if (_startEndSkeletonView && !_clapHandAnimation.Empty())
-    _startEndSkeletonView->PlayAnimation(0, _clapHandAnimation, true);
-  PlayOnTop(_completeLevelSounds);
+  if (def_.startEndSkeletonView && !def_.clapHandAnimation.Empty())
+    def_.startEndSkeletonView->PlayAnimation(0, def_.clapHandAnimation, true);
+  PlayOnTop(def_.completeLevelSounds);
 }
 
 void DogAnimationController::PlayMoveOut() {
   animVisibleState_.SetValue(State::startEnd);
-  if (_startEndSkeletonView && !_moveOutAnimation.Empty())
-    _startEndSkeletonView->PlayAnimation(0, _moveOutAnimation, true);
-  MoveTo(_exitAnchor, DragAnimalPartGameConstants::DogMoveOutTime);
+  if (def_.startEndSkeletonView && !def_.moveOutAnimation.Empty())
+    def_.startEndSkeletonView->PlayAnimation(0, def_.moveOutAnimation, true);
+  MoveTo(def_.exitAnchor, DragAnimalPartGameConstants::DogMoveOutTime);
 }
 
 void DogAnimationController::PlayMoveIn() {
   animVisibleState_.SetValue(State::startEnd);
-  if (_startEndSkeletonView && !_moveOutAnimation.Empty())
-    _startEndSkeletonView->PlayAnimation(0, _moveOutAnimation, true);
-  MoveTo(_playAnchor, DragAnimalPartGameConstants::DogMoveInTime);
-  if (_firstTimeMoveIn && !_moveInSounds.empty()) {
-    PlayOnTop(_moveInSounds);
+  if (def_.startEndSkeletonView && !def_.moveOutAnimation.Empty())
+    def_.startEndSkeletonView->PlayAnimation(0, def_.moveOutAnimation, true);
+  MoveTo(def_.playAnchor, DragAnimalPartGameConstants::DogMoveInTime);
+  if (_firstTimeMoveIn && !def_.moveInSounds.empty()) {
+    PlayOnTop(def_.moveInSounds);
     _firstTimeMoveIn = false;
   }
 }
 
-void DogAnimationController::SetEnterPosition() { PlaceAt(_enterAnchor); }
+void DogAnimationController::SetEnterPosition() { PlaceAt(def_.enterAnchor); }
 
-void DogAnimationController::SetPlayPosition() { PlaceAt(_playAnchor); }
+void DogAnimationController::SetPlayPosition() { PlaceAt(def_.playAnchor); }
 
 void DogAnimationController::PlayOnceOnPlayView(
     int track, const std::vector<engine::AnimationRef>& animations) {
   const engine::AnimationRef* anim = PickRandom(GetEngine(), animations);
-  if (anim && _playSkeletonView) _playSkeletonView->PlayOnce(track, *anim);
+  if (anim && def_.playSkeletonView) def_.playSkeletonView->PlayOnce(track, *anim);
 }
 
 void DogAnimationController::PlayOnTop(const std::vector<engine::AudioClipPtr>& clips) {
   const engine::AudioClipPtr* clip = PickRandom(GetEngine(), clips);
-  if (clip && _audioSource) _audioSource->PlayOnTop(*clip);
+  if (clip && def_.audioSource) def_.audioSource->PlayOnTop(*clip);
 }
 
 void DogAnimationController::MoveTo(const engine::Ref<engine::SceneObject>& anchor, float seconds) {

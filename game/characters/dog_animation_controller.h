@@ -90,24 +90,8 @@ class DogAnimationController : public engine::Component {
   void MoveTo(const engine::Ref<engine::SceneObject>& anchor, float seconds);
   void PlaceAt(const engine::Ref<engine::SceneObject>& anchor);
 
-  engine::Ref<engine::SkeletonView> _playSkeletonView;
-  engine::Ref<engine::SkeletonView> _startEndSkeletonView;
+  Def def_;  ///< the one definition, as Configure was given it
   engine::ObservableValue<State> animVisibleState_{State::play};
-  std::vector<engine::AnimationRef> _idleAnimations;
-  std::vector<engine::AnimationRef> _correctAnimations;
-  std::vector<engine::AnimationRef> _wrongAnimations;
-  engine::AnimationRef _openBoardAnimation;
-  engine::AnimationRef _waitAnimation;
-  engine::AnimationRef _clapHandAnimation;
-  engine::AnimationRef _moveOutAnimation;
-  engine::Ref<engine::SceneObject> _playAnchor;
-  engine::Ref<engine::SceneObject> _exitAnchor;
-  engine::Ref<engine::SceneObject> _enterAnchor;
-  engine::Ref<engine::AudioSource> _audioSource;
-  std::vector<engine::AudioClipPtr> _correctSounds;
-  std::vector<engine::AudioClipPtr> _wrongSounds;
-  std::vector<engine::AudioClipPtr> _completeLevelSounds;
-  std::vector<engine::AudioClipPtr> _moveInSounds;
   bool _firstTimeMoveIn = true;
   engine::Tween _moveTweener;
 };
