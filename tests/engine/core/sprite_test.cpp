@@ -77,6 +77,9 @@ TEST(Texture, AFailedDecodeHoldsNoPixelsAndLogsOnce) {
 // Decoding ahead runs on the background worker once a window turns it on; off (a headless run),
 // nothing is decoded; a picture nobody holds by its turn is skipped.
 TEST(Texture, DecodeAheadDecodesInTheBackgroundOnlyWhenOn) {
+#ifdef PZ_SINGLE_THREADED
+  GTEST_SKIP() << "the browser build has no background worker";
+#endif
   std::atomic<int> calls{0};
   auto counting = [&calls](std::vector<std::uint8_t>& rgba, std::string&) {
     ++calls;
