@@ -25,7 +25,7 @@ class LocationOnMap : public engine::Component {
   LocationOnMap() = default;
   explicit LocationOnMap(Def def) { Configure(std::move(def)); }
   void Configure(Def def) {
-    _mapId = std::move(def.mapId);
+    mapId_ = std::move(def.mapId);
     _lock = def.lock;
     _standPoint = def.standPoint;
   }
@@ -34,10 +34,10 @@ class LocationOnMap : public engine::Component {
   engine::ObservableValue<bool>& Unlocked() { return unlocked_; }
   /// The location's content, loaded when first asked for (its animals may arrive later than the
   /// map: see ContentPackages); null without content.
-  std::shared_ptr<const WorldMapConfig> RefConfig() const { return WorldMapConfig::Load(_mapId); }
+  std::shared_ptr<const WorldMapConfig> RefConfig() const { return WorldMapConfig::Load(mapId_); }
   engine::SceneObject* StandPoint() const { return _standPoint.Get(); }
   /// The location's id.
-  const std::string& MapId() const { return _mapId; }
+  const std::string& MapId() const { return mapId_; }
 
   engine::Color lockedColor{0.369f, 0.369f, 0.369f, 1.f};
 
@@ -46,7 +46,7 @@ class LocationOnMap : public engine::Component {
 
  private:
   engine::ObservableValue<bool> unlocked_{false};
-  std::string _mapId;
+  std::string mapId_;
   engine::Ref<engine::SceneObject> _lock;
   engine::Ref<engine::SceneObject> _standPoint;
 };

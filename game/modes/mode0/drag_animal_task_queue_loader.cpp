@@ -29,21 +29,21 @@ namespace {
 class PoolWithout {
  public:
   PoolWithout(const std::vector<AnimalConfigPtr>& animals, std::size_t removed)
-      : _animals(animals), _removed{removed} {}
-  std::size_t Size() const { return _animals.size() - _removed.size(); }
+      : _animals(animals), removed_{removed} {}
+  std::size_t Size() const { return _animals.size() - removed_.size(); }
   // The original index of the pool's `k`-th entry.
   std::size_t IndexOf(std::size_t k) const {
-    for (const std::size_t r : _removed) k += r <= k ? 1 : 0;  // _removed is sorted
+    for (const std::size_t r : removed_) k += r <= k ? 1 : 0;  // removed_ is sorted
     return k;
   }
   void Remove(std::size_t k) {
     const std::size_t index = IndexOf(k);
-    _removed.insert(std::upper_bound(_removed.begin(), _removed.end(), index), index);
+    removed_.insert(std::upper_bound(removed_.begin(), removed_.end(), index), index);
   }
 
  private:
   const std::vector<AnimalConfigPtr>& _animals;
-  std::vector<std::size_t> _removed;
+  std::vector<std::size_t> removed_;
 };
 
 }  // namespace
