@@ -29,6 +29,10 @@ function(pz_add_fuzzers root)
       target_compile_options(${t} PRIVATE -fno-sanitize=fuzzer-no-link)
     endif()
   endforeach()
+  # The engine's counted wait is such a coroutine too (clang 14 fails on its loop with the
+  # coverage); nothing a target reads goes through it.
+  set_source_files_properties("${CMAKE_SOURCE_DIR}/engine/core/counted_wait.cpp"
+    DIRECTORY "${CMAKE_SOURCE_DIR}" PROPERTIES COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
   # The browser's picture decoder, compiled natively: its objects define the PNG reader, so the
   # libpng one in engine_store's archive is never linked into this target.
   target_sources(fuzz_picture_stb PRIVATE "${CMAKE_SOURCE_DIR}/web/decoders/png_pixels_stb.cpp"
