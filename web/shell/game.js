@@ -52,6 +52,16 @@
   // that come while one is running are folded into one more run after it.
   let persisting = false;
   let persistAgain = false;
+  // After the first save the page asks the browser to keep its storage (else it may clear it when
+  // space runs short); a refusal changes nothing else.
+  let askedToKeep = false;
+  function askToKeepSaves() {
+    if (askedToKeep || !navigator.storage || !navigator.storage.persist) return;
+    askedToKeep = true;
+    navigator.storage.persist().then(
+      (kept) => console.log("web: persistent storage " + (kept ? "granted" : "refused: the saves stay while the browser keeps them")),
+      () => console.log("web: persistent storage not available"));
+  }
   function persist() {
     if (persisting) {
       persistAgain = true;
@@ -61,6 +71,7 @@
     game.FS.syncfs(false, (err) => {
       persisting = false;
       console.log(err ? "web: could not save to browser storage: " + err : "web: saved to browser storage");
+      if (!err) askToKeepSaves();
       if (persistAgain) {
         persistAgain = false;
         persist();
@@ -173,10 +184,48 @@
     return "en";
   }
 
-  // Sound starts on the first touch (browsers allow it only then) and pulls the game's mixer.
+  // Sound: a 48 kHz Web Audio context made on the first touch (browsers allow sound only after
+  // one) and resumed on every touch until it runs. Where the browser has AudioWorklet, a worklet
+  // (sound.js) plays blocks of the game's mix that the page sends it as it asks, one block
+  // waiting at most: the latency is one block. Elsewhere a ScriptProcessor pulls the mix.
+  const BLOCK = 1024; // frames the game mixes at a time: 21 ms at 48 kHz
   let audio = null;
+  function mixBlock() {
+    const at = game._pz_mix(BLOCK) >> 2;
+    return game.HEAPF32.slice(at, at + 2 * BLOCK);
+  }
+  async function playThroughWorklet() {
+    await audio.audioWorklet.addModule("sound.js");
+    const node = new AudioWorkletNode(audio, "game-sound", { numberOfInputs: 0, outputChannelCount: [2] });
+    const send = () => {
+      const block = mixBlock();
+      node.port.postMessage(block, [block.buffer]);
+    };
+    node.port.onmessage = send;
+    node.connect(audio.destination);
+    send();
+    return "an AudioWorklet";
+  }
+  function playThroughScriptProcessor() {
+    const node = audio.createScriptProcessor(BLOCK, 0, 2);
+    node.onaudioprocess = (event) => {
+      const left = event.outputBuffer.getChannelData(0);
+      const right = event.outputBuffer.getChannelData(1);
+      const mixed = mixBlock();
+      for (let i = 0; i < left.length; ++i) {
+        left[i] = mixed[2 * i];
+        right[i] = mixed[2 * i + 1];
+      }
+    };
+    node.connect(audio.destination);
+    return "a ScriptProcessor";
+  }
   function startSound() {
-    if (audio || !game) return;
+    if (!game) return;
+    if (audio) {
+      if (audio.state !== "running" && !document.hidden) audio.resume().catch(() => {});
+      return;
+    }
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     try {
@@ -184,22 +233,12 @@
     } catch (e) {
       audio = new Context();
     }
-    const FRAMES = 1024;
-    const node = audio.createScriptProcessor(FRAMES, 0, 2);
-    node.onaudioprocess = (event) => {
-      const left = event.outputBuffer.getChannelData(0);
-      const right = event.outputBuffer.getChannelData(1);
-      const n = left.length;
-      const at = game._pz_mix(n) >> 2;
-      const mixed = game.HEAPF32;
-      for (let i = 0; i < n; ++i) {
-        left[i] = mixed[at + 2 * i];
-        right[i] = mixed[at + 2 * i + 1];
-      }
-    };
-    node.connect(audio.destination);
-    audio.resume();
-    game._pz_sound_on();
+    audio.resume().catch(() => {});
+    const worklet = audio.audioWorklet ? playThroughWorklet() : Promise.reject(new Error("no AudioWorklet"));
+    worklet.catch(() => playThroughScriptProcessor()).then((how) => {
+      console.log("web: sound plays through " + how);
+      game._pz_sound_on();
+    });
   }
 
   // Full screen and landscape on the first tap, where the browser offers them.

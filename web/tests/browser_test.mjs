@@ -66,6 +66,7 @@ test("a touch unlocks sound; a wrong card flies back and the right card is accep
   const touched = game.lines.length;
   await game.touchDrag(wrong, target);
   await game.waitForLog("web: sound on", { from: touched, timeout: 2000 }); // the first touch unlocks sound
+  assert.ok(game.lines.slice(touched).includes("web: sound plays through an AudioWorklet"));
   const dropped = await game.object(CARD(1));
   assert.ok(Math.hypot(dropped.x - wrong.x, dropped.y - wrong.y) > 50, "the finger moved the card");
   await game.page.waitForTimeout(1500);
@@ -77,6 +78,8 @@ test("a touch unlocks sound; a wrong card flies back and the right card is accep
   await game.touchDrag(await game.object(CARD(0)), target);
   await game.waitForActive(NEXT, 5000);
   await game.waitForLog("web: saved to browser storage", { from: saved, timeout: 5000 });
+  // After the first save the page asks to keep its storage; the answer is the browser's.
+  await game.waitForLog("web: persistent storage", { timeout: 5000 });
   assert.equal((await game.prefs())["animal_unlocked:Game_Mode_0_Map_Home_Cow"], 1);
 });
 
@@ -143,6 +146,35 @@ test("a French browser hears French and fetches no other language's voices", asy
     assert.deepEqual(g.lines.filter((l) => l.includes("Voices: no clip") || l.includes("audio: plays Voices/en")), []);
   } finally {
     await french.close();
+  }
+});
+
+test("a phone held upright is asked, with a picture, to turn", async () => {
+  const shown = () => game.page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
+  await game.page.setViewportSize({ width: 390, height: 844 });
+  try {
+    assert.equal(await shown(), true, "the picture covers the game");
+    const at = await game.page.evaluate(() => document.elementFromPoint(195, 422).closest("#turn") !== null);
+    assert.equal(at, true, "a touch meets the picture, not the game");
+  } finally {
+    await game.page.setViewportSize({ width: 1280, height: 720 });
+  }
+  assert.equal(await shown(), false);
+});
+
+test("without AudioWorklet sound plays through a ScriptProcessor", async () => {
+  const page = await browser.context.newPage();
+  await page.addInitScript(() => {
+    Object.defineProperty(BaseAudioContext.prototype, "audioWorklet", { get: () => undefined });
+  });
+  const g = new GamePage(page);
+  try {
+    await page.goto(server.url + "?nosw&nofullscreen");
+    await g.touchTap(await g.waitForActive("Canvas/Area/Mode0Button", 10000));
+    await g.waitForLog("web: sound on", { timeout: 5000 });
+    assert.ok(g.lines.includes("web: sound plays through a ScriptProcessor"));
+  } finally {
+    await page.close();
   }
 });
 
