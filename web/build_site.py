@@ -62,12 +62,12 @@ def sprite_path(value):
 
 
 # What a scene adds to the shared package, by file pattern ("*" also crosses folders). The world
-# map needs "map" (its own pictures); the game boards need "map" and "play" (the game music; the
-# lines the dog and the cat say are in each language's voices). The main menu reads the locations' own files and landmarks (its
+# map needs "map" (its own pictures); the game boards need "map" and "play" (the game music and
+# the celebration's fanfares; the lines the dog and the cat say are in each language's voices). The main menu reads the locations' own files and landmarks (its
 # album and mode stars), which stay shared. A file of a location's package is never claimed here.
 SCENE_PACKAGES = {
     "map": ["WorldMap/map.png", "WorldMap/map_wide.png", "WorldMap/player.png"],
-    "play": ["Music/play.ogg"],
+    "play": ["Music/play.ogg", "Sounds/UI/fanfare*.ogg"],
 }
 
 
