@@ -291,6 +291,35 @@
   document.addEventListener("keydown", onKey);
   document.addEventListener("keyup", onKey);
 
+  // Game controllers mean the same keys as on the desktop: the d-pad the arrows, A Enter, B and
+  // Start Escape, X Space, the right and left shoulders Tab and Shift+Tab. Only pads in the
+  // browser's standard layout are read (elsewhere a button's number says nothing about where it
+  // sits). Pads are polled: while one is connected, every frame compares the buttons held with
+  // the last frame's and sends the changes as key downs and ups; a pad that goes away lets go.
+  const PAD_KEYS = [[14, 0], [15, 1], [12, 2], [13, 3], [5, 4], [4, 5], [2, 6], [0, 7], [1, 8], [9, 8]];
+  let padKeysHeld = new Set();
+  let padConnected = false;
+  function connectedPads() {
+    const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
+    return pads.filter((pad) => pad && pad.connected);
+  }
+  function readPads() {
+    const held = new Set();
+    for (const pad of connectedPads()) {
+      if (pad.mapping !== "standard") continue;
+      for (const [button, key] of PAD_KEYS) if (pad.buttons[button]?.pressed) held.add(key);
+    }
+    for (const key of padKeysHeld) if (!held.has(key)) game._pz_key(key, 0);
+    for (const key of held) if (!padKeysHeld.has(key)) game._pz_key(key, 1);
+    padKeysHeld = held;
+  }
+  function padsChanged() {
+    padConnected = connectedPads().length > 0;
+    if (!padConnected && game) readPads();
+  }
+  window.addEventListener("gamepadconnected", padsChanged);
+  window.addEventListener("gamepaddisconnected", padsChanged);
+
   // The browser drives the frames; nothing runs while the page is hidden.
   let last = -1;
   let frameRequest = 0;
@@ -300,6 +329,7 @@
     applySize();
     const seconds = last < 0 ? 1 / 60 : Math.min(0.25, Math.max(0, (now - last) / 1000));
     last = now;
+    if (padConnected) readPads();
     game._pz_frame(seconds);
     if (firstFrameDone) {
       // Milliseconds since the navigation began, for the benchmark.
