@@ -85,7 +85,8 @@ def script(button, level):
         for animal in animals:
             steps += level(animal)
         steps += ['wait-until-log "TaskQueueGameController Completed" 5', "wait 2.1"]
-    steps += ["expect-scene Main_Menu", "quit"]
+    # The mode's celebration after its last location, then the curtain, then the main menu.
+    steps += ["wait-until-active Canvas/Area/Mode0Button 15", "expect-scene Main_Menu", "quit"]
     return "\n".join(steps) + "\n"
 
 
