@@ -23,7 +23,7 @@ if [ "${1:-}" = "--since" ]; then
   fi
 fi
 cmake --preset release -B "$dir" -DPUZZLEZOO_TESTS=ON -DPUZZLEZOO_BENCHMARKS=ON \
-  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > /dev/null
+  -DPUZZLEZOO_UNITY_TESTS=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON > /dev/null
 run-clang-tidy -p "$dir" -j "$(nproc)" -quiet -extra-arg=-Wno-unknown-warning-option "${patterns[@]}" > "$dir/tidy.log" 2>&1 || true
 if grep -qE "(warning|error): " "$dir/tidy.log"; then
   grep -E -A3 "(warning|error): " "$dir/tidy.log" >&2
