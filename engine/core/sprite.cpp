@@ -102,6 +102,17 @@ const std::vector<std::uint8_t>& Texture::Pixels() const {
   return rgba_;
 }
 
+std::vector<std::uint8_t> Texture::PixelsCopy() const {
+  std::lock_guard lock(mutex_);
+  if (decoded_) return rgba_;
+  std::vector<std::uint8_t> copy;
+  std::string error;
+  const std::size_t bytes =
+      width > 0 && height > 0 ? static_cast<std::size_t>(width) * height * 4 : 0;
+  if (failed_ || !decode_ || !decode_(copy, error) || copy.size() != bytes) copy.clear();
+  return copy;
+}
+
 bool Texture::HasPixels() const {
   std::lock_guard lock(mutex_);
   return decoded_;

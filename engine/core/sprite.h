@@ -45,6 +45,11 @@ struct Texture {
   /// error naming it and gives no pixels (an empty vector), so it costs no memory; renderers draw
   /// nothing for it.
   const std::vector<std::uint8_t>& Pixels() const;
+  /// A copy of the pixels that leaves the texture as it was: one holding its pixels copies them,
+  /// one that is not decodes a copy of its own without keeping it. For a picture made from other
+  /// pictures on any thread, where letting go of pixels afterwards could pull them from under a
+  /// reader. Empty when the picture cannot be decoded (the error is logged by Pixels() only).
+  std::vector<std::uint8_t> PixelsCopy() const;
   /// True when the pixels are decoded and held right now.
   bool HasPixels() const;
   /// Frees the decoded pixels of a texture that can decode them again; no effect otherwise.

@@ -69,7 +69,11 @@ void PointerRouter::Process() {
   if (navigator) navigator->Process();
   std::vector<PointerEvent> events = engine_.Input().TakeAll();
   if (events.empty()) return;
-  std::vector<PlacedDrawable> drawables = CollectDrawables(engine_);
+  // What lies under the pointer is collected only for a record that asks (a press, a release, a
+  // cancel), and again only after receivers may have changed it: a drag's moves, most of the
+  // records, need no walk of the UI tree.
+  std::vector<PlacedDrawable> drawables;
+  bool collected = false;
   for (const PointerEvent& e : events) {
     if (e.phase != PointerEvent::Phase::Move) std::erase(fingersDown_, e.pointerId);
     if (e.phase == PointerEvent::Phase::Down) {
@@ -84,8 +88,9 @@ void PointerRouter::Process() {
     s.phase = e.phase;
     s.device = e.device;
     s.position = e.position;
-    // Presses and releases need what lies under the pointer; moves do not.
     if (e.phase != PointerEvent::Phase::Move) {
+      if (!collected) drawables = CollectDrawables(engine_);
+      collected = true;
       const int hit = HitTestTopmost(drawables, e.position);
       if (hit >= 0) {
         const PlacedDrawable& g = drawables[static_cast<std::size_t>(hit)];
@@ -104,12 +109,9 @@ void PointerRouter::Process() {
     for (const PointerAction& a : actions_) Deliver(a);
     const bool tapped = TrackTouch(s);
     if (presses_.empty()) targets_.clear();
+    if (tapped) onTapAnywhere_.Emit(e.position);
     // Receivers may have moved, created or destroyed drawables.
-    if (!actions_.empty()) drawables = CollectDrawables(engine_);
-    if (tapped) {
-      onTapAnywhere_.Emit(e.position);
-      drawables = CollectDrawables(engine_);
-    }
+    if (!actions_.empty() || tapped) collected = false;
   }
 }
 

@@ -12,7 +12,8 @@
 namespace game {
 
 /// `colors[i]` paints the i-th part that has a sprite (the order the board creates places in);
-/// parts beyond the list stay untinted. Null when the animal has no full picture.
+/// parts beyond the list stay untinted. Null when the animal has no full picture. The pixels are
+/// painted when first needed (and again if a renderer let them go), from the parts' pictures.
 engine::SpritePtr PaintedPicture(const AnimalConfig& animal,
                                  const std::vector<engine::Color>& colors);
 

@@ -41,6 +41,22 @@ TEST(Texture, LazyPixelsDecodeOnceAndAgainOnlyAfterBeingDropped) {
   EXPECT_EQ(calls, 2);
 }
 
+TEST(Texture, APixelsCopyLeavesTheTextureHoldingWhatItHeld) {
+  int calls = 0;
+  auto t = Texture::CreateLazy(2, 1, Counting(calls), "two.png");
+  const std::vector<std::uint8_t> expected{1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(t->PixelsCopy(), expected);
+  EXPECT_FALSE(t->HasPixels()) << "a copy decoded for the caller is not kept";
+  EXPECT_EQ(t->PixelBytes(), 0u);
+  t->Pixels();
+  EXPECT_EQ(t->PixelsCopy(), expected);
+  EXPECT_EQ(calls, 2) << "held pixels are copied, not decoded again";
+  EXPECT_TRUE(t->HasPixels());
+  int wrongCalls = 0;
+  EXPECT_TRUE(Texture::CreateLazy(2, 1, Counting(wrongCalls, 4))->PixelsCopy().empty())
+      << "a decode of the wrong size gives nothing";
+}
+
 TEST(Texture, DecodedPixelsGivenAtCreationAreNeverDropped) {
   auto t = Texture::Create(1, 1, {9, 8, 7, 6}, "one");
   t->DropPixels();

@@ -104,6 +104,7 @@ TEST_F(Mode2Board, TheFinishedAnimalComesToLifeInTheColoursItWasGiven) {
   ASSERT_NE(shown, nullptr);
   EXPECT_NE(shown, cow->FullSprite()) << "the painted picture, not the animal's own";
   EXPECT_EQ(shown->PictureSize(), cow->FullSprite()->PictureSize());
+  EXPECT_FALSE(shown->texture->HasPixels()) << "painted when first drawn, not before";
   // The figure draws the painted picture too.
   auto* figure = full->Find("Animation")->Get<engine::SkeletonView>();
   bool drawsPainted = false;
