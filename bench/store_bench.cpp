@@ -39,7 +39,8 @@ void BM_PrefsSetAndSave200Keys(benchmark::State& state) {
   int n = 0;
   for (auto _ : state) {
     store->SetInt("world_unlocked:Map_Garden", ++n);
-    benchmark::DoNotOptimize(store->Save());
+    store->Save();
+    benchmark::DoNotOptimize(store->Flush());  // until the file is on disk
   }
   state.counters["keys"] = static_cast<double>(store->Size());
   fs::remove_all(dir);

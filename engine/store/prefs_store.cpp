@@ -8,21 +8,31 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kHaveThreads = false;
+#else
+constexpr bool kHaveThreads = true;
+#endif
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
@@ -84,6 +94,81 @@ std::string WithOutOfRangeNumbersAsNull(const std::string& text) {
 }
 
 }  // namespace
+
+// Writes the settings files on a thread of its own, one after another in the order the saves
+// were made, so the main thread never waits for the disk. Only the newest text waits its turn:
+// it holds every value of any it replaced. What was queued is written before the thread ends.
+class PrefsStore::Writer {
+ public:
+  explicit Writer(const PrefsStore& store) : store_(store), thread_([this] { Run(); }) {}
+  ~Writer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  void Push(std::string text) {
+    {
+      std::lock_guard lock(mutex_);
+      next_ = std::move(text);
+    }
+    wake_.notify_all();
+  }
+
+  /// Waits until nothing is waiting or being written.
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !next_ && !writing_; });
+  }
+
+  /// The writes ended since the last call, oldest first.
+  std::vector<WriteResult> TakeResults() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(results_, {});
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || next_; });
+      if (!next_) return;  // stopped, and nothing left to write
+      const std::string text = std::move(*next_);
+      next_.reset();
+      writing_ = true;
+      lock.unlock();
+      WriteResult result = store_.WriteFile(text);
+      lock.lock();
+      writing_ = false;
+      results_.push_back(std::move(result));
+      idle_.notify_all();
+    }
+  }
+
+  const PrefsStore& store_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::optional<std::string> next_;
+  bool writing_ = false;
+  bool stop_ = false;
+  std::vector<WriteResult> results_;
+  std::thread thread_;  // last: starts once everything above is set up
+};
+
+PrefsStore::PrefsStore() = default;
+
+PrefsStore::~PrefsStore() {
+  if (!writer_) return;
+  writer_->Wait();
+  TakeWriteResults();
+  writer_.reset();
+}
 
 fs::path DefaultDataDir(const std::string& folderName) {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/') {
@@ -233,10 +318,10 @@ void PrefsStore::Load() {
     Log::Warning("Settings file " + file_.string() + " is partly damaged (" + reason +
                  "); every other value is used.");
   }
-  // Write the usable values back at once, so the damaged ones are gone from prefs.json.
-  const bool reported = failureReported_;
-  failureReported_ = true;  // a failure here shows again at the next save
-  if (!Save()) failureReported_ = reported;
+  // Write the usable values back at once, so the damaged ones are gone from prefs.json. A
+  // failure here is not logged: it shows at the next save.
+  const WriteResult written = WriteFile(FileText());
+  if (!written.warning.empty()) Log::Warning(written.warning);
 }
 
 std::optional<fs::path> PrefsStore::MoveAside(const fs::path& from) {
@@ -372,9 +457,8 @@ std::string PrefsStore::FileText() {
   return compact;
 }
 
-bool PrefsStore::Save() {
-  if (file_.empty()) return false;
-  const std::string text = FileText();
+PrefsStore::WriteResult PrefsStore::WriteFile(const std::string& text) const {
+  WriteResult result;
   const std::string tmp = file_.string() + ".tmp";
 
   // The temporary file is always a new file of our own: never opened through a link someone
@@ -386,8 +470,8 @@ bool PrefsStore::Save() {
     bool cleared = ::unlink(tmp.c_str()) == 0;
     if (!cleared && (errno == EISDIR || errno == EPERM)) {
       if (const std::optional<fs::path> aside = MoveAside(tmp)) {
-        Log::Warning("A folder was in the place of " + tmp + "; it was moved to " +
-                     aside->string() + ".");
+        result.warning =
+            "A folder was in the place of " + tmp + "; it was moved to " + aside->string() + ".";
         cleared = true;
       }
     }
@@ -396,8 +480,8 @@ bool PrefsStore::Save() {
     }
   }
   if (fd < 0) {
-    ReportSaveFailure("cannot create " + tmp + ": " + ErrnoText(errno));
-    return false;
+    result.failure = "cannot create " + tmp + ": " + ErrnoText(errno);
+    return result;
   }
   // The data must be on disk before the rename makes it the settings file; otherwise a crash of
   // the machine could leave a renamed but empty file.
@@ -405,20 +489,20 @@ bool PrefsStore::Save() {
     const int err = errno;
     ::close(fd);
     ::unlink(tmp.c_str());
-    ReportSaveFailure("cannot write " + tmp + ": " + ErrnoText(err));
-    return false;
+    result.failure = "cannot write " + tmp + ": " + ErrnoText(err);
+    return result;
   }
   if (::close(fd) != 0) {
     const int err = errno;
     ::unlink(tmp.c_str());
-    ReportSaveFailure("cannot write " + tmp + ": " + ErrnoText(err));
-    return false;
+    result.failure = "cannot write " + tmp + ": " + ErrnoText(err);
+    return result;
   }
   if (::rename(tmp.c_str(), file_.c_str()) != 0) {
     const int err = errno;
     ::unlink(tmp.c_str());
-    ReportSaveFailure("cannot replace the file: " + ErrnoText(err));
-    return false;
+    result.failure = "cannot replace the file: " + ErrnoText(err);
+    return result;
   }
   // Flush the folder so the rename itself survives a power loss.
   const std::string dir = file_.parent_path().empty() ? "." : file_.parent_path().string();
@@ -427,9 +511,44 @@ bool PrefsStore::Save() {
     ::fsync(dfd);
     ::close(dfd);
   }
+  return result;
+}
+
+void PrefsStore::Finish(const WriteResult& result) {
+  if (!result.warning.empty()) Log::Warning(result.warning);
+  lastSaveWritten_ = !result.failure;
+  if (result.failure) {
+    ReportSaveFailure(*result.failure);
+    return;
+  }
   failureReported_ = false;
   if (afterSave_) afterSave_();
-  return true;
+}
+
+void PrefsStore::TakeWriteResults() {
+  if (!writer_) return;
+  for (const WriteResult& r : writer_->TakeResults()) Finish(r);
+}
+
+void PrefsStore::Save() {
+  if (file_.empty()) return;
+  std::string text = FileText();
+  if (!kHaveThreads) {
+    Finish(WriteFile(text));
+    return;
+  }
+  TakeWriteResults();
+  if (!writer_) writer_ = std::make_unique<Writer>(*this);
+  writer_->Push(std::move(text));
+}
+
+bool PrefsStore::Flush() {
+  if (file_.empty()) return false;
+  if (writer_) {
+    writer_->Wait();
+    TakeWriteResults();
+  }
+  return lastSaveWritten_;
 }
 
 PrefsStore& Prefs() {

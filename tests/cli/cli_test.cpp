@@ -210,6 +210,21 @@ TEST_F(Cli, ExpectPrefMatchesTheLargestInteger) {
   EXPECT_EQ(RunGame("--headless " + DataDir() + " --script " + script.string()).status, 1);
 }
 
+// Settings are written off the main thread; quitting in the frame after a save still leaves it
+// on disk.
+TEST_F(Cli, ASettingSavedJustBeforeQuittingIsOnDisk) {
+  const auto script = dir_ / "mute.txt";
+  std::ofstream(script) << "wait-frames 30\ntap Canvas/PlayArea/SoundToggle\n"
+                           "expect-pref MUTE_KEY 1\nquit\n";
+  const GameRun r =
+      RunGame("--headless --scene Game_Mode_0 " + DataDir() + " --script " + script.string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(dir_ / "prefs.json");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"MUTE_KEY\": 1"), std::string::npos) << text;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "prefs.json.tmp"));
+}
+
 TEST_F(Cli, LogFileIsTabSeparatedWithFrameSecondsLevelText) {
   const auto log = dir_ / "run.tsv";
   const GameRun r = RunGame("--headless --seconds 0.5 --log " + log.string() + " " + DataDir());

@@ -23,6 +23,12 @@ using engine::PrefsStore;
 using testing_support::LogCapture;
 using testing_support::TempDir;
 
+// Saves and waits for the writer: true when the file now holds the values.
+bool SaveNow(PrefsStore& store) {
+  store.Save();
+  return store.Flush();
+}
+
 std::vector<fs::path> CorruptCopies(const fs::path& dir) {
   std::vector<fs::path> out;
   for (const auto& e : fs::directory_iterator(dir)) {
@@ -40,7 +46,7 @@ TEST(PrefsStore, ValuesSurviveReopening) {
     store->SetString("SelectedLocationKey", "Map_Garden");
     store->SetString("empty", "");
     store->SetString("unicode", "Zo\xc3\xab \"quoted\"\n");
-    ASSERT_TRUE(store->Save());
+    ASSERT_TRUE(SaveNow(*store));
   }
   auto again = PrefsStore::Open(dir.Path());
   EXPECT_EQ(again->GetInt("world_unlocked:Map_Home", 0), 1);
@@ -52,11 +58,33 @@ TEST(PrefsStore, ValuesSurviveReopening) {
   EXPECT_EQ(again->Size(), 5u);
 }
 
+// Saves go to disk off the main thread: a burst of them leaves the last one, and closing the
+// store (the game quitting) waits for what is still being written.
+TEST(PrefsStore, ABurstOfSavesLeavesTheLastOneAndClosingWaitsForIt) {
+  TempDir dir;
+  auto store = PrefsStore::Open(dir.Path());
+  for (int i = 1; i <= 200; ++i) {
+    store->SetInt("counter", i);
+    store->SetString("payload", std::string(static_cast<std::size_t>(i) * 50, 'x'));
+    store->Save();
+  }
+  ASSERT_TRUE(store->Flush());
+  EXPECT_EQ(PrefsStore::Open(dir.Path())->GetInt("counter", 0), 200);
+
+  store->SetInt("counter", 201);
+  store->Save();
+  store.reset();  // no Flush(): the store's end waits for the write
+  const auto reread = PrefsStore::Open(dir.Path());
+  EXPECT_EQ(reread->GetInt("counter", 0), 201);
+  EXPECT_EQ(reread->GetString("payload").size(), 10000u);
+  EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+}
+
 TEST(PrefsStore, UnsavedWritesAreNotOnDisk) {
   TempDir dir;
   auto store = PrefsStore::Open(dir.Path());
   store->SetInt("a", 1);
-  ASSERT_TRUE(store->Save());
+  ASSERT_TRUE(SaveNow(*store));
   store->SetInt("a", 2);
   store->SetInt("b", 3);
   EXPECT_EQ(PrefsStore::Open(dir.Path())->GetInt("a", 0), 1);
@@ -80,10 +108,10 @@ TEST(PrefsStore, RemoveTakesTheKeyOutOfTheFile) {
   auto store = PrefsStore::Open(dir.Path());
   store->SetInt("gone", 1);
   store->SetInt("kept", 2);
-  ASSERT_TRUE(store->Save());
+  ASSERT_TRUE(SaveNow(*store));
   store->Remove("gone");
   EXPECT_FALSE(store->Has("gone"));
-  ASSERT_TRUE(store->Save());
+  ASSERT_TRUE(SaveNow(*store));
   auto again = PrefsStore::Open(dir.Path());
   EXPECT_FALSE(again->Has("gone"));
   EXPECT_EQ(again->GetInt("kept", 0), 2);
@@ -94,7 +122,7 @@ TEST(PrefsStore, FileIsOneFlatJsonObject) {
   auto store = PrefsStore::Open(dir.Path());
   store->SetInt("MUTE_KEY", 1);
   store->SetString("SelectedLocationKey", "Map_Home");
-  ASSERT_TRUE(store->Save());
+  ASSERT_TRUE(SaveNow(*store));
   const auto doc = nlohmann::json::parse(dir.Read("prefs.json"));
   EXPECT_EQ(doc, nlohmann::json({{"MUTE_KEY", 1}, {"SelectedLocationKey", "Map_Home"}}));
   EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
@@ -106,7 +134,7 @@ TEST(PrefsStore, OpenCreatesMissingFolders) {
   auto store = PrefsStore::Open(nested);
   EXPECT_TRUE(fs::is_directory(nested));
   store->SetInt("x", 1);
-  EXPECT_TRUE(store->Save());
+  EXPECT_TRUE(SaveNow(*store));
   EXPECT_TRUE(fs::exists(nested / "prefs.json"));
 }
 
@@ -146,7 +174,7 @@ TEST(PrefsStore, AFileAtTheLimitIsSavedAsAFileThatIsReadAgain) {
   LogCapture log;
   auto store = PrefsStore::Open(dir.Path());
   ASSERT_EQ(store->Size(), keys);
-  ASSERT_TRUE(store->Save());
+  ASSERT_TRUE(SaveNow(*store));
   EXPECT_LE(fs::file_size(dir / "prefs.json"),
             static_cast<std::uintmax_t>(PrefsStore::kMaxFileBytes));
   EXPECT_EQ(PrefsStore::Open(dir.Path())->Size(), keys);
@@ -156,9 +184,9 @@ TEST(PrefsStore, AFileAtTheLimitIsSavedAsAFileThatIsReadAgain) {
   // Progress made on top of it passes the limit: members the file brought are left out (one
   // warning), never what this run wrote, and the file still reads back whole.
   store->SetInt("world_unlocked:Map_Garden", 1);
-  ASSERT_TRUE(store->Save());
+  ASSERT_TRUE(SaveNow(*store));
   store->SetInt("animal_unlocked:Game_Mode_0_Map_Garden_Cow", 1);
-  ASSERT_TRUE(store->Save());
+  ASSERT_TRUE(SaveNow(*store));
   EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
   EXPECT_LT(store->Size(), keys + 2);
   EXPECT_LE(fs::file_size(dir / "prefs.json"),
@@ -196,7 +224,7 @@ TEST_P(CorruptPrefsFile, IsSetAsideWithOneWarningAndTheStoreStartsEmpty) {
 
   // Play goes on and the next save writes a sound file.
   store->SetInt("a", 5);
-  EXPECT_TRUE(store->Save());
+  EXPECT_TRUE(SaveNow(*store));
   EXPECT_EQ(PrefsStore::Open(dir.Path())->GetInt("a", 0), 5);
   EXPECT_EQ(log.Records().size(), 1u);
 }
@@ -266,7 +294,7 @@ TEST(PrefsStore, ALinkedSettingsFileIsNeitherReadNorWrittenThrough) {
   EXPECT_FALSE(store->Has("world_unlocked:Map_Garden"));
   EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
   store->SetInt("MUTE_KEY", 1);
-  ASSERT_TRUE(store->Save());
+  ASSERT_TRUE(SaveNow(*store));
   EXPECT_EQ(dir.Read("elsewhere/secret.json"), R"({"world_unlocked:Map_Garden": 1})");
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "data/prefs.json")));
 }
@@ -278,7 +306,7 @@ TEST(PrefsStore, APlantedTemporaryLinkIsReplacedNotWrittenThrough) {
   fs::create_symlink(dir / "victim.txt", dir / "data/prefs.json.tmp");
   auto store = PrefsStore::Open(dir / "data");
   store->SetInt("a", 1);
-  ASSERT_TRUE(store->Save());
+  ASSERT_TRUE(SaveNow(*store));
   EXPECT_EQ(dir.Read("victim.txt"), "keep me");
   EXPECT_EQ(PrefsStore::Open(dir / "data")->GetInt("a", 0), 1);
 }
@@ -301,7 +329,7 @@ TEST_P(SpecialSettingsFile, IsNotReadAndStartUpGoesOn) {
   EXPECT_EQ(store->Size(), 0u);
   EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
   store->SetInt("a", 1);
-  EXPECT_TRUE(store->Save());
+  EXPECT_TRUE(SaveNow(*store));
   EXPECT_EQ(PrefsStore::Open(dir.Path())->GetInt("a", 0), 1);
 }
 
@@ -338,7 +366,7 @@ TEST(PrefsStore, AnUnreadableFileIsLeftInPlaceAndNotOverwritten) {
   auto store = PrefsStore::Open(dir.Path());
   EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 1u);
   store->SetInt("a", 1);
-  EXPECT_FALSE(store->Save());
+  EXPECT_FALSE(SaveNow(*store));
   fs::permissions(dir / "prefs.json", fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(PrefsStore::Open(dir.Path())->GetInt("world_unlocked:Map_Garden", 0), 1);
 }
@@ -359,10 +387,10 @@ TEST(PrefsStore, FolderThatCannotBeCreatedLogsOneErrorAndKeepsValuesInMemory) {
   LogCapture log;
   auto store = PrefsStore::Open(dir / "file/puzzlezoo");
   store->SetInt("world_unlocked:Map_Home", 1);
-  EXPECT_FALSE(store->Save());
+  EXPECT_FALSE(SaveNow(*store));
   store->SetString("SelectedLocationKey", "Map_Sea");
-  EXPECT_FALSE(store->Save());
-  EXPECT_FALSE(store->Save());
+  EXPECT_FALSE(SaveNow(*store));
+  EXPECT_FALSE(SaveNow(*store));
   EXPECT_EQ(store->GetInt("world_unlocked:Map_Home", 0), 1);
   EXPECT_EQ(store->GetString("SelectedLocationKey"), "Map_Sea");
   ASSERT_EQ(log.Records().size(), 1u);
@@ -378,17 +406,17 @@ TEST(PrefsStore, SaveFailureIsReportedOnceUntilASaveSucceeds) {
   fs::remove_all(dir / "data");
   LogCapture log;
   store->SetInt("a", 1);
-  EXPECT_FALSE(store->Save());
-  EXPECT_FALSE(store->Save());
+  EXPECT_FALSE(SaveNow(*store));
+  EXPECT_FALSE(SaveNow(*store));
   EXPECT_EQ(log.Lines(LogLevel::Error).size(), 1u);
   EXPECT_EQ(store->GetInt("a", 0), 1);
 
   fs::create_directory(dir / "data");
-  EXPECT_TRUE(store->Save());
+  EXPECT_TRUE(SaveNow(*store));
   EXPECT_EQ(PrefsStore::Open(dir / "data")->GetInt("a", 0), 1);
 
   fs::remove_all(dir / "data");
-  EXPECT_FALSE(store->Save());
+  EXPECT_FALSE(SaveNow(*store));
   EXPECT_EQ(log.Lines(LogLevel::Error).size(), 2u) << "a new failure after a success is news";
 }
 
@@ -400,7 +428,7 @@ TEST(PrefsStore, AFolderAtTheTemporaryNameIsMovedAsideAndTheSaveGoesThrough) {
   dir.Write("prefs.json.tmp/inside.txt", "keep me");
   LogCapture log;
   store->SetInt("a", 1);
-  ASSERT_TRUE(store->Save());
+  ASSERT_TRUE(SaveNow(*store));
   EXPECT_EQ(PrefsStore::Open(dir.Path())->GetInt("a", 0), 1);
   ASSERT_EQ(log.Records().size(), 1u);
   EXPECT_EQ(log.Records()[0].level, LogLevel::Warning);
@@ -422,11 +450,11 @@ TEST(PrefsStore, AfterSaveRunsOnceTheFileHoldsTheValuesAndNotAfterAFailure) {
   store->SetAfterSave(
       [&] { seenOnDisk.push_back(PrefsStore::Open(dir / "data")->GetInt("MUTE_KEY", -1)); });
   store->SetInt("MUTE_KEY", 1);
-  ASSERT_TRUE(store->Save());
+  ASSERT_TRUE(SaveNow(*store));
   fs::remove_all(dir / "data");
   LogCapture log;
   store->SetInt("MUTE_KEY", 0);
-  EXPECT_FALSE(store->Save());
+  EXPECT_FALSE(SaveNow(*store));
   EXPECT_EQ(seenOnDisk, std::vector<int>{1});
 }
 
@@ -434,7 +462,7 @@ TEST(PrefsStore, InMemoryStoreSavesNothingQuietly) {
   LogCapture log;
   PrefsStore store;
   store.SetInt("a", 1);
-  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(SaveNow(store));
   EXPECT_EQ(store.GetInt("a", 0), 1);
   EXPECT_TRUE(log.Records().empty());
 }

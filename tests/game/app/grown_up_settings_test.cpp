@@ -65,6 +65,7 @@ TEST_F(GrownUpSettingsTest, SettersStoreSaveAndApplyAtOnce) {
   GrownUpSettings::SetVolume(engine::SoundKind::Effect, 75);
   GrownUpSettings::SetSwitchStepMs(100);
   GrownUpSettings::SetReducedMotion(true);
+  ASSERT_TRUE(engine::Prefs().Flush()) << "every setter saved";
   auto reread = engine::PrefsStore::Open(temp_.Path());
   EXPECT_EQ(reread->GetInt(GrownUpSettings::kEffectsVolumeKey), 75);
   EXPECT_EQ(reread->GetInt(GrownUpSettings::kSwitchStepKey), 500) << "clamped into its range";

@@ -37,8 +37,9 @@ class SoundConfigTest : public testing_support::EngineTest {
     engine_.Provide(prefs_);
   }
   ~SoundConfigTest() override { ResetSound(); }
-  // What a fresh start would read from disk.
+  // What a fresh start would read from disk once the saves made so far are written.
   std::optional<int> StoredMute() const {
+    prefs_->Flush();
     auto reread = engine::PrefsStore::Open(dir_);
     if (!reread->Has(SoundConfig::MUTE_KEY)) return std::nullopt;
     return reread->GetInt(SoundConfig::MUTE_KEY);

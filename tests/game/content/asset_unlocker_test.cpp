@@ -78,19 +78,23 @@ TEST_F(AssetUnlockerTest, EveryUnlockSavesAtOnce) {
   testing_support::TempDir dir;
   engine_.Provide(engine::PrefsStore::Open(dir.Path()));
   AssetUnlocker::UnlockAnimal("Game_Mode_1", "Map_Home", "Cow");
+  ASSERT_TRUE(engine::Prefs().Flush());
   EXPECT_EQ(
       engine::PrefsStore::Open(dir.Path())->GetInt("animal_unlocked:Game_Mode_1_Map_Home_Cow"), 1);
   // A second unlock saves again: the file comes back after being removed.
   std::filesystem::remove(dir / "prefs.json");
   AssetUnlocker::UnlockAnimal("Game_Mode_1", "Map_Home", "Cow");
+  ASSERT_TRUE(engine::Prefs().Flush());
   EXPECT_EQ(
       engine::PrefsStore::Open(dir.Path())->GetInt("animal_unlocked:Game_Mode_1_Map_Home_Cow"), 1);
   std::filesystem::remove(dir / "prefs.json");
   AssetUnlocker::UnlockWorld("Map_Sea");
   AssetUnlocker::UnlockWorld("Map_Sea");
+  ASSERT_TRUE(engine::Prefs().Flush());
   EXPECT_EQ(engine::PrefsStore::Open(dir.Path())->GetInt("world_unlocked:Map_Sea"), 1);
 }
 
+// The game quitting right after them: its engine's shutdown waits for the settings' writer.
 TEST_F(AssetUnlockerTest, UnlocksSurviveTheProcessEndingRightAfterThem) {
   testing_support::TempDir dir;
   const pid_t child = fork();
@@ -101,7 +105,8 @@ TEST_F(AssetUnlockerTest, UnlocksSurviveTheProcessEndingRightAfterThem) {
       engine.Provide(engine::PrefsStore::Open(dir.Path()));
       AssetUnlocker::UnlockWorld("Map_Garden");
       AssetUnlocker::UnlockAnimal("Game_Mode_2", "Map_Garden", "Bee");
-      _exit(0);  // no destructors, no flushing: only what Save wrote counts
+      engine.Shutdown();
+      _exit(0);  // no other destructors, no other flushing: only what the store wrote counts
     }
   }
   int status = 0;

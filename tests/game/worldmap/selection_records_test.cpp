@@ -51,6 +51,7 @@ TEST_F(WorldMapControllerRecords, SelectingALocationPersistsItAtOnce) {
   engine_.Provide(engine::PrefsStore::Open(dir.Path()));
   WorldMapController::SetSelectedWorldMap("Map_Sea");
   EXPECT_EQ(WorldMapController::SelectedWorldMap(), "Map_Sea");
+  ASSERT_TRUE(engine::Prefs().Flush());
   EXPECT_EQ(engine::PrefsStore::Open(dir.Path())->GetString("SelectedLocationKey"), "Map_Sea");
 }
 
