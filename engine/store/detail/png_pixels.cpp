@@ -109,6 +109,11 @@ class PushReader {
     png_ = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
     if (png_) info_ = png_create_info_struct(png_);
     if (info_) png_set_progressive_read_fn(png_, &state, OnInfo, OnRow, nullptr);
+#ifdef PNG_IGNORE_ADLER32
+    // Every image data chunk's CRC-32 already covers the compressed bytes the stream's Adler-32
+    // would check again once inflated; computing it took a third of the decode.
+    if (png_) png_set_option(png_, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
   }
   ~PushReader() { png_destroy_read_struct(&png_, info_ ? &info_ : nullptr, nullptr); }
   PushReader(const PushReader&) = delete;

@@ -79,6 +79,23 @@ TEST_F(ResourceStoreTest, PicturesDecodeWhenFirstUsedAndAgainAfterDropping) {
             std::vector<std::shared_ptr<const engine::Texture>>{sprite->texture});
 }
 
+// The image data's own checksum (Adler-32) is not computed when decoding; the CRC-32 of every
+// chunk covers the same bytes, so a changed byte is still refused.
+TEST_F(ResourceStoreTest, AChangedByteOfTheImageDataIsRefusedWhenDecoded) {
+  TempDir dir;
+  std::string png =
+      ResourceStore(PUZZLEZOO_TEST_DATA_DIR).LoadText("Animals/Cow/full.png").value_or("");
+  ASSERT_GT(png.size(), 60u);
+  png[png.find("IDAT") + 7] ^= 0x20;
+  dir.Write("bad.png", png);
+  ResourceStore store(dir.Path());
+  const auto sprite = store.LoadSprite("bad.png");
+  ASSERT_TRUE(sprite) << "the header is whole";
+  EXPECT_TRUE(sprite->texture->Pixels().empty());
+  ASSERT_EQ(log_.Lines(LogLevel::Error).size(), 1u);
+  EXPECT_NE(log_.Lines(LogLevel::Error)[0].find("bad.png"), std::string::npos);
+}
+
 // Damaged copies of a good PNG: cut off, or without its end chunk, are refused at load.
 struct DamagedPng {
   const char* name;
