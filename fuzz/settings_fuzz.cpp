@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzing::WriteFile(dir / engine::PrefsStore::kFileName, fuzzing::Bytes(data, size));
   auto store = engine::PrefsStore::Open(dir);
   store->SetInt("MUTE_KEY", 1);
-  if (!store->Save()) __builtin_trap();
+  store->Save();
+  if (!store->Flush()) __builtin_trap();
   // Every value kept is saved and reads back.
   if (engine::PrefsStore::Open(dir)->Size() != store->Size()) __builtin_trap();
   return 0;
