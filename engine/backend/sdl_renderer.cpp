@@ -47,12 +47,17 @@ void DecodeSideBySide(const std::vector<const Texture*>& pending) {
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software)
-    : renderer_(renderer), software_(software), textures_(renderer, software), scaled_(renderer) {}
+    : renderer_(renderer),
+      software_(software),
+      textures_(renderer, software),
+      scaled_(renderer),
+      turned_(renderer) {}
 
 void SdlRenderer::FreeAll() {
   lastValid_ = false;
   textures_.FreeAll();
   scaled_.FreeAll();
+  turned_.FreeAll();
 }
 
 void SdlRenderer::DecodeNewPictures(const DrawList& list) {
@@ -136,25 +141,32 @@ bool SdlRenderer::Draw(const DrawList& list, bool onlyChanges) {
     ++wholeFrames_;
     clipActive_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
-    DrawPrepared(sx, sy, listH, nullptr);
+    const std::optional<std::size_t> cover = LastCover({0, 0, outW, outH});
+    if (!cover) {
+      SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+      SDL_RenderClear(renderer_);
+    }
+    DrawPrepared(sx, sy, listH, nullptr, cover.value_or(0));
   } else {
     ++partFrames_;
     for (const PixelBox& box : changes.boxes) {
       const SDL_Rect area{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-      // A clear ignores the clip, so the box is filled instead, replacing what it held.
       SetClip(true, area);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-      SDL_RenderFillRect(renderer_, &area);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-      DrawPrepared(sx, sy, listH, &area);
+      const std::optional<std::size_t> cover = LastCover(area);
+      if (!cover) {
+        // A clear ignores the clip, so the box is filled instead, replacing what it held.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderFillRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      }
+      DrawPrepared(sx, sy, listH, &area, cover.value_or(0));
     }
   }
   SetClip(false, {});
   textures_.FreeUnused(frame_);
   scaled_.FreeUnused(frame_);
+  turned_.FreeUnused(frame_);
   lastValid_ = true;
   return true;
 }
@@ -199,18 +211,20 @@ void SdlRenderer::Prepare(const DrawList& list, std::vector<QuadMark>& marks, fl
       continue;
     }
     p.texture = textures_.Get(*q.texture, q.material, frame_);
-    // SDL turns a picture after stretching it to the size it is drawn at, every time it is
-    // drawn (in every changed box). A turned rectangle shown at half its picture's pixels or
-    // fewer (the game's layout in a smaller window) is drawn from a copy already at that size
-    // (SDL's whole pixels: it drops the fractions) and the stretch is spared; a larger one is not
-    // worth a copy's memory beside the picture's own texture.
+    // SDL turns a picture after stretching it to the size it is drawn at, into a new surface of
+    // its whole turned square, every time it is drawn (in every changed box). A turned
+    // rectangle shown at half its picture's pixels or fewer (the game's layout in a smaller
+    // window) is turned once per frame from a copy already at that size (sdl_turned_copies.h);
+    // a larger one is not worth a copy's memory beside the picture's own texture.
     if (software_ && !UprightPixels(q, sx, sy, listH)) {
+      if (p.texture) p.box = marks[i].box = marks[i].box.Within(ReachBox(q, sx, sy, listH));
       const std::optional<Turned> turned = TurnedRect(q, sx, sy, listH);
-      if (turned && turned->visible) {
-        const int w = static_cast<int>(turned->dst.w), h = static_cast<int>(turned->dst.h);
+      if (p.texture && turned && turned->visible) {
+        const int w = static_cast<int>(std::lround(turned->dst.w));
+        const int h = static_cast<int>(std::lround(turned->dst.h));
         if (2.0 * w * h <= static_cast<double>(q.uv.width) * q.uv.height)
-          p.copy = scaled_.ForSize(q, w, h, frame_);
-        if (p.copy) marks[i].look ^= kFromScaledCopy;
+          p.turned = turned_.Prepare(q, w, h, p.box, sx, sy, listH, frame_);
+        if (p.turned) marks[i].look ^= kFromScaledCopy;
       }
     }
     // A picture SDL cannot hold draws nothing; should it draw later, it counts as new then.
@@ -218,13 +232,55 @@ void SdlRenderer::Prepare(const DrawList& list, std::vector<QuadMark>& marks, fl
   }
 }
 
-void SdlRenderer::DrawPrepared(float sx, float sy, float listH, const SDL_Rect* area) {
+PixelBox SdlRenderer::ReachBox(const DrawQuad& q, float sx, float sy, float listH) const {
+  constexpr PixelBox kAnywhere{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+  const Texture& t = *q.texture;
+  if (q.uv.x != 0.f || q.uv.y != 0.f || q.uv.width != static_cast<float>(t.width) ||
+      q.uv.height != static_cast<float>(t.height) || t.width <= 0 || t.height <= 0)
+    return kAnywhere;
+  const std::optional<float> reach = textures_.Reach(t);
+  if (!reach) return kAnywhere;
+  // The quad maps the picture's pixels onto the screen by its two edges; a pixel `reach` from
+  // the centre lands at most the map's largest stretch times that from the quad's centre.
+  const Vec2* c = q.corners;
+  const double ax = (c[3].x - c[0].x) * sx / t.width, ay = -(c[3].y - c[0].y) * sy / t.width;
+  const double bx = (c[1].x - c[0].x) * sx / t.height, by = -(c[1].y - c[0].y) * sy / t.height;
+  const double sum = ax * ax + ay * ay + bx * bx + by * by, det = ax * by - ay * bx;
+  const double stretch =
+      std::sqrt(0.5 * (sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))));
+  // Besides the picture's own pixels: a pixel of it more for smoothing in a scaled copy, and a
+  // few screen pixels for how SDL rounds where a turned copy goes and its pixel centres.
+  const double r = stretch * (*reach + 1.0) + 3.0;
+  const double cx = 0.5 * (c[0].x + c[2].x) * sx, cy = (listH - 0.5 * (c[0].y + c[2].y)) * sy;
+  return {static_cast<int>(std::floor(cx - r)), static_cast<int>(std::floor(cy - r)),
+          static_cast<int>(std::ceil(cx + r)), static_cast<int>(std::ceil(cy + r))};
+}
+
+std::optional<std::size_t> SdlRenderer::LastCover(const SDL_Rect& area) const {
+  auto holds = [&area](const SDL_Rect& r) {
+    return r.x <= area.x && r.y <= area.y && r.x + r.w >= area.x + area.w &&
+           r.y + r.h >= area.y + area.h;
+  };
+  for (std::size_t i = prepared_.size(); i-- > 0;) {
+    const Prepared& p = prepared_[i];
+    // An opaque copy at full alpha is copied without blending (DrawPrepared), so its pixels
+    // replace the target's wherever it and its clip reach.
+    if (!p.box.Empty() && p.copy && !p.texture && p.copy->opaque && p.color.a == 255 &&
+        holds(p.copy->dst) && (!p.quad->clipped || holds(p.clip)))
+      return i;
+  }
+  return std::nullopt;
+}
+
+void SdlRenderer::DrawPrepared(float sx, float sy, float listH, const SDL_Rect* area,
+                               std::size_t first) {
   SDL_Texture* batchTexture = nullptr;
   bool batchClipped = area != nullptr;
   SDL_Rect batchClip = area ? *area : SDL_Rect{};
   const PixelBox within =
       area ? PixelBox{area->x, area->y, area->x + area->w, area->y + area->h} : PixelBox{};
-  for (const Prepared& p : prepared_) {
+  for (std::size_t at = first; at < prepared_.size(); ++at) {
+    const Prepared& p = prepared_[at];
     if (p.box.Empty() || (area && !p.box.Overlaps(within))) continue;
     const DrawQuad& q = *p.quad;
     // The quad's own clip, cut to the area being drawn.
@@ -239,6 +295,19 @@ void SdlRenderer::DrawPrepared(float sx, float sy, float listH, const SDL_Rect* 
       clipped = true;
     }
     const SDL_Color color = p.color;
+    if (p.turned) {
+      const std::optional<SdlTurnedCopies::Turned> turned = turned_.Get(*p.turned);
+      if (!turned) continue;
+      Flush(batchTexture);  // what was queued before goes first
+      batchClipped = clipped;
+      batchClip = clip;
+      SetClip(clipped, clip);
+      SDL_SetTextureColorMod(turned->texture, color.r, color.g, color.b);
+      SDL_SetTextureAlphaMod(turned->texture, color.a);
+      const SDL_Rect src{0, 0, turned->dst.w, turned->dst.h};
+      SDL_RenderCopy(renderer_, turned->texture, &src, &turned->dst);
+      continue;
+    }
     if (p.copy && !p.texture) {
       Flush(batchTexture);  // what was queued before goes first
       batchClipped = clipped;
@@ -364,16 +433,6 @@ bool SdlRenderer::CopyRotated(const Prepared& p, SDL_Texture* texture, SDL_Color
                      static_cast<int>(std::lround(q.uv.height))};
   if (src.w <= 0 || src.h <= 0) return true;
   Flush(texture);
-  if (p.copy) {
-    // Already at the size drawn: SDL turns it without stretching it first.
-    const SDL_Rect whole{0, 0, p.copy->dst.w, p.copy->dst.h};
-    SDL_SetTextureBlendMode(p.copy->texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(p.copy->texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(p.copy->texture, color.a);
-    SDL_RenderCopyExF(renderer_, p.copy->texture, &whole, &turned->dst, turned->degrees, nullptr,
-                      SDL_FLIP_NONE);
-    return true;
-  }
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
   SDL_RenderCopyExF(renderer_, texture, &src, &turned->dst, turned->degrees, nullptr,

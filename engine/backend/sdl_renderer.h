@@ -20,6 +20,7 @@
 #include "engine/backend/frame_changes.h"
 #include "engine/backend/sdl_scaled_copies.h"
 #include "engine/backend/sdl_texture_cache.h"
+#include "engine/backend/sdl_turned_copies.h"
 #include "engine/render/draw_list.h"
 
 #include <SDL.h>
@@ -52,9 +53,9 @@ class SdlRenderer {
   long PartFrames() const { return partFrames_; }
 
   /// SDL textures held right now, scaled copies included.
-  int CachedTextures() const { return textures_.Count() + scaled_.Count(); }
-  /// Scaled copies held right now (software renderer only).
-  int ScaledCopies() const { return scaled_.Count(); }
+  int CachedTextures() const { return textures_.Count() + scaled_.Count() + turned_.Count(); }
+  /// Scaled copies held right now (software renderer only), those for turning included.
+  int ScaledCopies() const { return scaled_.Count() + turned_.Count(); }
   /// Frees every cached SDL texture (the renderer is about to go away).
   void FreeAll();
 
@@ -65,9 +66,9 @@ class SdlRenderer {
     PixelBox box;  // pixels it can touch; empty: it draws nothing
     SDL_Color color{};
     SDL_Rect clip{};  // its own clip in pixels, when it has one
-    // A scaled copy: drawn 1:1 for an upright quad (texture null), turned by SDL for a turned
-    // one (texture set).
+    // A scaled copy, drawn 1:1 (an upright quad), or a slot of the turned copies (a turned one).
     std::optional<SdlScaledCopies::Copy> copy;
+    std::optional<int> turned;
     SDL_Texture* texture = nullptr;
   };
   // Where SDL draws a turned rectangle and by how much it turns it.
@@ -80,14 +81,22 @@ class SdlRenderer {
   /// Decodes side by side the pictures this frame needs that SDL does not hold yet.
   void DecodeNewPictures(const DrawList& list);
   void Prepare(const DrawList& list, std::vector<QuadMark>& marks, float sx, float sy, float listH);
-  /// Draws the prepared quads, all of them or (with `area`) those touching it, clipped to it.
-  void DrawPrepared(float sx, float sy, float listH, const SDL_Rect* area);
+  /// Draws the prepared quads from `first` on, all of them or (with `area`) those touching it,
+  /// clipped to it.
+  void DrawPrepared(float sx, float sy, float listH, const SDL_Rect* area, std::size_t first);
+  /// The last prepared quad that replaces every pixel of `area` whatever was there (an opaque
+  /// copy drawn 1:1 over all of it): nothing under it needs filling or drawing there.
+  std::optional<std::size_t> LastCover(const SDL_Rect& area) const;
   void Flush(SDL_Texture* texture);
   void SetClip(bool clipped, const SDL_Rect& rect);
   bool CopyRect(const Prepared& p, SDL_Texture* texture, SDL_Color color, float sx, float sy,
                 float listH);
   bool CopyRotated(const Prepared& p, SDL_Texture* texture, SDL_Color color, float sx, float sy,
                    float listH);
+  /// The screen pixels a turned or sheared quad of a whole picture can touch, from how far the
+  /// picture's visible pixels reach from its centre (a round picture's corners are empty); the
+  /// whole screen's worth when that is not known.
+  PixelBox ReachBox(const DrawQuad& q, float sx, float sy, float listH) const;
   /// The quad as a turned rectangle SDL can copy; nothing for any other shape.
   static std::optional<Turned> TurnedRect(const DrawQuad& q, float sx, float sy, float listH);
 
@@ -95,6 +104,7 @@ class SdlRenderer {
   bool software_;
   SdlTextureCache textures_;
   SdlScaledCopies scaled_;
+  SdlTurnedCopies turned_;
   long frame_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

@@ -55,14 +55,6 @@ std::optional<SdlScaledCopies::Copy> SdlScaledCopies::For(const DrawQuad& q, flo
   return Copy{entry->texture, *dst, entry->opaque};
 }
 
-std::optional<SdlScaledCopies::Copy> SdlScaledCopies::ForSize(const DrawQuad& q, int width,
-                                                              int height, long frame) {
-  if (width <= 0 || height <= 0) return std::nullopt;
-  const std::optional<Entry> entry = Lookup(q, 0, width, height, frame);
-  if (!entry) return std::nullopt;
-  return Copy{entry->texture, SDL_Rect{0, 0, width, height}, entry->opaque};
-}
-
 std::optional<SdlScaledCopies::Entry> SdlScaledCopies::Lookup(const DrawQuad& q, int flip, int w,
                                                               int h, long frame) {
   const Texture& texture = *q.texture;

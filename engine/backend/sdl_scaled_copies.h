@@ -39,10 +39,6 @@ class SdlScaledCopies {
   /// The copy for an upright, resized picture in drawn frame `frame`; nothing when the quad is
   /// not such a picture or its size is still changing (it is drawn the usual way).
   std::optional<Copy> For(const DrawQuad& q, float sx, float sy, float listH, long frame);
-  /// The copy of a quad's picture (not mirrored) at `width` x `height` pixels, for a turned
-  /// rectangle that SDL then turns 1:1 instead of stretching the whole picture first; `dst` is
-  /// the copy's own size at 0, 0. Nothing while the size is still changing, as for For().
-  std::optional<Copy> ForSize(const DrawQuad& q, int width, int height, long frame);
   /// Frees copies (and size history) unused since `frame - kUnusedFramesBeforeFree`.
   void FreeUnused(long frame);
   void FreeAll();

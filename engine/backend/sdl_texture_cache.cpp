@@ -3,6 +3,8 @@
 #include "engine/backend/picture_pixels.h"
 #include "engine/core/log.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,13 +15,43 @@ std::uint64_t CacheKey(std::uint64_t textureId, Material material) {
   return textureId * 4 + static_cast<std::uint64_t>(material);
 }
 
+// The distance from the picture's centre to the far corner of its farthest pixel that is not
+// fully transparent.
+float ReachFromCentre(const std::vector<std::uint8_t>& rgba, int w, int h) {
+  const float cx = static_cast<float>(w) * 0.5f, cy = static_cast<float>(h) * 0.5f;
+  float most = 0.f;
+  for (int y = 0; y < h; ++y) {
+    // The far corner of a pixel row's pixels, across and up or down from the centre.
+    const float dy =
+        std::max(std::fabs(static_cast<float>(y) - cy), std::fabs(static_cast<float>(y + 1) - cy));
+    const std::uint8_t* row = &rgba[static_cast<std::size_t>(y) * w * 4];
+    int x0 = 0, x1 = w - 1;  // the row's first and last visible pixels
+    while (x0 < w && row[x0 * 4 + 3] == 0) ++x0;
+    if (x0 == w) continue;
+    while (row[x1 * 4 + 3] == 0) --x1;
+    const float dx = std::max(std::fabs(static_cast<float>(x0) - cx),
+                              std::fabs(static_cast<float>(x1 + 1) - cx));
+    most = std::max(most, dx * dx + dy * dy);
+  }
+  return std::sqrt(most);
+}
+
 }  // namespace
 
 SDL_Texture* UploadPixels(SDL_Renderer* renderer, bool software, const Texture& texture,
                           const std::uint8_t* rgba, int w, int h) {
   // The surface only wraps the pixels; SDL converts them into the renderer's preferred format.
+  // SDL's software renderer would keep them as they are (red first), and then swaps the channels
+  // of every pixel it draws into the window's blue-first pixels (an opaque copy becomes a
+  // per-pixel conversion instead of a row copy, a blend a slower generic one): there they are
+  // stored blue first, as the window's are.
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), w, h,
                                                             32, w * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface && software) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    surface = converted;
+  }
   SDL_Texture* result = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
   if (surface) SDL_FreeSurface(surface);
   if (!result) {
@@ -48,15 +80,24 @@ SDL_Texture* SdlTextureCache::Get(const Texture& texture, Material material, lon
   }
   SDL_Texture* result =
       UploadPixels(renderer_, software_, texture, pixels, texture.width, texture.height);
+  // Every material keeps the picture's alpha, so any variant's reach is the picture's.
+  const float reach = ReachFromCentre(decoded, texture.width, texture.height);
   // SDL holds its own copy now; another material decodes the picture again.
   texture.DropPixels();
   if (!result) return nullptr;
-  cache_[key] = Entry{result, frame};
+  cache_[key] = Entry{result, frame, reach};
   return result;
 }
 
 bool SdlTextureCache::Holds(const Texture& texture, Material material) const {
   return cache_.contains(CacheKey(texture.id, material));
+}
+
+std::optional<float> SdlTextureCache::Reach(const Texture& texture) const {
+  for (Material material : {Material::Default, Material::Silhouette, Material::WhiteFill})
+    if (auto it = cache_.find(CacheKey(texture.id, material)); it != cache_.end())
+      return it->second.reach;
+  return std::nullopt;
 }
 
 void SdlTextureCache::FreeUnused(long frame) {

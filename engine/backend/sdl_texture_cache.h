@@ -2,7 +2,8 @@
 // precomputed variants (silhouette: black with the picture's alpha; white fill: white with the
 // picture's alpha). Once SDL holds a picture, the texture's own pixels are dropped (they decode
 // again when another variant or a scaled copy is needed). A texture no drawn frame has used for
-// kUnusedFramesBeforeFree drawn frames is freed.
+// kUnusedFramesBeforeFree drawn frames is freed. Each picture's reach from its centre (how far its
+// visible pixels go) is measured once, when it is uploaded.
 #pragma once
 
 #include "engine/render/draw_list.h"
@@ -10,6 +11,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 namespace engine {
@@ -37,6 +39,10 @@ class SdlTextureCache {
   SDL_Texture* Get(const Texture& texture, Material material, long frame);
   /// True when SDL holds the picture in the material already.
   bool Holds(const Texture& texture, Material material) const;
+  /// How far from the picture's centre, in its pixels, its visible pixels reach (to their far
+  /// corners; 0: none is visible); nothing while SDL does not hold the picture. A round picture
+  /// turned on screen touches no more than this circle.
+  std::optional<float> Reach(const Texture& texture) const;
   /// Frees the textures unused since `frame - kUnusedFramesBeforeFree`.
   void FreeUnused(long frame);
   void FreeAll();
@@ -46,6 +52,7 @@ class SdlTextureCache {
   struct Entry {
     SDL_Texture* texture = nullptr;
     long lastUsed = 0;
+    float reach = 0.f;
   };
 
   SDL_Renderer* renderer_;

@@ -195,9 +195,10 @@ DrawQuad Turned(const Texture* t, Vec2 at, Vec2 size, float degrees, float shear
   return q;
 }
 
-// A turned picture shown at half its pixels or fewer is turned by SDL from a copy scaled to that
-// size (not stretched again in every box it is drawn in), and looks like the software
-// renderer's; so is one whose edges lean by less than a pixel (a skeleton's squash and stretch).
+// A turned picture shown at half its pixels or fewer is turned from a copy scaled to that size
+// (not stretched and turned again by SDL in every box it is drawn in), and looks like the
+// software renderer's; so is one whose edges lean by less than a pixel (a skeleton's squash and
+// stretch).
 // One that leans more is no rectangle and goes to triangles, and one shown larger than that is
 // stretched by SDL; neither gets a copy.
 TEST_F(SdlRendererTest, ATurnedResizedPictureIsTurnedFromACopyAtItsSize) {
@@ -244,10 +245,13 @@ void ExpectSamePixels(const std::vector<std::uint8_t>& shown, const std::vector<
 
 // Frames drawn in part over the frame before come out exactly as the same frames drawn whole,
 // laid out at the target's size and larger: moves, tint changes, quads that come and go, turned
-// and sheared pictures, clips, flat quads, and two changes far apart.
+// and sheared pictures (a round one spinning: its box is its round reach, not its turned
+// square), clips, flat quads, two changes far apart, and changes under and across the edge of a
+// small opaque picture (only what that covers whole is left undrawn beneath it).
 TEST_F(SdlRendererTest, FramesDrawnInPartMatchThemDrawnWhole) {
   ASSERT_TRUE(drawer_) << SDL_GetError();
   auto disc = Disc(64);
+  auto bigDisc = Disc(160);
   auto ramp = Ramp(96, 72);
   for (const float k : {1.f, 1.5f}) {
     SCOPED_TRACE("layout " + std::to_string(k) + " x the target");
@@ -262,7 +266,12 @@ TEST_F(SdlRendererTest, FramesDrawnInPartMatchThemDrawnWhole) {
       tinted.tint = {1.f, 1.f - step * 0.2f, 0.5f, 1.f};
       list.quads.push_back(tinted);
       if (step < 2) list.quads.push_back(Upright(disc.get(), {120, 40}, {40, 40}));
+      // Moving under the opaque cover below, then beneath it and out past its edge.
+      list.quads.push_back(Upright(disc.get(), {212 + step * 4, 22}, {10, 10}));
+      list.quads.push_back(Upright(ramp.get(), {200, 14}, {48, 36}));
+      list.quads.push_back(Upright(disc.get(), {236 + step * 5, 30}, {16, 16}));
       if (step >= 1) list.quads.push_back(Upright(ramp.get(), {250, 10}, {30, 20}));
+      list.quads.push_back(Turned(bigDisc.get(), {70, 60}, {64, 64}, 7.f + step * 33.f));
       list.quads.push_back(Turned(disc.get(), {90, 170}, {48, 48}, 10.f + step * 25.f));
       list.quads.push_back(Turned(disc.get(), {160, 100}, {40, 40}, 0.f, 6.f + step * 3.f));
       DrawQuad clipped = Upright(disc.get(), {260 + step * 4, 160}, {50, 50});

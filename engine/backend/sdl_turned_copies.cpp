@@ -1,0 +1,213 @@
+#include "engine/backend/sdl_turned_copies.h"
+
+#include "engine/backend/picture_pixels.h"
+#include "engine/backend/sdl_texture_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+
+std::size_t SdlTurnedCopies::KeyHash::operator()(const Key& k) const {
+  std::uint64_t h = k.texture * 0x9e3779b97f4a7c15ULL;
+  for (int v : {static_cast<int>(k.material), k.srcX, k.srcY, k.srcW, k.srcH, k.w, k.h})
+    h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001b3ULL;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+bool SdlTurnedCopies::Settled(const Key& key, long frame) {
+  // A region not drawn before this frame is taken to stand still; one that was, at other sizes,
+  // gets a copy at a size once that size shows in two drawn frames in a row.
+  Key region = key;
+  region.w = region.h = 0;
+  Seen& regionSeen = seen_.try_emplace(region, Seen{frame, frame}).first->second;
+  regionSeen.last = frame;
+  if (regionSeen.since == frame) return true;
+  Seen& s = seen_.try_emplace(key, Seen{frame, frame}).first->second;
+  if (s.last < frame - 1) s.since = frame;
+  s.last = frame;
+  return frame - s.since >= 1;
+}
+
+const SdlTurnedCopies::Source* SdlTurnedCopies::SourceFor(const DrawQuad& q, const Key& key,
+                                                          long frame) {
+  auto it = sources_.find(key);
+  if (it == sources_.end()) {
+    if (!Settled(key, frame)) return nullptr;
+    const Texture& texture = *q.texture;
+    const std::vector<std::uint8_t>& pixels = texture.Pixels();
+    if (pixels.size() < static_cast<std::size_t>(texture.width) * texture.height * 4)
+      return nullptr;
+    bool opaque = false;
+    const std::vector<std::uint8_t> rgba =
+        ScaleRegion(pixels, texture.width, texture.height, q.uv, key.w, key.h, false, false,
+                    q.material, opaque);
+    texture.DropPixels();
+    Source source;
+    source.pixels.resize(static_cast<std::size_t>(key.w) * key.h);
+    for (std::size_t i = 0; i < source.pixels.size(); ++i) {
+      const std::uint8_t* p = &rgba[i * 4];
+      source.pixels[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
+                         (std::uint32_t{p[1]} << 8) | p[2];
+    }
+    it = sources_.emplace(key, std::move(source)).first;
+  }
+  it->second.lastUsed = frame;
+  return &it->second;
+}
+
+std::optional<int> SdlTurnedCopies::Prepare(const DrawQuad& q, int width, int height,
+                                            const PixelBox& reach, float sx, float sy, float listH,
+                                            long frame) {
+  const Texture& texture = *q.texture;
+  if (width <= 0 || height <= 0 || reach.Empty() || texture.width <= 0 || texture.height <= 0)
+    return std::nullopt;
+  const Key key{texture.id,
+                q.material,
+                static_cast<int>(std::lround(q.uv.x)),
+                static_cast<int>(std::lround(q.uv.y)),
+                static_cast<int>(std::lround(q.uv.width)),
+                static_cast<int>(std::lround(q.uv.height)),
+                width,
+                height};
+  if (key.srcW <= 0 || key.srcH <= 0) return std::nullopt;
+  const Source* source = SourceFor(q, key, frame);
+  if (!source) return std::nullopt;
+
+  // The screen position of the copy's top-left corner and of its right and bottom edges (the
+  // quad's corners 1, 2 and 0), and the inverse of that map for pixel centres.
+  auto screen = [&](Vec2 c) { return std::pair<double, double>{c.x * sx, (listH - c.y) * sy}; };
+  const auto [ox, oy] = screen(q.corners[1]);
+  const auto [rx, ry] = screen(q.corners[2]);
+  const auto [bx, by] = screen(q.corners[0]);
+  const double ax = rx - ox, ay = ry - oy, cx = bx - ox, cy = by - oy;
+  const double det = ax * cy - ay * cx;
+  if (std::fabs(det) < 1e-9) return std::nullopt;
+  Mapping map;
+  map.dudx = width * cy / det;
+  map.dudy = -width * cx / det;
+  map.dvdx = -height * ay / det;
+  map.dvdy = height * ax / det;
+  const double px = reach.x0 + 0.5 - ox, py = reach.y0 + 0.5 - oy;
+  map.u0 = map.dudx * px + map.dudy * py;
+  map.v0 = map.dvdx * px + map.dvdy * py;
+
+  if (frame != frame_) {
+    frame_ = frame;
+    used_ = 0;
+  }
+  if (used_ == slots_.size()) slots_.emplace_back();
+  Slot& slot = slots_[used_];
+  slot.source = source;
+  slot.w = width;
+  slot.h = height;
+  slot.dst = {reach.x0, reach.y0, reach.x1 - reach.x0, reach.y1 - reach.y0};
+  slot.map = map;
+  slot.lastUsed = frame;
+  return static_cast<int>(used_++);
+}
+
+std::optional<SdlTurnedCopies::Turned> SdlTurnedCopies::Get(int index) {
+  Slot& slot = slots_[static_cast<std::size_t>(index)];
+  const bool same = slot.drawnWith && slot.drawnSource == slot.source &&
+                    slot.drawnMap == slot.map && slot.drawnDst.w == slot.dst.w &&
+                    slot.drawnDst.h == slot.dst.h && slot.drawnDst.x == slot.dst.x &&
+                    slot.drawnDst.y == slot.dst.y;
+  if (!same) Turn(slot);
+  if (!slot.drawnWith) return std::nullopt;
+  return Turned{slot.texture, slot.dst};
+}
+
+void SdlTurnedCopies::Turn(Slot& slot) {
+  slot.drawnWith = false;
+  if (!slot.texture || slot.texW < slot.dst.w || slot.texH < slot.dst.h) {
+    if (slot.texture) SDL_DestroyTexture(slot.texture);
+    slot.texW = std::max(slot.texW, slot.dst.w);
+    slot.texH = std::max(slot.texH, slot.dst.h);
+    slot.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, slot.texW, slot.texH);
+    if (!slot.texture) return;
+    SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(slot.texture, SDL_ScaleModeNearest);
+  }
+  void* locked = nullptr;
+  int pitch = 0;
+  const SDL_Rect area{0, 0, slot.dst.w, slot.dst.h};
+  if (SDL_LockTexture(slot.texture, &area, &locked, &pitch) != 0) return;
+  const Mapping& m = slot.map;
+  const std::uint32_t* src = slot.source->pixels.data();
+  const double w = slot.w, h = slot.h;
+  // The pixels of a row whose centres fall inside the copy, a pixel wider on each side for
+  // rounding (those are checked one by one); the rest of the row is clear.
+  auto inside = [](double f0, double df, double limit, int& lo, int& hi) {
+    if (std::fabs(df) < 1e-12) {
+      if (f0 < 0 || f0 >= limit) hi = lo - 1;
+      return;
+    }
+    double a = (0 - f0) / df, b = (limit - f0) / df;
+    if (a > b) std::swap(a, b);
+    lo = std::max(lo, static_cast<int>(std::floor(a)) - 1);
+    hi = std::min(hi, static_cast<int>(std::ceil(b)) + 1);
+  };
+  for (int y = 0; y < slot.dst.h; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) +
+                                                 static_cast<std::ptrdiff_t>(y) * pitch);
+    const double u = m.u0 + m.dudy * y, v = m.v0 + m.dvdy * y;
+    int lo = 0, hi = slot.dst.w - 1;
+    inside(u, m.dudx, w, lo, hi);
+    inside(v, m.dvdx, h, lo, hi);
+    lo = std::max(lo, 0);
+    hi = std::min(hi, slot.dst.w - 1);
+    if (hi < lo) {
+      std::memset(row, 0, static_cast<std::size_t>(slot.dst.w) * 4);
+      continue;
+    }
+    std::memset(row, 0, static_cast<std::size_t>(lo) * 4);
+    // Copy positions in 16.16 fixed point, stepped along the row (exact at its first pixel).
+    constexpr double kOne = 65536.0;
+    std::int64_t fu = std::llround((u + m.dudx * lo) * kOne);
+    std::int64_t fv = std::llround((v + m.dvdx * lo) * kOne);
+    const std::int64_t du = std::llround(m.dudx * kOne), dv = std::llround(m.dvdx * kOne);
+    const auto cw = static_cast<std::uint64_t>(slot.w), ch = static_cast<std::uint64_t>(slot.h);
+    for (int x = lo; x <= hi; ++x, fu += du, fv += dv) {
+      // Shifting a negative position rounds it down too, so it fails the unsigned test.
+      const auto iu = static_cast<std::uint64_t>(fu >> 16);
+      const auto iv = static_cast<std::uint64_t>(fv >> 16);
+      row[x] = iu < cw && iv < ch ? src[iv * cw + iu] : 0u;
+    }
+    std::memset(row + hi + 1, 0, static_cast<std::size_t>(slot.dst.w - 1 - hi) * 4);
+  }
+  SDL_UnlockTexture(slot.texture);
+  slot.drawnWith = true;
+  slot.drawnSource = slot.source;
+  slot.drawnMap = slot.map;
+  slot.drawnDst = slot.dst;
+}
+
+void SdlTurnedCopies::FreeUnused(long frame) {
+  std::erase_if(sources_, [frame](const auto& item) {
+    return frame - item.second.lastUsed > kUnusedFramesBeforeFree;
+  });
+  std::erase_if(seen_, [frame](const auto& item) {
+    return frame - item.second.last > kUnusedFramesBeforeFree;
+  });
+  // Slots are used in order, so the unused ones are at the end.
+  while (!slots_.empty() && frame - slots_.back().lastUsed > kUnusedFramesBeforeFree) {
+    if (slots_.back().texture) SDL_DestroyTexture(slots_.back().texture);
+    slots_.pop_back();
+  }
+  for (Slot& slot : slots_)
+    if (slot.lastUsed != frame) slot.source = nullptr;
+}
+
+void SdlTurnedCopies::FreeAll() {
+  for (Slot& slot : slots_)
+    if (slot.texture) SDL_DestroyTexture(slot.texture);
+  slots_.clear();
+  sources_.clear();
+  seen_.clear();
+  used_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+// SdlTurnedCopies: on SDL's software renderer, a turned picture shown at half its pixels or fewer
+// is turned here, once per frame it moves, into a texture over just the screen pixels it can
+// touch, which is then blended 1:1 into every changed box it crosses. SDL would turn the whole
+// picture into a new surface of its turned square in every box, every frame (the celebration's
+// spinning rays: a turned square twice the area of the round picture, made and freed per box).
+//
+// The picture's region is first scaled to its size on screen (smoothly, as the other scaled
+// copies are; kept while it is used), then every screen pixel takes the copy's pixel under its
+// centre, as SDL's own turning samples the nearest pixel. The copy is made once the size has
+// held for two drawn frames (a region new to the screen is taken to stand still), so a picture
+// that grows while it turns is stretched by SDL until it settles.
+#pragma once
+
+#include "engine/backend/frame_changes.h"
+#include "engine/render/draw_list.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class SdlTurnedCopies {
+ public:
+  /// A quad turned into a texture: blend `texture` 1:1 at `dst`.
+  struct Turned {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect dst{};
+  };
+
+  /// `renderer` must outlive this object.
+  explicit SdlTurnedCopies(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~SdlTurnedCopies() { FreeAll(); }
+  SdlTurnedCopies(const SdlTurnedCopies&) = delete;
+  SdlTurnedCopies& operator=(const SdlTurnedCopies&) = delete;
+
+  /// Readies the quad (not mirrored) turned from its region scaled to `width` x `height`,
+  /// over the screen pixels `reach` (those it can touch), in drawn frame `frame`; returns its
+  /// slot for Get(), nothing while the size is still changing or the picture has no pixels.
+  /// Nothing is turned until Get() asks for it.
+  std::optional<int> Prepare(const DrawQuad& q, int width, int height, const PixelBox& reach,
+                             float sx, float sy, float listH, long frame);
+  /// The slot's texture, turned now if this frame has not turned it yet.
+  std::optional<Turned> Get(int slot);
+
+  /// Frees copies unused since `frame - kUnusedFramesBeforeFree` and turned textures not used
+  /// in `frame`.
+  void FreeUnused(long frame);
+  void FreeAll();
+  /// Scaled copies held right now.
+  int Count() const { return static_cast<int>(sources_.size()); }
+
+ private:
+  struct Key {
+    std::uint64_t texture = 0;
+    Material material = Material::Default;
+    int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+    int w = 0, h = 0;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  struct Source {
+    std::vector<std::uint32_t> pixels;  // w x h, SDL's ARGB8888, straight alpha
+    long lastUsed = 0;
+  };
+  // Where a screen pixel's centre falls in the copy: copy x and y at the box's first pixel
+  // centre and their steps per pixel across and down.
+  struct Mapping {
+    double u0 = 0, v0 = 0, dudx = 0, dvdx = 0, dudy = 0, dvdy = 0;
+    bool operator==(const Mapping&) const = default;
+  };
+  struct Slot {
+    const Source* source = nullptr;
+    int w = 0, h = 0;  // the copy's size
+    SDL_Rect dst{};
+    Mapping map;
+    SDL_Texture* texture = nullptr;
+    int texW = 0, texH = 0;
+    bool drawnWith = false;  // the texture holds what these say
+    const Source* drawnSource = nullptr;
+    Mapping drawnMap;
+    SDL_Rect drawnDst{};
+    long lastUsed = 0;
+  };
+
+  const Source* SourceFor(const DrawQuad& q, const Key& key, long frame);
+  void Turn(Slot& slot);
+
+  SDL_Renderer* renderer_;
+  std::unordered_map<Key, Source, KeyHash> sources_;
+  struct Seen {
+    long since = 0;  // first of the consecutive drawn frames it was seen in
+    long last = 0;
+  };
+  bool Settled(const Key& key, long frame);
+
+  std::unordered_map<Key, Seen, KeyHash> seen_;  // sizes and regions without a copy
+  std::vector<Slot> slots_;                      // reused frame to frame in order of use
+  long frame_ = -1;
+  std::size_t used_ = 0;  // slots used this frame
+};
+
+}  // namespace engine
