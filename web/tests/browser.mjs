@@ -6,9 +6,17 @@ import { mkdtempSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { createRequire } from "node:module";
+import { after, before } from "node:test";
+import { fileURLToPath } from "node:url";
+
+import { startServer } from "./serve.mjs";
 
 const require = createRequire(import.meta.url);
 const { chromium } = require("playwright-core");
+
+/// The built site the browser tests serve: $PZ_SITE, or build-web/site in the source folder.
+export const SITE = process.env.PZ_SITE ||
+  path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "..", "build-web", "site");
 
 export function findChromium() {
   if (process.env.PZ_CHROMIUM) return process.env.PZ_CHROMIUM;
@@ -61,4 +69,21 @@ export async function launch({ webgl = true, viewport = { width: 1280, height: 7
       rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+/// Serves the built site and starts one browser (`launch`'s options) before a file's tests, then
+/// awaits `ready(env)` if given (a file's own set-up on them), and closes both after the tests.
+/// The returned object's `server` and `browser` are set once the tests start.
+export function serveAndLaunch(options, ready) {
+  const env = { server: null, browser: null };
+  before(async () => {
+    env.server = await startServer(SITE);
+    env.browser = await launch(options);
+    if (ready) await ready(env);
+  });
+  after(async () => {
+    if (env.browser) await env.browser.close();
+    if (env.server) await env.server.close();
+  });
+  return env;
 }

@@ -4,36 +4,21 @@
 // falls back to software drawing without WebGL.
 //   node --test web/tests/browser_test.mjs   (PZ_SITE names the built site; default build-web/site)
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
+import { test } from "node:test";
 
-import { launch } from "./browser.mjs";
+import { launch, serveAndLaunch } from "./browser.mjs";
 import { GamePage } from "./game_page.mjs";
 import { decodePng, pictureStats } from "./png.mjs";
-import { startServer } from "./serve.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const site = process.env.PZ_SITE || path.join(here, "..", "..", "build-web", "site");
 const BOARD = "Canvas/PlayArea/BoardBackgrounds";
 const CARD = (k) => `${BOARD}/DragBoard/Cards/AnimalCard[${k}]`;
 const TARGET = `${BOARD}/DropBoard/Targets/AnimalTarget[0]`;
 const NEXT = "Canvas/PlayArea/NextButton";
 const SOUND = "Canvas/PlayArea/SoundToggle";
 
-let server;
-let browser;
 let game;
-
-before(async () => {
-  server = await startServer(site);
-  browser = await launch({ webgl: true });
+const env = serveAndLaunch({ webgl: true }, async ({ browser, server }) => {
   game = await GamePage.open(browser.context, server.url);
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
 });
 
 async function assertShowsGame(g) {
@@ -52,7 +37,7 @@ test("the page opens on the main menu, drawn by WebGL", async () => {
 
 test("mode 0 shows its board", async () => {
   const from = game.lines.length;
-  await game.page.goto(server.url + "?scene=Game_Mode_0");
+  await game.page.goto(env.server.url + "?scene=Game_Mode_0");
   await game.waitForLog("web: first frame shown after", { from });
   await game.waitForActive(CARD(3));
   assert.ok((await game.object(`${BOARD}/DropBoard`)).active, "the drop board is shown");
@@ -92,19 +77,19 @@ test("the mute setting and the unlock survive a reload, offline", async () => {
   // service worker, without the network.
   await game.waitForLog("web: offline copy complete");
   await game.page.evaluate(() => navigator.serviceWorker.ready);
-  await browser.context.setOffline(true);
+  await env.browser.context.setOffline(true);
   const reloadAt = game.lines.length;
   await game.page.reload();
   await game.waitForLog("web: first frame shown after", { from: reloadAt });
   const prefs = await game.prefs();
   assert.equal(prefs.MUTE_KEY, 1);
   assert.equal(prefs["animal_unlocked:Game_Mode_0_Map_Home_Cow"], 1);
-  await browser.context.setOffline(false);
+  await env.browser.context.setOffline(false);
 });
 
 test("no request leaves the page's own origin", async () => {
   assert.ok(game.requests.length > 5);
-  const foreign = game.requests.filter((u) => !u.startsWith(server.url));
+  const foreign = game.requests.filter((u) => !u.startsWith(env.server.url));
   assert.deepEqual(foreign, []);
 });
 
@@ -119,7 +104,7 @@ test("the world map waits behind the curtain for the selected location only", as
       await route.continue();
     });
     await fresh.context.route(/\/content\/Map_Garden\.[0-9a-f]+\.pack$/, () => {});
-    const g = await GamePage.open(fresh.context, server.url + "?nosw&nofullscreen");
+    const g = await GamePage.open(fresh.context, env.server.url + "?nosw&nofullscreen");
     await g.touchTap(await g.waitForActive("Canvas/Area/Mode0Button", 10000));
     const waited = await g.waitForLog("web: World_Map waits for the content of Map_Home", { timeout: 5000 });
     await g.waitForActive("LoadingCanvas/View", 2000); // the tap was heard: the curtain comes
@@ -136,7 +121,7 @@ test("the world map waits behind the curtain for the selected location only", as
 test("a French browser hears French and fetches no other language's voices", async () => {
   const french = await launch({ webgl: false, locale: "fr-FR" });
   try {
-    const g = await GamePage.open(french.context, server.url + "?nosw&scene=Game_Mode_0");
+    const g = await GamePage.open(french.context, env.server.url + "?nosw&scene=Game_Mode_0");
     await g.waitForLog("Voices: speaking 'fr' (the system)");
     // The board scene waits for the language's voices, so the cat introduces the mode in French.
     await g.waitForLog("audio: plays Voices/fr/Cat/intro_mode0.ogg");
@@ -163,13 +148,13 @@ test("a phone held upright is asked, with a picture, to turn", async () => {
 });
 
 test("without AudioWorklet sound plays through a ScriptProcessor", async () => {
-  const page = await browser.context.newPage();
+  const page = await env.browser.context.newPage();
   await page.addInitScript(() => {
     Object.defineProperty(BaseAudioContext.prototype, "audioWorklet", { get: () => undefined });
   });
   const g = new GamePage(page);
   try {
-    await page.goto(server.url + "?nosw&nofullscreen");
+    await page.goto(env.server.url + "?nosw&nofullscreen");
     await g.touchTap(await g.waitForActive("Canvas/Area/Mode0Button", 10000));
     await g.waitForLog("web: sound on", { timeout: 5000 });
     assert.ok(g.lines.includes("web: sound plays through a ScriptProcessor"));
@@ -186,7 +171,7 @@ test("a browser that cannot run the code gets one line for the grown-up", async 
     // What an old browser reports: the module does not compile.
     await page.route(/puzzlezoo\.wasm$/, (r) =>
       r.fulfill({ status: 200, contentType: "application/wasm", body: Buffer.from([0, 97, 115, 109, 9, 9, 9, 9]) }));
-    await page.goto(server.url + "?nosw");
+    await page.goto(env.server.url + "?nosw");
     await page.waitForSelector("p.failure", { timeout: 10000 });
     assert.match(await page.textContent("p.failure"), /could not start in this browser/);
   } finally {
@@ -197,7 +182,7 @@ test("a browser that cannot run the code gets one line for the grown-up", async 
 test("without WebGL the page draws in software", async () => {
   const plain = await launch({ webgl: false });
   try {
-    const g = await GamePage.open(plain.context, server.url + "?nosw");
+    const g = await GamePage.open(plain.context, env.server.url + "?nosw");
     await g.waitForLog("web: first frame shown after");
     assert.equal(await g.renderer(), "software");
     await g.waitForActive("Canvas/Area/Mode0Button", 10000);

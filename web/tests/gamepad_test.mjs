@@ -4,38 +4,22 @@
 // away while A is held lets go of it.
 //   node --test web/tests/gamepad_test.mjs   (PZ_SITE names the built site; default build-web/site)
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
+import { test } from "node:test";
 
-import { launch } from "./browser.mjs";
+import { serveAndLaunch } from "./browser.mjs";
 import { GamePage } from "./game_page.mjs";
-import { startServer } from "./serve.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const site = process.env.PZ_SITE || path.join(here, "..", "..", "build-web", "site");
 const RING = "FocusRing/Light[0]";
 const MENU = "SettingCanvas/SettingPanel";
 // Button numbers of the browser's standard layout.
 const A = 0, B = 1, X = 2, LEFT_SHOULDER = 4, RIGHT_SHOULDER = 5, START = 9;
 const UP = 12, DOWN = 13, LEFT = 14, RIGHT = 15;
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer(site);
-  browser = await launch({ webgl: true });
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const env = serveAndLaunch({ webgl: true });
 
 /// Opens the page and plugs in a pad of our own: navigator.getGamepads() answers with it.
 async function openWithPad(options) {
-  const game = await GamePage.open(browser.context, server.url + "?nosw&nofullscreen&seed=1" + options);
+  const game = await GamePage.open(env.browser.context, env.server.url + "?nosw&nofullscreen&seed=1" + options);
   await game.page.evaluate(() => {
     window.testPad = {
       id: "test pad",

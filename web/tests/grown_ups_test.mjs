@@ -4,32 +4,17 @@
 // then, and the next game scene speaks German.
 //   node --test web/tests/grown_ups_test.mjs   (PZ_SITE names the built site; default build-web/site)
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
+import { test } from "node:test";
 
-import { launch } from "./browser.mjs";
+import { serveAndLaunch } from "./browser.mjs";
 import { GamePage } from "./game_page.mjs";
-import { startServer } from "./serve.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const site = process.env.PZ_SITE || path.join(here, "..", "..", "build-web", "site");
 const LOCK = "Canvas/Area/GrownUpsLock";
 const PANEL = "GrownUpsCorner/Panel";
 
-let server;
-let browser;
 let game;
-
-before(async () => {
-  server = await startServer(site);
-  browser = await launch({ webgl: true });
+const env = serveAndLaunch({ webgl: true }, async ({ browser, server }) => {
   game = await GamePage.open(browser.context, server.url);
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
 });
 
 async function holdLock() {

@@ -4,16 +4,11 @@
 // new pictures are uploaded in the middle of a frame.
 //   node --test web/tests/renderer_test.mjs   (PZ_SITE names the built site; default build-web/site)
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
+import { after, test } from "node:test";
 
-import { launch } from "./browser.mjs";
+import { serveAndLaunch } from "./browser.mjs";
 import { GamePage } from "./game_page.mjs";
-import { startServer } from "./serve.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const site = process.env.PZ_SITE || path.join(here, "..", "..", "build-web", "site");
 const BOARD = "Canvas/PlayArea/BoardBackgrounds";
 const CARD = (k) => `${BOARD}/DragBoard/Cards/AnimalCard[${k}]`;
 const TARGET = `${BOARD}/DropBoard/Targets/AnimalTarget[0]`;
@@ -29,25 +24,17 @@ const LEVELS = 24;
 const FAR_SHARE = 0.002;
 const OPTIONS = "?nosw&nofullscreen&keepframes&seed=1";
 
-let server;
-let browser;
+const env = serveAndLaunch({ webgl: true });
 let game;
 const figures = [];
 
-before(async () => {
-  server = await startServer(site);
-  browser = await launch({ webgl: true });
-});
-
 after(async () => {
   for (const f of figures) console.log(`# ${f}`);
-  if (browser) await browser.close();
-  if (server) await server.close();
 });
 
 async function open(query = "") {
   if (game) await game.page.close();
-  game = await GamePage.open(browser.context, server.url + OPTIONS + query);
+  game = await GamePage.open(env.browser.context, env.server.url + OPTIONS + query);
   await game.waitForLog("web: first frame shown after");
   assert.equal(await game.renderer(), "webgl");
 }

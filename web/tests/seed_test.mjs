@@ -10,30 +10,23 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { fileURLToPath } from "node:url";
 
-import { launch } from "./browser.mjs";
+import { serveAndLaunch } from "./browser.mjs";
 import { GamePage } from "./game_page.mjs";
-import { startServer } from "./serve.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const site = process.env.PZ_SITE || path.join(here, "..", "..", "build-web", "site");
 const desktopGame = process.env.PZ_GAME || path.join(here, "..", "..", "build", "apps", "puzzlezoo", "puzzlezoo");
 const CARDS = "Canvas/PlayArea/BoardBackgrounds/DragBoard/Cards/AnimalCard";
 const WIDTH = 1280;
 const HEIGHT = 720;
 
-let server;
-let browser;
+const env = serveAndLaunch({ webgl: false, viewport: { width: WIDTH, height: HEIGHT } });
 let scratch;
 
 before(async () => {
-  server = await startServer(site);
-  browser = await launch({ webgl: false, viewport: { width: WIDTH, height: HEIGHT } });
   scratch = mkdtempSync(path.join(os.tmpdir(), "pz-seed-"));
 });
 
 after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
   if (scratch) rmSync(scratch, { recursive: true, force: true });
 });
 
@@ -71,7 +64,7 @@ test("?seed=5 deals the board --seed 5 deals on the desktop", async () => {
   // The seed decides it: another seed puts the cards elsewhere.
   assert.notDeepEqual(desktopSlots(6), expected);
 
-  const game = await GamePage.open(browser.context, server.url + "?nosw&nofullscreen&scene=Game_Mode_0&seed=5");
+  const game = await GamePage.open(env.browser.context, env.server.url + "?nosw&nofullscreen&scene=Game_Mode_0&seed=5");
   try {
     await game.waitForActive(`${CARDS}[3]`);
     await game.page.waitForTimeout(1600);
@@ -85,7 +78,7 @@ test("?seed=5 deals the board --seed 5 deals on the desktop", async () => {
 });
 
 test("without ?seed every load says which seed it drew", async () => {
-  const game = await GamePage.open(browser.context, server.url + "?nosw&nofullscreen&scene=Game_Mode_0");
+  const game = await GamePage.open(env.browser.context, env.server.url + "?nosw&nofullscreen&scene=Game_Mode_0");
   try {
     await game.waitForLog("web: random seed ");
   } finally {

@@ -6,18 +6,13 @@
 //   node --test web/tests/slow_link_test.mjs   (PZ_SITE names the built site; default build-web/site)
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
 
-import { launch } from "./browser.mjs";
+import { SITE, launch } from "./browser.mjs";
 import { SLOW_LINK, startServer } from "./serve.mjs";
 import { watchFirstVisit } from "./slow_link.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const site = process.env.PZ_SITE || path.join(here, "..", "..", "build-web", "site");
-
 test("on a slow link the screen is never black after 1.5 s and no file is fetched twice", async () => {
-  const server = await startServer(site, { link: SLOW_LINK });
+  const server = await startServer(SITE, { link: SLOW_LINK });
   const browser = await launch({ webgl: true, viewport: { width: 844, height: 390 } });
   try {
     // Watched until a few seconds past the first frame: by then the service worker is in and the
