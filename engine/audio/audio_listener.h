@@ -16,8 +16,12 @@ class AudioListener : public Component {
   static float Volume();
 
   /// Where positional sources are heard from: the first active listener component in the
-  /// loaded scenes, or the world origin when there is none.
+  /// loaded scenes, or the world origin when there is none (known without a search).
   static Vec2 HearingPoint();
+
+ protected:
+  void OnActivated() override;
+  void OnDeactivated() override;
 };
 
 }  // namespace engine

@@ -216,6 +216,11 @@ TEST_F(AudioSourceTest, PositionalSourceHeardFromTheListener) {
   auto out = MixBlock();
   EXPECT_FLOAT_EQ(out[0], 0.5f);
   EXPECT_FLOAT_EQ(out[1], 0.5f);
+  EXPECT_EQ(AudioListener::HearingPoint(), (Vec2{4000.f, 0.f}));
+  ear.SetActiveFlag(false);
+  EXPECT_EQ(AudioListener::HearingPoint(), (Vec2{})) << "no active listener: the origin";
+  ear.SetActiveFlag(true);
+  EXPECT_EQ(AudioListener::HearingPoint(), (Vec2{4000.f, 0.f}));
 }
 
 TEST_F(AudioSourceTest, ClipAtPointPlaysOnATemporaryObjectRemovedWhenItEnds) {
