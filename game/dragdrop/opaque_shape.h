@@ -22,11 +22,20 @@ class OpaqueShape {
   /// The shape of `sprite`'s region. The pixels are decoded for this if they are not at hand and
   /// let go again afterwards. An empty shape for a null sprite or a picture without pixels.
   explicit OpaqueShape(const engine::Sprite& sprite);
+  /// The shape of `sprite`'s region in `rgba`, its texture's pixels.
+  OpaqueShape(const engine::Sprite& sprite, const std::vector<std::uint8_t>& rgba);
 
   /// The shape of `sprite`, made once and shared while the sprite lives: every card of a board
   /// asks for its target's, and decoding the picture again for each would cost more than all
-  /// the rest of a headless level. Main thread only. Null for a null sprite.
+  /// the rest of a headless level. Main thread only. Null for a null sprite. A shape being made
+  /// ahead (Prepare) is waited for; one still waiting its turn there is made here at once.
   static std::shared_ptr<const OpaqueShape> Of(const engine::SpritePtr& sprite);
+
+  /// Starts making the shapes of `sprites` on the background worker, in this order (a board's
+  /// pictures, as the board loads), so that the first drag onto each finds its shape made. The
+  /// pictures' pixels are read as copies and not kept. Main thread only; does nothing in a build
+  /// without threads, where Of() makes each shape when first asked.
+  static void Prepare(const std::vector<engine::SpritePtr>& sprites);
 
   bool Empty() const { return columns_ == 0 || rows_ == 0; }
   /// Size of the picture in texels.

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 
 #include "game/content/world_map_config.h"
+#include "game/dragdrop/opaque_shape.h"
 #include "game/modes/board/level_queue.h"
 #include "game/modes/mode0/drag_animal_task.h"
 #include "game/worldmap/world_map_controller.h"
@@ -17,9 +18,15 @@ void DragAnimalTaskQueueLoader::OnCreated() {
   _preloadTasks = std::make_shared<GameTaskQueue>();
   const auto location = LoadSelectedLocation();
   if (!location) return;
+  // Every card is matched against its animal's shape: made ahead, the first levels' first.
+  std::vector<engine::SpritePtr> pictures;
   for (auto& level : BuildLevels(*location, WorldMapController::SelectedStartAnimal())) {
+    if (level.ChosenAnimal) pictures.push_back(level.ChosenAnimal->FullSprite());
+    for (const auto& other : level.OtherAnimals)
+      if (other) pictures.push_back(other->FullSprite());
     _preloadTasks->push_back(std::make_shared<DragAnimalTask>(std::move(level)));
   }
+  OpaqueShape::Prepare(pictures);
 }
 
 namespace {

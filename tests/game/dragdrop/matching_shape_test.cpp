@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -159,6 +160,43 @@ TEST(OpaqueShapeOf, EveryCardOfABoardSharesItsTargetsShapeDecodedOnce) {
   auto again = game::OpaqueShape::Of(engine::Sprite::FromTexture(texture));
   EXPECT_NE(again, first);
   EXPECT_EQ(game::OpaqueShape::Of(nullptr), nullptr);
+}
+
+// A board's shapes made ahead on the background worker: Of() finds each made (or makes one still
+// waiting its turn), once per picture, the same shape as made on the spot, no pixels kept.
+TEST(OpaqueShapeOf, ShapesMadeAheadAreTheShapesOfTheirPictures) {
+  std::atomic<int> decodes = 0;
+  const auto half = [&decodes](std::vector<std::uint8_t>& rgba, std::string&) {
+    ++decodes;
+    rgba.assign(16 * 8 * 4, 0);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) rgba[(static_cast<std::size_t>(y) * 16 + x) * 4 + 3] = 255;
+    return true;
+  };
+  std::vector<engine::SpritePtr> board;
+  for (int i = 0; i < 4; ++i)
+    board.push_back(engine::Sprite::FromTexture(engine::Texture::CreateLazy(16, 8, half, "half")));
+  game::OpaqueShape::Prepare(board);
+  game::OpaqueShape::Prepare(board);  // asked again: still once per picture
+  const game::OpaqueShape onTheSpot(
+      *engine::Sprite::FromTexture(engine::Texture::Create(16, 8, [&] {
+        std::vector<std::uint8_t> rgba;
+        std::string none;
+        half(rgba, none);
+        return rgba;
+      }())));
+  for (const auto& sprite : board) {
+    const auto shape = game::OpaqueShape::Of(sprite);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape, game::OpaqueShape::Of(sprite));
+    EXPECT_EQ(shape->PictureSize(), onTheSpot.PictureSize());
+    for (const float x : {1.f, 6.f, 9.f, 14.f})
+      EXPECT_EQ(shape->Near({x, 4.f}, 0.f), onTheSpot.Near({x, 4.f}, 0.f)) << x;
+    EXPECT_TRUE(shape->Near({6.f, 4.f}, 0.f));
+    EXPECT_FALSE(shape->Near({14.f, 4.f}, 0.f));
+    EXPECT_FALSE(sprite->texture->HasPixels());
+  }
+  EXPECT_EQ(decodes.load(), 5) << "once per picture, and once for the shape made on the spot";
 }
 
 }  // namespace
