@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   engine.Provide(store);
   engine.Scenes().Register("Anchor", [store](engine::Scene& scene) {
     auto& canvasObject = scene.CreateObject("Canvas");
-    canvasObject.Add<engine::CanvasFitter>().referenceSize = {kW, kH};
+    canvasObject.Add<engine::CanvasFitter>().SetReferenceSize({kW, kH});
     canvasObject.Add<engine::Canvas>();
     auto add = [&](const char* picture, engine::Vec2 centre,
                    engine::Vec2 size) -> engine::SceneObject& {

@@ -6,6 +6,7 @@
 #include "engine/backend/sdl_renderer.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_changes.h"
 #include "engine/ui/ui_tree.h"
 
 #include <SDL.h>
@@ -282,12 +283,26 @@ void SdlBackend::Present(Engine& engine) {
     redraw_ = true;  // what was on screen may be gone when the window comes back
     return;
   }
+  // Nothing in the scene changed since the frame on screen was drawn: it still shows this frame.
+  const std::uint64_t changes = SceneChanges::Count();
+  const int width = engine.Settings().screenWidth, height = engine.Settings().screenHeight;
+  if (!redraw_ && drawn_ && changes == drawnChanges_ && width == drawnWidth_ &&
+      height == drawnHeight_)
+    return;
   const DrawList list = BuildDrawList(engine);
+  ++listsBuilt_;
   // While the first scene has nothing to show the window stays hidden; a game that shows
   // nothing for long still gets its window.
   if (!shown_ && list.quads.empty() && Now() - openedAt_ < kShowEmptyAfterSeconds) return;
   // The back buffer still shows the last frame presented unless something asked for a redraw.
-  if (!drawer_->Draw(list, !redraw_) || !drawer_->LastFrameChanged()) return;
+  if (!drawer_->Draw(list, !redraw_)) return;
+  // Read after building: building lays each canvas out for the screen before walking it, so the
+  // changes that makes are in this list already.
+  drawn_ = true;
+  drawnChanges_ = SceneChanges::Count();
+  drawnWidth_ = width;
+  drawnHeight_ = height;
+  if (!drawer_->LastFrameChanged()) return;
   if (!shown_) {
     SDL_ShowWindow(window_);
     shown_ = true;
@@ -328,6 +343,7 @@ void SdlBackend::Close() {
   if (window_) {
     Log::Info("window: presented " + std::to_string(presented_) + " of " + std::to_string(frames_) +
               " frames, " + std::to_string(FramesDrawnInPart()) + " of them drawn in part");
+    Log::Info("window: " + std::to_string(listsBuilt_) + " draw lists built");
   }
   if (audio_) audio_->Close();
   audio_.reset();

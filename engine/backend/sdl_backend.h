@@ -5,7 +5,8 @@
 // Behaviour a player notices:
 //  - The window is resizable and high-DPI aware: the engine lays out for the drawable size in
 //    pixels (screenWidth / screenHeight are set from it before every frame).
-//  - A frame that shows what the last one drawn showed is not drawn or presented again.
+//  - A frame that shows what the last one drawn showed is not drawn or presented again; while
+//    nothing in the scene changes (SceneChanges) its draw list is not even built.
 //  - Minimised, hidden or unfocused, the game keeps running at a few frames per second (and
 //    draws nothing while it cannot be seen), so it costs almost no CPU.
 //  - Sent to the background (the app events of mobile systems), the game stops stepping and its
@@ -60,6 +61,8 @@ class SdlBackend : public Backend {
   long PresentedFrames() const { return presented_; }
   /// Of those, the frames drawn only where they changed (software renderer).
   long FramesDrawnInPart() const;
+  /// Draw lists built so far: none for a frame in which nothing in the scene changed.
+  long DrawListsBuilt() const { return listsBuilt_; }
   bool HasAudioDevice() const;
   /// SDL's id of the open sound device; 0 when none is open.
   unsigned AudioDeviceId() const;
@@ -87,15 +90,18 @@ class SdlBackend : public Backend {
   bool controllersInit_ = false;
   bool videoInit_ = false;
   bool quit_ = false;
-  bool minimised_ = false;
-  bool hidden_ = false;
   bool focused_ = true;  // only focus-lost events clear it: some X servers send no focus-in
   bool background_ = false;
   bool shown_ = false;      // the window has been shown with its first frame
   bool soundHeld_ = false;  // the sound is paused because the window cannot be seen
   bool redraw_ = true;      // the next frame must be drawn even if its list is unchanged
   bool vsync_ = false;
-  bool presentedThisFrame_ = false;
+  // What the frame on screen was drawn from: the scene's change count and the screen size.
+  bool drawn_ = false;
+  std::uint64_t drawnChanges_ = 0;
+  int drawnWidth_ = 0;
+  int drawnHeight_ = 0;
+  long listsBuilt_ = 0;
   long presented_ = 0;
   long frames_ = 0;  // frames run, presented or not
   int appliedFrameRate_ = -1000;

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_changes.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
 
@@ -173,6 +174,7 @@ void Engine::Activate(Component& c) {
   }
   if (!c.enabled_ || c.running_) return;
   c.running_ = true;
+  SceneChanges::Note();
   c.updateSlot_ = static_cast<int>(updates_.size());
   updates_.push_back(&c);
   if (!c.started_) pendingStarts_.emplace_back(&c);
@@ -182,6 +184,7 @@ void Engine::Activate(Component& c) {
 void Engine::Deactivate(Component& c) {
   if (!c.running_) return;
   c.running_ = false;
+  SceneChanges::Note();
   if (c.updateSlot_ >= 0 && c.updateSlot_ < static_cast<int>(updates_.size()) &&
       updates_[c.updateSlot_] == &c) {
     updates_[c.updateSlot_] = nullptr;

@@ -1,11 +1,14 @@
 #include "engine/core/scene.h"
 
+#include "engine/core/scene_changes.h"
+
 namespace engine {
 
 Scene::~Scene() = default;
 
 SceneObject& Scene::CreateObject(std::string name) {
   roots_.push_back(std::make_unique<SceneObject>(std::move(name), this));
+  SceneChanges::Note();
   return *roots_.back();
 }
 

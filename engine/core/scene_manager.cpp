@@ -2,6 +2,7 @@
 
 #include "engine/async/awaitables.h"
 #include "engine/core/engine.h"
+#include "engine/core/scene_changes.h"
 #include "engine/core/template.h"
 
 #include <stdexcept>
@@ -57,6 +58,7 @@ bool SceneManager::ProcessPendingLoad() {
   Scene* raw = scene.get();
   if (active_) retired_[1].push_back(std::move(active_));
   active_ = std::move(scene);
+  SceneChanges::Note();
   Engine::Current().GetTime().ResetLevelTime();
   BuildBatch([&] { builders_.at(name)(*raw); });
   for (auto& r : requests) r->isDone = true;

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_changes.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -21,6 +22,7 @@ bool SceneObject::ActiveInTree() const {
 
 void SceneObject::SetActiveFlag(bool active) {
   if (activeFlag_ == active || destroyed_) return;
+  SceneChanges::Note();
   const bool parentActive = !parent_ || parent_->ActiveInTree();
   activeFlag_ = active;
   if (!parentActive) return;
@@ -94,6 +96,8 @@ void SceneObject::SetChildIndex(int index) {
   const int from = ChildIndex();
   if (from < 0) return;
   index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  if (index == from) return;
+  SceneChanges::Note();
   auto self = std::move(list[from]);
   list.erase(list.begin() + from);
   list.insert(list.begin() + index, std::move(self));
@@ -104,6 +108,7 @@ SceneObject& SceneObject::CreateChild(std::string name) {
   child->parent_ = this;
   SceneObject& ref = *child;
   children_.push_back(std::move(child));
+  SceneChanges::Note();
   return ref;
 }
 
@@ -113,6 +118,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
     if (it->get() == this) {
       auto self = std::move(*it);
       list.erase(it);
+      SceneChanges::Note();
       return self;
     }
   }
@@ -162,6 +168,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   c->object_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  SceneChanges::Note();
   if (ActiveInTree()) Engine::Current().Activate(ref);
 }
 
@@ -204,6 +211,7 @@ void SceneObject::Destroy(Component* c) {
     if (it->get() == c) {
       auto owned = std::move(*it);
       list.erase(it);
+      SceneChanges::Note();
       e.Bury(std::move(owned));
       break;
     }
@@ -217,6 +225,7 @@ void SceneObject::KeepAcrossSceneLoads() {
   auto self = DetachFromParent();
   SetScene(&persistent);
   persistent.roots_.push_back(std::move(self));
+  SceneChanges::Note();
 }
 
 }  // namespace engine

@@ -20,7 +20,7 @@ Vec2 Transform::AnchorReference() const {
 
 Vec2 Transform::LocalPosition() const { return AnchorReference() + anchored_; }
 
-void Transform::SetLocalPosition(Vec2 p) { anchored_ = p - AnchorReference(); }
+void Transform::SetLocalPosition(Vec2 p) { SceneChanges::Assign(anchored_, p - AnchorReference()); }
 
 Mat2D Transform::LocalToWorld() const {
   const Transform* p = Parent();
@@ -58,7 +58,7 @@ Vec2 Transform::Size() const {
 void Transform::SetSize(Vec2 size) {
   const Transform* p = Parent();
   const Vec2 stretch = p ? p->Size().Scaled(anchorMax_ - anchorMin_) : Vec2{};
-  sizeDelta_ = size - stretch;
+  SceneChanges::Assign(sizeDelta_, size - stretch);
 }
 
 Rect Transform::LocalRect() const {

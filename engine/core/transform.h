@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine/core/math.h"
+#include "engine/core/scene_changes.h"
 
 #include <array>
 
@@ -31,10 +32,10 @@ class Transform {
   void SetLocalPosition(Vec2 p);
   /// Degrees, counter-clockwise.
   float LocalRotation() const { return rotation_; }
-  void SetLocalRotation(float degrees) { rotation_ = degrees; }
+  void SetLocalRotation(float degrees) { SceneChanges::Assign(rotation_, degrees); }
   Vec2 LocalScale() const { return scale_; }
-  void SetLocalScale(Vec2 s) { scale_ = s; }
-  void SetLocalScale(float s) { scale_ = {s, s}; }
+  void SetLocalScale(Vec2 s) { SceneChanges::Assign(scale_, s); }
+  void SetLocalScale(float s) { SceneChanges::Assign(scale_, Vec2{s, s}); }
 
   // World space (for a canvas: screen pixels, origin bottom-left, y up).
   Vec2 Position() const;
@@ -51,19 +52,19 @@ class Transform {
 
   // Rectangle data.
   Vec2 AnchoredPosition() const { return anchored_; }
-  void SetAnchoredPosition(Vec2 p) { anchored_ = p; }
+  void SetAnchoredPosition(Vec2 p) { SceneChanges::Assign(anchored_, p); }
   Vec2 SizeDelta() const { return sizeDelta_; }
-  void SetSizeDelta(Vec2 s) { sizeDelta_ = s; }
+  void SetSizeDelta(Vec2 s) { SceneChanges::Assign(sizeDelta_, s); }
   Vec2 AnchorMin() const { return anchorMin_; }
   Vec2 AnchorMax() const { return anchorMax_; }
   void SetAnchors(Vec2 min, Vec2 max) {
-    anchorMin_ = min;
-    anchorMax_ = max;
+    SceneChanges::Assign(anchorMin_, min);
+    SceneChanges::Assign(anchorMax_, max);
   }
-  void SetAnchorMin(Vec2 v) { anchorMin_ = v; }
-  void SetAnchorMax(Vec2 v) { anchorMax_ = v; }
+  void SetAnchorMin(Vec2 v) { SceneChanges::Assign(anchorMin_, v); }
+  void SetAnchorMax(Vec2 v) { SceneChanges::Assign(anchorMax_, v); }
   Vec2 Pivot() const { return pivot_; }
-  void SetPivot(Vec2 p) { pivot_ = p; }
+  void SetPivot(Vec2 p) { SceneChanges::Assign(pivot_, p); }
   /// Size of the rectangle (anchors applied).
   Vec2 Size() const;
   /// Sets the size along both axes, keeping the anchors (adjusts sizeDelta).

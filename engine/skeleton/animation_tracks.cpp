@@ -1,5 +1,7 @@
 #include "engine/skeleton/animation_tracks.h"
 
+#include "engine/core/scene_changes.h"
+
 #include <stdexcept>
 
 namespace engine {
@@ -7,6 +9,11 @@ namespace engine {
 AnimationTracks::AnimationTracks(SkeletonDataPtr data)
     : data_(std::move(data)), generation_(std::make_shared<std::uint64_t>(0)) {
   if (!data_) throw std::invalid_argument("AnimationTracks needs skeleton data");
+}
+
+void AnimationTracks::Changed() {
+  ++*generation_;
+  SceneChanges::Note();  // the pose a view draws may change with it
 }
 
 PlaybackHandle AnimationTracks::Play(int track, const std::string& animationName, bool loop) {
@@ -27,7 +34,7 @@ PlaybackHandle AnimationTracks::Play(int track, const Animation& animation, bool
   entry->loop = loop;
   entry->generation = generation_;
   layer = entry;
-  ++*generation_;
+  Changed();
   return PlaybackHandle(std::move(entry));
 }
 
@@ -43,7 +50,7 @@ void AnimationTracks::ClearTrack(int track) {
   if (!layer) return;
   layer->onTrack = false;
   layer.reset();
-  ++*generation_;
+  Changed();
 }
 
 void AnimationTracks::ClearTracks() {
@@ -57,6 +64,8 @@ int AnimationTracks::ActiveTrackCount() const {
 }
 
 void AnimationTracks::Update(float delta) {
+  // Without an entry the pose is the rest pose, frame after frame: nothing changes.
+  if (ActiveTrackCount() == 0) return;
   for (auto& layer : tracks_) {
     if (!layer) continue;
     layer->timeOnTrack += delta * layer->timeScale * timeScale_;
@@ -66,7 +75,7 @@ void AnimationTracks::Update(float delta) {
       layer.reset();
     }
   }
-  ++*generation_;
+  Changed();
 }
 
 void AnimationTracks::Apply(Skeleton& skeleton) {

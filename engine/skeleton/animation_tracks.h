@@ -40,9 +40,12 @@ class AnimationTracks {
   void SetTimeScale(float scale) { timeScale_ = scale; }
 
   /// Changes whenever an entry, a track or a time changes; lets a view pose only when needed.
+  /// Each change is noted in SceneChanges as well.
   std::uint64_t Generation() const { return *generation_; }
 
  private:
+  void Changed();
+
   SkeletonDataPtr data_;
   std::vector<std::shared_ptr<TrackPlay>> tracks_;
   std::shared_ptr<std::uint64_t> generation_;

@@ -1,5 +1,7 @@
 #include "engine/skeleton/playback_handle.h"
 
+#include "engine/core/scene_changes.h"
+
 #include <cmath>
 
 namespace engine {
@@ -15,6 +17,7 @@ float PlaybackHandle::AnimationDuration() const {
 
 void PlaybackHandle::Touch() {
   if (entry_->generation) ++*entry_->generation;
+  SceneChanges::Note();
 }
 
 void PlaybackHandle::SetLoop(bool loop) {

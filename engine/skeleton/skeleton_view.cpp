@@ -2,12 +2,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_changes.h"
 #include "engine/core/scene_object.h"
 #include "engine/store/resource_store.h"
 
 namespace engine {
 
 void SkeletonView::SetSkeleton(SkeletonDataPtr data) {
+  SceneChanges::Note();
   data_ = std::move(data);
   warnedNames_.clear();
   if (!data_) {
@@ -55,6 +57,7 @@ void SkeletonView::ClearTracks() {
 
 void SkeletonView::ResetToRestPose() {
   if (!skeleton_) return;
+  SceneChanges::Note();
   skeleton_->ResetToRestPose();
   // The pose is now the rest pose, whatever the tracks say, until they next pose it.
   posedGeneration_ = tracks_->Generation();

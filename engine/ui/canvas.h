@@ -9,13 +9,15 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/scene_changes.h"
 
 namespace engine {
 
 class Canvas : public Component {
  public:
   /// Canvases draw in increasing sort order; equal orders draw in hierarchy order. Default 0.
-  int drawOrder = 0;
+  int DrawOrder() const { return drawOrder_; }
+  void SetDrawOrder(int order) { SceneChanges::Assign(drawOrder_, order); }
 
   /// Screen pixels per reference pixel for the engine's current screen size.
   float ScaleFactor() const;
@@ -26,6 +28,9 @@ class Canvas : public Component {
 
  protected:
   void OnCreated() override;
+
+ private:
+  int drawOrder_ = 0;
 };
 
 }  // namespace engine

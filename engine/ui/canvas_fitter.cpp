@@ -5,12 +5,12 @@
 namespace engine {
 
 float CanvasFitter::ScaleFactor(Vec2 screen) const {
-  if (referenceSize.x <= 0.f || referenceSize.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) {
+  if (referenceSize_.x <= 0.f || referenceSize_.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f) {
     return 1.f;
   }
-  const float lw = std::log2(screen.x / referenceSize.x);
-  const float lh = std::log2(screen.y / referenceSize.y);
-  return std::exp2(Lerp(lw, lh, ClampToUnit(heightWeight)));
+  const float lw = std::log2(screen.x / referenceSize_.x);
+  const float lh = std::log2(screen.y / referenceSize_.y);
+  return std::exp2(Lerp(lw, lh, ClampToUnit(heightWeight_)));
 }
 
 }  // namespace engine

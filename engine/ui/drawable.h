@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/scene_changes.h"
 #include "engine/render/draw_list.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ class Drawable : public Component {
  public:
   /// Tint of the drawable; multiplies the picture. Default opaque white.
   Color GetColor() const { return color_; }
-  void SetColor(Color c) { color_ = c; }
+  void SetColor(Color c) { SceneChanges::Assign(color_, c); }
 
   /// Whether the pointer router may pick this drawable under a pointer. Default true.
   bool HitTestable() const { return hitTestable_; }
@@ -25,12 +26,13 @@ class Drawable : public Component {
   /// Extra multiplier of the tint used by controls for their pressed look; game code leaves it
   /// alone so that it never fights a colour the game set. Default white (no change).
   Color StateTint() const { return stateTint_; }
-  void SetStateTint(Color c) { stateTint_ = c; }
+  void SetStateTint(Color c) { SceneChanges::Assign(stateTint_, c); }
   /// Colour actually drawn: the tint times the state tint.
   Color DrawColor() const;
 
   /// Appends this drawable's quads, back to front, to `list`. `world` is the object's
   /// local-to-world matrix (screen pixels). Called only while the drawable is active and enabled.
+  /// What it appends may depend only on what notes its changes in SceneChanges (see there).
   virtual void AppendQuads(DrawList& list, const Mat2D& world) const = 0;
 
   /// True when `screenPoint` lies on the drawable, given the object's local-to-world matrix and

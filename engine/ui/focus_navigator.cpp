@@ -203,7 +203,7 @@ void FocusNavigator::HandleKey(const KeyEvent& k) {
 void FocusNavigator::EnsureRing() {
   if (ring_) return;
   SceneObject& root = engine_.Scenes().PersistentScene().CreateObject("FocusRing");
-  root.Add<Canvas>().drawOrder = kRingDrawOrder;
+  root.Add<Canvas>().SetDrawOrder(kRingDrawOrder);
   ringBars_.clear();
   // Four dark bars, then four bright ones over them.
   for (int i = 0; i < 8; ++i) {

@@ -10,16 +10,16 @@ class Image : public Drawable {
  public:
   const SpritePtr& GetSprite() const { return sprite_; }
   /// The picture shown; null shows a flat rectangle of the colour.
-  void SetSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
+  void SetSprite(SpritePtr sprite) { SceneChanges::Assign(sprite_, sprite); }
 
   Material GetMaterial() const { return material_; }
   /// Default, Silhouette (flat black from the alpha) or WhiteFill (flat white from the alpha).
-  void SetMaterial(Material m) { material_ = m; }
+  void SetMaterial(Material m) { SceneChanges::Assign(material_, m); }
 
   /// When true the sprite keeps its aspect ratio, fitted inside the rectangle and centred.
   /// Default false (the sprite stretches over the rectangle).
   bool KeepAspect() const { return keepAspect_; }
-  void SetKeepAspect(bool on) { keepAspect_ = on; }
+  void SetKeepAspect(bool on) { SceneChanges::Assign(keepAspect_, on); }
 
   /// Sets the rectangle's size to the sprite's size in pixels; does nothing without a sprite.
   void SizeToPicture();

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void TextLabel::SetText(std::string text) { text_ = std::move(text); }
+void TextLabel::SetText(std::string text) { SceneChanges::Assign(text_, text); }
 
 std::vector<std::string> TextLabel::Lines() const {
   const float advance = lineHeight_ * kCellWidth / kCellHeight;

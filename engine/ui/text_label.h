@@ -23,11 +23,11 @@ class TextLabel : public Drawable {
 
   TextLabel() { SetHitTestable(false); }
 
-  void SetFont(SpritePtr font) { font_ = std::move(font); }
+  void SetFont(SpritePtr font) { SceneChanges::Assign(font_, font); }
   void SetText(std::string text);
   const std::string& Text() const { return text_; }
   /// Height of a line in the object's local units (reference pixels on a canvas). Default 40.
-  void SetLineHeight(float height) { lineHeight_ = height; }
+  void SetLineHeight(float height) { SceneChanges::Assign(lineHeight_, height); }
 
   /// The text broken into lines for the rectangle's width (none: only at '\n').
   std::vector<std::string> Lines() const;

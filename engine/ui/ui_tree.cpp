@@ -74,8 +74,9 @@ std::vector<Canvas*> CollectCanvases(Engine& engine) {
   if (Scene* s = sm.ActiveScene())
     for (const auto& r : s->Roots()) FindCanvases(*r, out);
   for (const auto& r : sm.PersistentScene().Roots()) FindCanvases(*r, out);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->drawOrder < b->drawOrder; });
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    return a->DrawOrder() < b->DrawOrder();
+  });
   return out;
 }
 

@@ -12,9 +12,9 @@ namespace game::scenes {
 engine::SceneObject& MakeCanvas(engine::Scene& scene, const std::string& name, int drawOrder) {
   engine::SceneObject& o = scene.CreateObject(name);
   auto& scaler = o.Add<engine::CanvasFitter>();
-  scaler.referenceSize = kReference;
+  scaler.SetReferenceSize(kReference);
   o.Add<FitWholeReference>();
-  o.Add<engine::Canvas>().drawOrder = drawOrder;
+  o.Add<engine::Canvas>().SetDrawOrder(drawOrder);
   return o;
 }
 
@@ -60,7 +60,7 @@ void FitWholeReference::Apply() {
   if (!scaler) return;
   const auto& s = GetEngine().Settings();
   const float aspect = static_cast<float>(s.screenWidth) / std::max(1, s.screenHeight);
-  scaler->heightWeight = aspect > kReference.x / kReference.y ? 1.f : 0.f;
+  scaler->SetHeightWeight(aspect > kReference.x / kReference.y ? 1.f : 0.f);
 }
 
 void CoverParent::Apply() {

@@ -165,8 +165,8 @@ void BuildWorldMap(engine::Scene& scene) {
   // stretched to the screen's width.
   engine::SceneObject& mapCanvas = scene.CreateObject("MapCanvas");
   auto& fitter = mapCanvas.Add<engine::CanvasFitter>();
-  fitter.referenceSize = kReference;
-  fitter.heightWeight = 1.f;
+  fitter.SetReferenceSize(kReference);
+  fitter.SetHeightWeight(1.f);
   mapCanvas.Add<engine::Canvas>();
   engine::SceneObject& map = Centred(mapCanvas, "Map", kReference);
   map.Add<LocationPositionChanger>();
@@ -192,9 +192,9 @@ void BuildWorldMap(engine::Scene& scene) {
   // The back button keeps to the screen's top-left corner, clear of the landmarks on any shape.
   engine::SceneObject& ui = scene.CreateObject("Canvas");
   auto& uiFitter = ui.Add<engine::CanvasFitter>();
-  uiFitter.referenceSize = kReference;
-  uiFitter.heightWeight = 1.f;
-  ui.Add<engine::Canvas>().drawOrder = 5;
+  uiFitter.SetReferenceSize(kReference);
+  uiFitter.SetHeightWeight(1.f);
+  ui.Add<engine::Canvas>().SetDrawOrder(5);
   engine::Button& back =
       MakePictureButton(ui, "BackButton", "UI/button_back.png", {0.f, 0.f}, {200.f, 200.f});
   back.GetTransform().SetAnchors({0.f, 1.f}, {0.f, 1.f});

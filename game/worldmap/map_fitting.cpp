@@ -29,7 +29,7 @@ void LocationPositionChanger::Update() {
 
 void LocationPositionChanger::Apply() {
   if (!_canvasScaler) return;
-  const engine::Vec2 ref = _canvasScaler->referenceSize;
+  const engine::Vec2 ref = _canvasScaler->ReferenceSize();
   GetTransform().SetLocalScale({ScreenRatio(GetEngine()) / (ref.x / ref.y), 1.f});
 }
 

@@ -4,6 +4,7 @@
 #include "engine/backend/draw_list_hash.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_changes.h"
 #include "engine/ui/ui_tree.h"
 
 #include <GLES2/gl2.h>
@@ -126,11 +127,18 @@ const float* WebBackend::MixAudio(int frames) {
 
 void WebBackend::Present(Engine& engine) {
   if (hidden_) return;
+  // Nothing in the scene changed since the frame on the canvas was drawn: it still shows this
+  // frame, so its list is not even built (a resize asks for a redraw).
+  const std::uint64_t changes = SceneChanges::Count();
+  if (!redraw_ && !alwaysDraw_ && presented_ > 0 && changes == drawnChanges_) return;
   const double start = emscripten_get_now();
   DrawList list = BuildDrawList(engine);
   list.width = width_;
   list.height = height_;
   const std::uint64_t hash = HashDrawList(list);
+  // Read after building: building lays each canvas out for the screen before walking it, so the
+  // changes that makes are in this list already.
+  drawnChanges_ = SceneChanges::Count();
   if (!redraw_ && !alwaysDraw_ && hash == lastHash_) return;
   if (gl_) {
     gl_->Draw(list);

@@ -91,6 +91,7 @@ class WebBackend : public Backend {
   bool redraw_ = true;
   bool alwaysDraw_ = false;
   std::uint64_t lastHash_ = 0;
+  std::uint64_t drawnChanges_ = 0;  // the scene's change count the canvas was last drawn from
   long presented_ = 0;
   double openedAtMs_ = 0.0;
   double lastDrawMs_ = 0.0;

@@ -2,6 +2,7 @@
 // list drawn through SDL's software renderer and through the engine's software renderer gives
 // the same picture; input, redraw skipping, drawing in part, the background pause and the sound
 // device.
+#include "tests/common/case_name.h"
 #include "tests/common/engine_fixture.h"
 #include "tests/engine/backend/disc_picture.h"
 
@@ -12,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_fitter.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
 #include "engine/ui/ui_tree.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -231,6 +234,190 @@ TEST_F(SdlWindowTest, MotionOffTheScreenPresentsNothingNewAndMotionOnItDoes) {
   still.SetAnchoredPosition({970.f, 540.f});
   backend_->Present(engine_);
   EXPECT_EQ(backend_->PresentedFrames(), 2);
+}
+
+// A still screen builds no draw list; every kind of change that can alter the picture must bring
+// one, or the screen would freeze on a stale frame.
+struct SceneOnScreen {
+  engine::Scene* scene = nullptr;
+  engine::SceneObject* canvas = nullptr;
+  engine::SceneObject* picture = nullptr;  // a 64x32 opaque picture, drawn 400x400
+  engine::SceneObject* other = nullptr;    // a flat rectangle half over the picture
+  engine::SceneObject* holder = nullptr;   // an empty object elsewhere on the screen
+  engine::TextLabel* label = nullptr;
+  engine::SceneObject* top = nullptr;  // a second canvas, drawn above, over the picture
+  std::shared_ptr<engine::Texture> blue;
+};
+
+struct ChangeKind {
+  const char* name;
+  std::function<void(SceneOnScreen&)> change;
+  friend void PrintTo(const ChangeKind& k, std::ostream* os) { *os << k.name; }
+};
+
+class SdlWindowChangeTest : public SdlWindowTest, public testing::WithParamInterface<ChangeKind> {
+ protected:
+  static std::shared_ptr<engine::Texture> Plain(int w, int h, std::uint8_t r, std::uint8_t g,
+                                                std::uint8_t b) {
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
+    return engine::Texture::Create(w, h, std::move(rgba));
+  }
+  static engine::SceneObject& Place(engine::SceneObject& parent, const char* name, Vec2 at,
+                                    Vec2 size) {
+    engine::SceneObject& o = parent.CreateChild(name);
+    o.GetTransform().SetAnchors({0.f, 0.f}, {0.f, 0.f});
+    o.GetTransform().SetSize(size);
+    o.GetTransform().SetAnchoredPosition(at);
+    return o;
+  }
+
+  void Build() {
+    s_.scene = &CurrentScene();
+    s_.canvas = &s_.scene->CreateObject("Canvas");
+    s_.canvas->Add<engine::CanvasFitter>();
+    s_.canvas->Add<engine::Canvas>();
+    s_.picture = &Place(*s_.canvas, "Picture", {700.f, 540.f}, {400.f, 400.f});
+    s_.picture->Add<engine::Image>().SetSprite(
+        engine::Sprite::FromTexture(Plain(64, 32, 250, 250, 250)));
+    s_.other = &Place(*s_.canvas, "Other", {900.f, 540.f}, {300.f, 300.f});
+    s_.other->Add<engine::Image>().SetColor({1.f, 0.f, 0.f, 1.f});
+    s_.holder = &Place(*s_.canvas, "Holder", {1500.f, 300.f}, {100.f, 100.f});
+    engine::SceneObject& text = Place(*s_.canvas, "Label", {1400.f, 800.f}, {600.f, 200.f});
+    s_.label = &text.Add<engine::TextLabel>();
+    s_.label->SetFont(engine::Sprite::FromTexture(Plain(640, 480, 255, 255, 255)));
+    s_.label->SetLineHeight(80.f);
+    s_.label->SetText("AB");
+    s_.top = &s_.scene->CreateObject("Top");
+    s_.top->Add<engine::CanvasFitter>();
+    s_.top->Add<engine::Canvas>().SetDrawOrder(1);
+    Place(*s_.top, "Cover", {600.f, 540.f}, {150.f, 150.f})
+        .Add<engine::Image>()
+        .SetColor({0.f, 1.f, 0.f, 1.f});
+    s_.blue = Plain(64, 32, 0, 0, 250);
+  }
+
+  SceneOnScreen s_;
+};
+
+TEST_P(SdlWindowChangeTest, BringsANewDrawListAndFrameWhileAStillScreenBuildsNone) {
+  Open(320, 240);  // not the layout's shape, so that how the canvas fits shows
+  Build();
+  backend_->Present(engine_);
+  ASSERT_EQ(backend_->PresentedFrames(), 1);
+  ASSERT_TRUE(backend_->PumpEvents(engine_));  // the window shown and exposed: drawn again
+  backend_->Present(engine_);
+  const long built = backend_->DrawListsBuilt();
+  backend_->Present(engine_);
+  EXPECT_EQ(backend_->DrawListsBuilt(), built) << "nothing changed: no list";
+  GetParam().change(s_);
+  ASSERT_TRUE(backend_->PumpEvents(engine_));
+  backend_->Present(engine_);
+  EXPECT_EQ(backend_->DrawListsBuilt(), built + 1);
+  EXPECT_EQ(backend_->PresentedFrames(), 3) << "the change shows";
+  backend_->Present(engine_);
+  EXPECT_EQ(backend_->DrawListsBuilt(), built + 1) << "still again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, SdlWindowChangeTest,
+    testing::Values(
+        ChangeKind{"position",
+                   [](SceneOnScreen& s) {
+                     s.picture->GetTransform().SetAnchoredPosition({650.f, 540.f});
+                   }},
+        ChangeKind{"rotation",
+                   [](SceneOnScreen& s) { s.picture->GetTransform().SetLocalRotation(20.f); }},
+        ChangeKind{"scale",
+                   [](SceneOnScreen& s) { s.picture->GetTransform().SetLocalScale(0.5f); }},
+        ChangeKind{"size",
+                   [](SceneOnScreen& s) {
+                     s.picture->GetTransform().SetSizeDelta({300.f, 400.f});
+                   }},
+        ChangeKind{"pivot",
+                   [](SceneOnScreen& s) {
+                     s.picture->GetTransform().SetPivot({0.f, 0.f});
+                   }},
+        ChangeKind{"anchors",
+                   [](SceneOnScreen& s) {
+                     s.picture->GetTransform().SetAnchors({0.1f, 0.f}, {0.1f, 0.f});
+                   }},
+        ChangeKind{"object hidden", [](SceneOnScreen& s) { s.other->SetActiveFlag(false); }},
+        ChangeKind{"drawable disabled",
+                   [](SceneOnScreen& s) { s.other->Get<engine::Image>()->SetEnabled(false); }},
+        ChangeKind{"colour",
+                   [](SceneOnScreen& s) {
+                     s.other->Get<engine::Image>()->SetColor({0.f, 0.f, 1.f, 1.f});
+                   }},
+        ChangeKind{"pressed look",
+                   [](SceneOnScreen& s) {
+                     s.other->Get<engine::Image>()->SetStateTint({0.5f, 0.5f, 0.5f, 1.f});
+                   }},
+        ChangeKind{"sprite",
+                   [](SceneOnScreen& s) {
+                     s.picture->Get<engine::Image>()->SetSprite(
+                         engine::Sprite::FromTexture(s.blue));
+                   }},
+        ChangeKind{"material",
+                   [](SceneOnScreen& s) {
+                     s.picture->Get<engine::Image>()->SetMaterial(Material::Silhouette);
+                   }},
+        ChangeKind{"keep aspect",
+                   [](SceneOnScreen& s) { s.picture->Get<engine::Image>()->SetKeepAspect(true); }},
+        ChangeKind{"text", [](SceneOnScreen& s) { s.label->SetText("ABC"); }},
+        ChangeKind{"line height", [](SceneOnScreen& s) { s.label->SetLineHeight(40.f); }},
+        ChangeKind{"font",
+                   [](SceneOnScreen& s) { s.label->SetFont(engine::Sprite::FromTexture(s.blue)); }},
+        ChangeKind{"object made",
+                   [](SceneOnScreen& s) {
+                     engine::SceneObject& o = s.canvas->CreateChild("New");
+                     o.GetTransform().SetSize({100.f, 100.f});
+                     o.Add<engine::Image>();
+                   }},
+        ChangeKind{"drawable added", [](SceneOnScreen& s) { s.holder->Add<engine::Image>(); }},
+        ChangeKind{"object destroyed",
+                   [](SceneOnScreen& s) { engine::SceneObject::Destroy(s.other); }},
+        ChangeKind{
+            "drawable destroyed",
+            [](SceneOnScreen& s) { engine::SceneObject::Destroy(s.other->Get<engine::Image>()); }},
+        ChangeKind{"new parent", [](SceneOnScreen& s) { s.other->SetParent(s.holder, false); }},
+        ChangeKind{"order among siblings", [](SceneOnScreen& s) { s.other->SetChildIndex(0); }},
+        ChangeKind{"canvas order",
+                   [](SceneOnScreen& s) { s.top->Get<engine::Canvas>()->SetDrawOrder(-1); }},
+        ChangeKind{
+            "canvas fitting",
+            [](SceneOnScreen& s) { s.canvas->Get<engine::CanvasFitter>()->SetHeightWeight(1.f); }},
+        ChangeKind{"canvas reference size",
+                   [](SceneOnScreen& s) {
+                     s.canvas->Get<engine::CanvasFitter>()->SetReferenceSize({960.f, 540.f});
+                   }},
+        ChangeKind{"screen size",
+                   [](SceneOnScreen&) { SDL_SetWindowSize(SDL_GetWindowFromID(1), 400, 225); }}),
+    testing_support::NameMember{});
+
+TEST_F(SdlWindowTest, SettingWhatIsAlreadySetBuildsNoDrawList) {
+  Open(320, 180);
+  engine::Transform& t = AddPicture("Picture", {960.f, 540.f});
+  engine::Image& image = *t.Owner().Get<engine::Image>();
+  backend_->Present(engine_);
+  ASSERT_TRUE(backend_->PumpEvents(engine_));  // the window shown and exposed: drawn again
+  backend_->Present(engine_);
+  const long built = backend_->DrawListsBuilt();
+  const long presented = backend_->PresentedFrames();
+  for (int frame = 0; frame < 3; ++frame) {
+    // What a component that lays its object out every frame does.
+    t.SetAnchoredPosition({960.f, 540.f});
+    t.SetSize({200.f, 200.f});
+    t.SetLocalScale(1.f);
+    t.SetLocalRotation(0.f);
+    t.Owner().SetActiveFlag(true);
+    image.SetColor(engine::Color::White());
+    image.SetSprite(nullptr);
+    ASSERT_TRUE(backend_->PumpEvents(engine_));
+    backend_->Present(engine_);
+  }
+  EXPECT_EQ(backend_->DrawListsBuilt(), built);
+  EXPECT_EQ(backend_->PresentedFrames(), presented);
 }
 
 TEST_F(SdlWindowTest, FramesDrawnInPartShowWhatWholeFramesShowAndAResizeDrawsWhole) {

@@ -3,6 +3,7 @@
 
 #include "tests/common/engine_fixture.h"
 
+#include "engine/core/scene_changes.h"
 #include "engine/core/scene_object.h"
 #include "engine/store/resource_store.h"
 #include "engine/ui/canvas.h"
@@ -45,6 +46,31 @@ class SkeletonViewTest : public testing_support::EngineTest {
   SceneObject* figure = nullptr;
   SkeletonView* view = nullptr;
 };
+
+// A still screen is told from a moving one by the changes noted: a view that plays an animation
+// notes one every frame, one that plays nothing notes none.
+TEST_F(SkeletonViewTest, NotesAChangeEveryFrameWhileAnAnimationPlaysAndNoneWhenIdle) {
+  Step();
+  std::uint64_t count = SceneChanges::Count();
+  Step(3);
+  EXPECT_EQ(SceneChanges::Count(), count) << "nothing plays";
+  PlaybackHandle walk = view->PlayAnimation(0, "Walk", true);
+  EXPECT_NE(SceneChanges::Count(), count);
+  for (int frame = 0; frame < 3; ++frame) {
+    count = SceneChanges::Count();
+    Step();
+    EXPECT_NE(SceneChanges::Count(), count) << "frame " << frame;
+  }
+  count = SceneChanges::Count();
+  walk.SetTimeOnTrack(0.2f);
+  EXPECT_NE(SceneChanges::Count(), count) << "a jump along the track";
+  count = SceneChanges::Count();
+  view->ClearTracks();
+  EXPECT_NE(SceneChanges::Count(), count);
+  count = SceneChanges::Count();
+  Step(3);
+  EXPECT_EQ(SceneChanges::Count(), count) << "back in the rest pose, still";
+}
 
 TEST_F(SkeletonViewTest, DrawsTheRestPoseAroundThePivotInLayerOrder) {
   ASSERT_TRUE(view->HasSkeleton());

@@ -18,7 +18,7 @@ class CanvasScalerFactor : public ::testing::TestWithParam<ScalerCase> {};
 
 TEST_P(CanvasScalerFactor, BlendsWidthAndHeightLogarithmically) {
   engine::CanvasFitter s;
-  s.heightWeight = GetParam().match;
+  s.SetHeightWeight(GetParam().match);
   EXPECT_NEAR(s.ScaleFactor({GetParam().w, GetParam().h}), GetParam().expected, 1e-4f);
 }
 
@@ -40,7 +40,7 @@ class CanvasTest : public ui_test::UiTest {};
 TEST_F(CanvasTest, LaysOutOverTheScreenAndAnchorsChildren) {
   engine_.Settings().screenWidth = 2400;  // 20:9 phone, match height
   engine_.Settings().screenHeight = 1080;
-  canvasObject_->Get<engine::CanvasFitter>()->heightWeight = 1.f;
+  canvasObject_->Get<engine::CanvasFitter>()->SetHeightWeight(1.f);
   engine::SceneObject& corner = canvasObject_->CreateChild("TopRight");
   corner.GetTransform().SetAnchors({1.f, 1.f}, {1.f, 1.f});
   corner.GetTransform().SetAnchoredPosition({-100, -100});
@@ -60,7 +60,7 @@ TEST_F(CanvasTest, DrawListFollowsHierarchyAndSortOrderAndSkipsHidden) {
   b.SetEnabled(false);
   engine::SceneObject& topRoot = CurrentScene().CreateObject("Top");
   auto& topCanvas = topRoot.Add<engine::Canvas>();
-  topCanvas.drawOrder = 5;
+  topCanvas.SetDrawOrder(5);
   engine::SceneObject& over = topRoot.CreateChild("Over");
   over.Add<engine::Image>();
   std::vector<std::string> names;
@@ -68,7 +68,7 @@ TEST_F(CanvasTest, DrawListFollowsHierarchyAndSortOrderAndSkipsHidden) {
     names.push_back(g.drawable->Object().Name());
   EXPECT_EQ(names, (std::vector<std::string>{"A", "A1", "Over"}));
   // Canvas with the higher sort order moves behind when lowered below.
-  topCanvas.drawOrder = -1;
+  topCanvas.SetDrawOrder(-1);
   names.clear();
   for (const auto& g : engine::CollectDrawables(engine_))
     names.push_back(g.drawable->Object().Name());

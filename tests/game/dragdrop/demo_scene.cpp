@@ -97,7 +97,7 @@ engine::SceneObject& Child(engine::SceneObject& parent, const std::string& name,
 
 void BuildDragDemo(engine::Scene& scene) {
   engine::SceneObject& canvas = scene.CreateObject("Canvas");
-  canvas.Add<engine::CanvasFitter>().heightWeight = 0.5f;
+  canvas.Add<engine::CanvasFitter>().SetHeightWeight(0.5f);
   canvas.Add<engine::Canvas>();
 
   engine::SceneObject& bg = canvas.CreateChild("Background");
