@@ -82,16 +82,62 @@ void AudioMixer::PreparePcm() {
     if (v.playing && v.clip && !v.data && !v.stream) PcmFor(*v.clip, v.position, v.data, v.stream);
 }
 
+bool AudioMixer::Silent() const {
+  // A recording wants every kind's share, whatever the listener's volume.
+  return hasDevice_ && !headlessOutput_ && AudioListener::Volume() <= 0.f;
+}
+
 void AudioMixer::FeedStreams() {
   std::array<std::shared_ptr<ClipStream>, kMaxVoices> streams;
+  std::array<std::shared_ptr<ClipStream>, kMaxVoices> released;  // freed after the lock
+  bool reopen = false;
   {
     std::lock_guard lock(mutex_);
-    for (std::size_t i = 0; i < voices_.size(); ++i)
-      if (voices_[i].playing) streams[i] = voices_[i].stream;
+    const bool silent = Silent();
+    for (std::size_t i = 0; i < voices_.size(); ++i) {
+      Voice& v = voices_[i];
+      if (!v.playing || !v.streamed) continue;
+      // Nothing decodes what cannot be heard; a stream left behind is of no use any more.
+      if (v.stream && (silent || v.streamBehind)) released[i] = std::move(v.stream);
+      v.streamBehind = false;
+      if (silent) continue;
+      streams[i] = v.stream;
+      reopen = reopen || !v.stream;
+    }
   }
+  if (reopen) ReopenStreams();
   // Decoding happens outside the lock, so the audio thread never waits for it.
   for (auto& s : streams)
     if (s) s->Fill();
+}
+
+void AudioMixer::ReopenStreams() {
+  struct Wanted {
+    std::size_t slot;
+    std::uint32_t generation;
+    AudioClipPtr clip;
+    long position;
+  };
+  std::vector<Wanted> wanted;
+  {
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < voices_.size(); ++i) {
+      const Voice& v = voices_[i];
+      if (v.playing && v.streamed && !v.stream)
+        wanted.push_back({i, v.generation, v.clip, v.position});
+    }
+  }
+  for (Wanted& w : wanted) {
+    // Opened and filled outside the lock; a voice without a stream waits where it is meanwhile.
+    auto stream = std::make_shared<ClipStream>(w.clip->OpenStream(), w.clip->Channels(),
+                                               w.clip->Frames(), w.position);
+    stream->Fill();
+    std::lock_guard lock(mutex_);
+    Voice& v = voices_[w.slot];
+    // Moved on meanwhile (muted again) or ended: the next frame tries again.
+    if (v.playing && v.generation == w.generation && !v.stream && v.position == w.position)
+      v.stream = std::move(stream);
+  }
 }
 
 VoiceHandle AudioMixer::Play(AudioClipPtr clip, float gainLeft, float gainRight, bool loop,
@@ -151,6 +197,8 @@ VoiceHandle AudioMixer::Play(AudioClipPtr clip, float gainLeft, float gainRight,
     slot->clip = std::move(clip);
     slot->data = data;
     slot->stream = std::move(stream);
+    slot->streamed = slot->clip->Streamed();
+    slot->streamBehind = false;
     slot->frames = slot->clip->Frames();
     slot->channels = slot->clip->Channels();
     slot->position = 0;
@@ -250,6 +298,12 @@ void AudioMixer::Mix(float* out, int frames, const KindOutputs* kinds) {
   if (frames <= 0) return;
   std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames) * kChannels);
   std::lock_guard lock(mutex_);
+  if (!kinds && Silent()) {
+    // Nobody can hear it: the voices move on, as they would have played, and nothing is mixed.
+    Render(nullptr, frames, nullptr);
+    limiterGain_ = 1.f;
+    return;
+  }
   Render(out, frames, kinds);
   Limit(out, frames);
 }
@@ -425,6 +479,9 @@ void AudioMixer::RenderVoice(Voice& v, float* out, int frames) {
   const float stepL = (v.targetLeft - v.appliedLeft) * kScale / static_cast<float>(frames);
   const float stepR = (v.targetRight - v.appliedRight) * kScale / static_cast<float>(frames);
   float gl = v.appliedLeft * kScale, gr = v.appliedRight * kScale;
+  // A streaming voice whose stream is gone or left behind waits where it is for a new one.
+  if (out && v.streamed && (!v.stream || v.streamBehind)) return;
+  if (!out && v.stream) v.streamBehind = true;
   int done = 0;
   while (done < frames && v.playing) {
     const long left = v.frames - v.position;

@@ -1,7 +1,9 @@
 // AudioMixer: the engine's own small mixer. Voices play clips (48 kHz 16-bit, mono or interleaved
 // stereo, turned into float as they are mixed) with a left and right gain each. A short clip plays
 // from its decoded samples; a long one (music) from a ClipStream that the main thread fills once
-// per frame.
+// per frame. While nothing can be heard (the listener volume at 0: the game muted) Mix only moves
+// the voices on: nothing is decoded or mixed, and a streaming voice lets its stream go and gets a
+// new one at its place when it can be heard again, so the music goes on where it would have been.
 //
 // Every voice is of one SoundKind. Voice lines (the characters' words, an animal's call) speak
 // one at a time: a line started while another speaks waits for it (LineStart::AfterCurrent) or
@@ -127,7 +129,8 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
   /// empty function stops it. Used to record and measure what a headless run sounds like.
   using HeadlessOutput = std::function<void(const float* mix, const KindOutputs& kinds, int count)>;
   void SetHeadlessOutput(HeadlessOutput sink);
-  /// Main thread, with a device: decodes ahead for the voices that stream (once per frame).
+  /// Main thread, with a device: decodes ahead for the voices that stream (once per frame). While
+  /// nothing can be heard their streams are let go; once it can, each gets a new one at its place.
   void FeedStreams();
 
  private:
@@ -144,8 +147,12 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
     std::uint64_t startOrder = 0;
     SoundKind kind = SoundKind::Effect;
     bool loop = false;
-    bool playing = false;  // the slot is in use (a waiting line included)
-    bool waiting = false;  // a voice line waiting for its turn
+    bool playing = false;   // the slot is in use (a waiting line included)
+    bool waiting = false;   // a voice line waiting for its turn
+    bool streamed = false;  // the clip plays from a stream
+    // The voice moved on without taking from its stream (nothing could be heard), so the stream
+    // is no longer at its place: it waits for a new one.
+    bool streamBehind = false;
   };
 
   void SetHasDevice(bool hasDevice);
@@ -153,6 +160,10 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
   void PreparePcm();
   // Sound is heard (a device) or recorded (a headless output): clips must be decoded.
   bool Audible() const { return hasDevice_ || static_cast<bool>(headlessOutput_); }
+  // A device plays what nobody can hear: the listener's volume is 0.
+  bool Silent() const;
+  // Main thread: new streams at their voices' places for the streaming voices without one.
+  void ReopenStreams();
   // What a voice of `clip` starting at `position` plays on a device: the decoded samples
   // (decoding them now if needed) or a new stream.
   static void PcmFor(const AudioClip& clip, long position, const std::int16_t*& data,

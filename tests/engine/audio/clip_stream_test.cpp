@@ -2,6 +2,7 @@
 
 #include "tests/common/engine_fixture.h"
 
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_mixer.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ struct RampSound {
   long readable = -1;  // -1: all of `length`
   int channels = 1;
   int opened = 0;
+  long read = 0;  // frames read by all its readers
 
   static std::int16_t At(long frame) { return static_cast<std::int16_t>(frame % 30000); }
 
@@ -38,6 +40,7 @@ struct RampSound {
       for (long f = 0; f < n; ++f)
         for (int c = 0; c < sound.channels; ++c) out[f * sound.channels + c] = At(next + f);
       next += n;
+      const_cast<RampSound&>(sound).read += n;
       return n;
     }
     bool Seek(long frame) override {
@@ -136,6 +139,66 @@ TEST(StreamedVoice, WithoutADeviceNothingIsDecodedOrOpened) {
   EXPECT_EQ(longSound.opened, 0);
   EXPECT_EQ(shortSound.opened, 0);
   EXPECT_FALSE(tap->Decoded());
+}
+
+// Muting (the listener's volume at 0) stops the decoding and mixing, not the music: unmuted, it
+// goes on from where it would have been had it played all along.
+TEST(StreamedVoice, WhileNothingCanBeHeardItIsNotDecodedAndKeepsItsPlace) {
+  RampSound sound{.length = kLongClip};
+  auto clip = AudioClip::FromReader(sound.Factory(), sound.length, 48000, 1, "music");
+  struct Unmute {
+    ~Unmute() { AudioListener::SetVolume(1.f); }
+  } unmute;
+  AudioMixer mixer(true);
+  const VoiceHandle v = mixer.Play(clip, 1.f, 1.f, true);
+  std::vector<float> out(2 * 256);
+  auto mix = [&](long& at) {
+    mixer.Mix(out.data(), 256);
+    at += 256;
+  };
+  auto expectRampFrom = [&](long from) {
+    for (int i = 0; i < 256; ++i)
+      ASSERT_FLOAT_EQ(out[2 * i], RampSound::At(from + i) * AudioClip::kPcmStep) << from + i;
+  };
+  auto expectSilence = [&] {
+    for (float x : out) ASSERT_EQ(x, 0.f);
+  };
+  auto frameOf = [&] { return std::lround(mixer.Position(v) * 48000); };
+  long at = 0;
+  mixer.FeedStreams();
+  for (int block = 0; block < 4; ++block) mix(at);
+  expectRampFrom(at - 256);
+
+  AudioListener::SetVolume(0.f);
+  const long readWhenMuted = sound.read;
+  for (int frame = 0; frame < 200; ++frame) {  // about 3 s of frames, 4 blocks each
+    for (int block = 0; block < 4; ++block) mix(at);
+    mixer.FeedStreams();
+  }
+  expectSilence();
+  EXPECT_EQ(frameOf(), at) << "it went on as if heard";
+  EXPECT_EQ(sound.read, readWhenMuted) << "nothing decoded while muted";
+  EXPECT_GT(at, 2 * ClipStream::kBufferFrames) << "well past what was decoded before";
+
+  // Unmuted: until the next frame gives it a new stream the voice waits, then plays on.
+  AudioListener::SetVolume(1.f);
+  mixer.Mix(out.data(), 256);
+  expectSilence();
+  EXPECT_EQ(frameOf(), at);
+  mixer.FeedStreams();
+  mix(at);
+  expectRampFrom(at - 256);
+
+  // Muted for a moment between two frames: the stream it had is behind and is not played.
+  AudioListener::SetVolume(0.f);
+  mix(at);
+  AudioListener::SetVolume(1.f);
+  mixer.Mix(out.data(), 256);
+  expectSilence();
+  mixer.FeedStreams();
+  mix(at);
+  expectRampFrom(at - 256);
+  EXPECT_EQ(frameOf(), at);
 }
 
 class StreamedVoiceOnAnEngine : public testing_support::EngineTest {};
