@@ -16,6 +16,8 @@ namespace {
 
 // Mixed into the look of a quad drawn from a scaled copy.
 constexpr std::uint64_t kFromScaledCopy = 0x5bd1e9955bd1e995ull;
+// Mixed into the look of a quad drawn from a copy a pixel larger than its size, cropped.
+constexpr std::uint64_t kFromCroppedCopy = 0x2545f4914f6cdd1dull;
 
 // At most this many bytes of pictures are decoded side by side for one frame.
 constexpr std::size_t kSideBySideBytes = 24u << 20;
@@ -207,7 +209,7 @@ void SdlRenderer::Prepare(const DrawList& list, std::vector<QuadMark>& marks, fl
     if (!q.texture) continue;
     p.copy = software_ ? scaled_.For(q, sx, sy, listH, frame_) : std::nullopt;
     if (p.copy) {
-      marks[i].look ^= kFromScaledCopy;
+      marks[i].look ^= p.copy->cropped ? kFromCroppedCopy : kFromScaledCopy;
       continue;
     }
     p.texture = textures_.Get(*q.texture, q.material, frame_);
@@ -318,7 +320,8 @@ void SdlRenderer::DrawPrepared(float sx, float sy, float listH, const SDL_Rect* 
                                                    : SDL_BLENDMODE_BLEND);
       SDL_SetTextureColorMod(p.copy->texture, color.r, color.g, color.b);
       SDL_SetTextureAlphaMod(p.copy->texture, color.a);
-      SDL_RenderCopy(renderer_, p.copy->texture, nullptr, &p.copy->dst);
+      const SDL_Rect src{0, 0, p.copy->dst.w, p.copy->dst.h};
+      SDL_RenderCopy(renderer_, p.copy->texture, &src, &p.copy->dst);
       continue;
     }
     SDL_Texture* texture = p.texture;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -30,7 +31,7 @@ std::size_t SdlScaledCopies::KeyHash::operator()(const Key& k) const {
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
-bool SdlScaledCopies::Settled(const Key& key, long frame) {
+bool SdlScaledCopies::Settled(const Key& key, long frame, long frames) {
   // A region not drawn before this frame is taken to stand still; one that was, at other sizes,
   // gets a copy at a size once that size shows in two drawn frames in a row.
   Key region = key;
@@ -41,7 +42,17 @@ bool SdlScaledCopies::Settled(const Key& key, long frame) {
   Seen& s = seen_.try_emplace(key, Seen{frame, frame}).first->second;
   if (s.lastSeen < frame - 1) s.since = frame;
   s.lastSeen = frame;
-  return frame - s.since >= 1;
+  return frame - s.since >= frames;
+}
+
+SdlScaledCopies::Copies::iterator SdlScaledCopies::Neighbour(const Key& key) {
+  for (const auto& [dw, dh] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+    Key near = key;
+    near.w += dw;
+    near.h += dh;
+    if (auto it = copies_.find(near); it != copies_.end()) return it;
+  }
+  return copies_.end();
 }
 
 std::optional<SdlScaledCopies::Copy> SdlScaledCopies::For(const DrawQuad& q, float sx, float sy,
@@ -50,13 +61,14 @@ std::optional<SdlScaledCopies::Copy> SdlScaledCopies::For(const DrawQuad& q, flo
   if (!dst || dst->w == 0 || dst->h == 0) return std::nullopt;
   const Vec2* c = q.corners;
   const int flip = (c[0].x > c[3].x ? 1 : 0) | (c[0].y > c[1].y ? 2 : 0);
-  const std::optional<Entry> entry = Lookup(q, flip, dst->w, dst->h, frame);
+  bool cropped = false;
+  const std::optional<Entry> entry = Lookup(q, flip, dst->w, dst->h, frame, cropped);
   if (!entry) return std::nullopt;
-  return Copy{entry->texture, *dst, entry->opaque};
+  return Copy{entry->texture, *dst, entry->opaque, cropped};
 }
 
 std::optional<SdlScaledCopies::Entry> SdlScaledCopies::Lookup(const DrawQuad& q, int flip, int w,
-                                                              int h, long frame) {
+                                                              int h, long frame, bool& cropped) {
   const Texture& texture = *q.texture;
   if (texture.width <= 0 || texture.height <= 0) return std::nullopt;
   const Key key{texture.id,
@@ -76,7 +88,13 @@ std::optional<SdlScaledCopies::Entry> SdlScaledCopies::Lookup(const DrawQuad& q,
   if (static_cast<long long>(key.w) * key.h > 2LL * outW * outH) return std::nullopt;
   auto it = copies_.find(key);
   if (it == copies_.end()) {
-    if (!Settled(key, frame)) return std::nullopt;
+    const auto near = Neighbour(key);
+    if (!Settled(key, frame, near == copies_.end() ? 1 : kNeighbourSizeFrames)) {
+      if (near == copies_.end()) return std::nullopt;
+      near->second.lastUsed = frame;
+      cropped = true;
+      return near->second;
+    }
     const std::vector<std::uint8_t>& pixels = texture.Pixels();
     if (pixels.size() < static_cast<std::size_t>(texture.width) * texture.height * 4)
       return std::nullopt;

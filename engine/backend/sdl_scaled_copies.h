@@ -3,8 +3,12 @@
 // once to its size on screen, so each frame is a 1:1 blend instead of SDL's scaled blend; a fully
 // opaque copy is copied without blending. A picture whose size keeps changing (a scale animation)
 // is stretched by SDL until its size has been the same for two drawn frames in a row, so
-// animations do not make a copy per frame. Copies are cached by texture id, material, region,
-// mirroring and size, and freed like the other textures (sdl_texture_cache.h).
+// animations do not make a copy per frame. A picture sliding by fractions of a pixel covers one
+// pixel more or fewer as it goes: a size a pixel narrower or lower than a copy the picture has is
+// drawn 1:1 from that copy without its last column or row, until it has held for
+// kNeighbourSizeFrames drawn frames in a row (so a slide makes a copy or two, not one at every
+// change of size it passes, each decoding the picture again). Copies are cached by texture id,
+// material, region, mirroring and size, and freed like the other textures (sdl_texture_cache.h).
 #pragma once
 
 #include "engine/render/draw_list.h"
@@ -22,12 +26,16 @@ namespace engine {
 /// of width or height 0 covers no pixel centre.
 std::optional<SDL_Rect> UprightPixels(const DrawQuad& q, float sx, float sy, float listH);
 
+/// Drawn frames in a row a size a pixel under an existing copy's waits for a copy of its own.
+inline constexpr long kNeighbourSizeFrames = 10;
+
 class SdlScaledCopies {
  public:
   struct Copy {
     SDL_Texture* texture = nullptr;
-    SDL_Rect dst{};       ///< where it goes, 1:1
-    bool opaque = false;  ///< every pixel has alpha 255
+    SDL_Rect dst{};        ///< where it goes, 1:1: the copy's pixels from its top-left corner
+    bool opaque = false;   ///< every pixel has alpha 255
+    bool cropped = false;  ///< a copy a pixel wider or taller than `dst`, drawn without the rest
   };
 
   /// `renderer` must outlive this object.
@@ -70,13 +78,19 @@ class SdlScaledCopies {
     long lastSeen = 0;
   };
 
-  /// The copy of the quad's region, mirrored by `flip` (1 across, 2 up and down), at w x h.
-  std::optional<Entry> Lookup(const DrawQuad& q, int flip, int w, int h, long frame);
-  /// True once the size is worth a copy (see the top of this file).
-  bool Settled(const Key& key, long frame);
+  using Copies = std::unordered_map<Key, Entry, KeyHash>;
+
+  /// The copy of the quad's region, mirrored by `flip` (1 across, 2 up and down), at w x h, or
+  /// one a pixel wider or taller (`cropped`).
+  std::optional<Entry> Lookup(const DrawQuad& q, int flip, int w, int h, long frame, bool& cropped);
+  /// True once the size has been seen in `frames` + 1 drawn frames in a row, or at once for a
+  /// region not drawn before (see the top of this file).
+  bool Settled(const Key& key, long frame, long frames);
+  /// A copy of the key's region a pixel wider, taller or both than the key's size.
+  Copies::iterator Neighbour(const Key& key);
 
   SDL_Renderer* renderer_;
-  std::unordered_map<Key, Entry, KeyHash> copies_;
+  Copies copies_;
   std::unordered_map<Key, Seen, KeyHash> seen_;  // sizes and regions without a copy
 };
 
