@@ -85,8 +85,8 @@ void SkeletonView::SizeToPicture() {
 
 void SkeletonView::Update() {
   if (!tracks_) return;
+  // Advancing the tracks changes their generation: the pose is made when it is next drawn or read.
   tracks_->Update(static_cast<float>(GetEngine().GetTime().DeltaTime()) * timeScale_);
-  ApplyNow();
 }
 
 void SkeletonView::PoseIfChanged() const {

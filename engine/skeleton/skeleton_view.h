@@ -26,9 +26,14 @@ class SkeletonView : public Drawable {
   void LoadSkeleton(const std::string& path);
   const SkeletonDataPtr& Data() const { return data_; }
   bool HasSkeleton() const { return data_ != nullptr; }
-  /// The posed skeleton, or null without data. Pose it through the tracks: a change made to it
-  /// directly is not noted in SceneChanges, so a still window would not show it.
-  engine::Skeleton* Skeleton() const { return skeleton_.get(); }
+  /// The skeleton posed as the tracks are now, or null without data. Posing happens here or when
+  /// the view is drawn, not in every update: a view nobody draws or reads (headless) costs only
+  /// its tracks' clock. Pose it through the tracks: a change made to it directly is not noted in
+  /// SceneChanges, so a still window would not show it.
+  engine::Skeleton* Skeleton() const {
+    PoseIfChanged();
+    return skeleton_.get();
+  }
   /// The tracks, or null without data.
   engine::AnimationTracks* Tracks() const { return tracks_.get(); }
 
