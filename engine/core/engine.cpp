@@ -140,7 +140,9 @@ void Engine::RunUpdates() {
     Component* c = updates_[i];
     if (c && c->running_ && c->started_) c->Update();
   }
-  // Compact the slots.
+  // Compact the slots, when any was freed.
+  if (!updateSlotsFreed_) return;
+  updateSlotsFreed_ = false;
   std::size_t w = 0;
   for (std::size_t i = 0; i < updates_.size(); ++i) {
     if (Component* c = updates_[i]) {
@@ -188,6 +190,7 @@ void Engine::Deactivate(Component& c) {
   if (c.updateSlot_ >= 0 && c.updateSlot_ < static_cast<int>(updates_.size()) &&
       updates_[c.updateSlot_] == &c) {
     updates_[c.updateSlot_] = nullptr;
+    updateSlotsFreed_ = true;
   }
   c.updateSlot_ = -1;
   c.StopAllRoutines();

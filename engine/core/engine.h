@@ -145,6 +145,7 @@ class Engine {
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;
   std::vector<Component*> updates_;  // slots; null when freed
+  bool updateSlotsFreed_ = false;    // a slot was freed since the last compaction
   std::vector<Ref<Component>> pendingStarts_;
   std::vector<Ref<Component>> pendingActivation_;
   int buildDepth_ = 0;
