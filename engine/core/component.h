@@ -46,6 +46,11 @@ class Component : public Lifetime {
   /// The engine this component lives in.
   Engine& GetEngine() const;
 
+  /// What the UI tree's walk looks for in a component, told by the UI's base classes when they
+  /// are made, so that the walk (every pointer press, every drawn frame) casts no component.
+  enum class UiRole : unsigned char { None, Drawable, Mask };
+  UiRole GetUiRole() const { return uiRole_; }
+
   /// The enabled flag of this component alone.
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -73,6 +78,8 @@ class Component : public Lifetime {
   T* Get() const;
 
  protected:
+  void SetUiRole(UiRole role) { uiRole_ = role; }
+
   virtual void OnCreated() {}
   virtual void OnActivated() {}
   virtual void Start() {}
@@ -94,6 +101,7 @@ class Component : public Lifetime {
   bool started_ = false;
   bool running_ = false;  // between OnActivated and OnDeactivated
   bool destroyed_ = false;
+  UiRole uiRole_ = UiRole::None;
   int updateSlot_ = -1;
   CancelSource destroySource_;
   std::vector<Routine> routines_;

@@ -15,6 +15,8 @@ namespace engine {
 
 class Drawable : public Component {
  public:
+  Drawable() { SetUiRole(UiRole::Drawable); }
+
   /// Tint of the drawable; multiplies the picture. Default opaque white.
   Color GetColor() const { return color_; }
   void SetColor(Color c) { SceneChanges::Assign(color_, c); }

@@ -6,6 +6,9 @@
 
 namespace engine {
 
-class RectMask : public Component {};
+class RectMask : public Component {
+ public:
+  RectMask() { SetUiRole(UiRole::Mask); }
+};
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/drawable.h"
-#include "engine/ui/rect_mask.h"
 
 #include <algorithm>
 
@@ -43,14 +42,19 @@ struct Walker {
   // that each object costs O(1) instead of a walk to the root.
   void Visit(SceneObject& o, const Mat2D& world, Vec2 size, Vec2 pivot, bool clipped, Rect clip) {
     const Rect local{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-    if (auto* mask = o.Get<RectMask>(); mask && mask->IsRunning()) {
-      const Rect r = Bounds(world, local);
-      clip = clipped ? Intersect(clip, r) : r;
-      clipped = true;
+    // The object's first mask clips its own drawables and everything below it.
+    for (const auto& c : o.Components()) {
+      if (c->GetUiRole() != Component::UiRole::Mask) continue;
+      if (c->IsRunning()) {
+        const Rect r = Bounds(world, local);
+        clip = clipped ? Intersect(clip, r) : r;
+        clipped = true;
+      }
+      break;
     }
     for (const auto& c : o.Components()) {
-      auto* g = dynamic_cast<Drawable*>(c.get());
-      if (g && g->IsRunning()) out.push_back({g, canvas, world, local, clipped, clip});
+      if (c->GetUiRole() != Component::UiRole::Drawable || !c->IsRunning()) continue;
+      out.push_back({static_cast<Drawable*>(c.get()), canvas, world, local, clipped, clip});
     }
     for (const auto& chp : o.Children()) {
       SceneObject& ch = *chp;
