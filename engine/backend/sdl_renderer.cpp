@@ -219,13 +219,21 @@ void SdlRenderer::Prepare(const DrawList& list, std::vector<QuadMark>& marks, fl
     // window) is turned once per frame from a copy already at that size (sdl_turned_copies.h);
     // a larger one is not worth a copy's memory beside the picture's own texture.
     if (software_ && !UprightPixels(q, sx, sy, listH)) {
-      if (p.texture) p.box = marks[i].box = marks[i].box.Within(ReachBox(q, sx, sy, listH));
+      const std::optional<ScreenCircle> round =
+          p.texture ? ReachCircle(q, sx, sy, listH) : std::nullopt;
+      if (round) {
+        const PixelBox around{static_cast<int>(std::floor(round->cx - round->r)),
+                              static_cast<int>(std::floor(round->cy - round->r)),
+                              static_cast<int>(std::ceil(round->cx + round->r)),
+                              static_cast<int>(std::ceil(round->cy + round->r))};
+        p.box = marks[i].box = marks[i].box.Within(around);
+      }
       const std::optional<Turned> turned = TurnedRect(q, sx, sy, listH);
       if (p.texture && turned && turned->visible) {
         const int w = static_cast<int>(std::lround(turned->dst.w));
         const int h = static_cast<int>(std::lround(turned->dst.h));
         if (2.0 * w * h <= static_cast<double>(q.uv.width) * q.uv.height)
-          p.turned = turned_.Prepare(q, w, h, p.box, sx, sy, listH, frame_);
+          p.turned = turned_.Prepare(q, w, h, p.box, round, sx, sy, listH, frame_);
         if (p.turned) marks[i].look ^= kFromScaledCopy;
       }
     }
@@ -234,14 +242,14 @@ void SdlRenderer::Prepare(const DrawList& list, std::vector<QuadMark>& marks, fl
   }
 }
 
-PixelBox SdlRenderer::ReachBox(const DrawQuad& q, float sx, float sy, float listH) const {
-  constexpr PixelBox kAnywhere{-(1 << 30), -(1 << 30), 1 << 30, 1 << 30};
+std::optional<ScreenCircle> SdlRenderer::ReachCircle(const DrawQuad& q, float sx, float sy,
+                                                     float listH) const {
   const Texture& t = *q.texture;
   if (q.uv.x != 0.f || q.uv.y != 0.f || q.uv.width != static_cast<float>(t.width) ||
       q.uv.height != static_cast<float>(t.height) || t.width <= 0 || t.height <= 0)
-    return kAnywhere;
+    return std::nullopt;
   const std::optional<float> reach = textures_.Reach(t);
-  if (!reach) return kAnywhere;
+  if (!reach) return std::nullopt;
   // The quad maps the picture's pixels onto the screen by its two edges; a pixel `reach` from
   // the centre lands at most the map's largest stretch times that from the quad's centre.
   const Vec2* c = q.corners;
@@ -253,9 +261,7 @@ PixelBox SdlRenderer::ReachBox(const DrawQuad& q, float sx, float sy, float list
   // Besides the picture's own pixels: a pixel of it more for smoothing in a scaled copy, and a
   // few screen pixels for how SDL rounds where a turned copy goes and its pixel centres.
   const double r = stretch * (*reach + 1.0) + 3.0;
-  const double cx = 0.5 * (c[0].x + c[2].x) * sx, cy = (listH - 0.5 * (c[0].y + c[2].y)) * sy;
-  return {static_cast<int>(std::floor(cx - r)), static_cast<int>(std::floor(cy - r)),
-          static_cast<int>(std::ceil(cx + r)), static_cast<int>(std::ceil(cy + r))};
+  return ScreenCircle{0.5 * (c[0].x + c[2].x) * sx, (listH - 0.5 * (c[0].y + c[2].y)) * sy, r};
 }
 
 std::optional<std::size_t> SdlRenderer::LastCover(const SDL_Rect& area) const {

@@ -103,7 +103,7 @@ std::optional<SdlScaledCopies::Entry> SdlScaledCopies::Lookup(const DrawQuad& q,
         ScaleRegion(pixels, texture.width, texture.height, q.uv, key.w, key.h, (key.flip & 1) != 0,
                     (key.flip & 2) != 0, q.material, opaque);
     texture.DropPixels();
-    SDL_Texture* made = UploadPixels(renderer_, true, texture, rgba.data(), key.w, key.h);
+    SDL_Texture* made = UploadPixels(renderer_, true, texture, rgba.data(), key.w, key.h, opaque);
     if (!made) return std::nullopt;
     it = copies_.emplace(key, Entry{made, frame, opaque}).first;
   }

@@ -39,7 +39,7 @@ float ReachFromCentre(const std::vector<std::uint8_t>& rgba, int w, int h) {
 }  // namespace
 
 SDL_Texture* UploadPixels(SDL_Renderer* renderer, bool software, const Texture& texture,
-                          const std::uint8_t* rgba, int w, int h) {
+                          const std::uint8_t* rgba, int w, int h, bool opaque) {
   // The surface only wraps the pixels; SDL converts them into the renderer's preferred format.
   // SDL's software renderer would keep them as they are (red first), and then swaps the channels
   // of every pixel it draws into the window's blue-first pixels (an opaque copy becomes a
@@ -48,7 +48,11 @@ SDL_Texture* UploadPixels(SDL_Renderer* renderer, bool software, const Texture& 
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), w, h,
                                                             32, w * 4, SDL_PIXELFORMAT_RGBA32);
   if (surface && software) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_Window* window = opaque ? SDL_RenderGetWindow(renderer) : nullptr;
+    const SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (target && target->format->format == SDL_PIXELFORMAT_RGB888) format = SDL_PIXELFORMAT_RGB888;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
     SDL_FreeSurface(surface);
     surface = converted;
   }

@@ -21,9 +21,11 @@ inline constexpr long kUnusedFramesBeforeFree = 120;
 
 /// An SDL texture made from straight-alpha RGBA pixels, alpha-blended; sampled nearest on SDL's
 /// software renderer (smooth scaling there stretches through temporary surfaces), else linearly.
-/// Null (and a warning naming the picture) when SDL refuses.
+/// Null (and a warning naming the picture) when SDL refuses. On the software renderer `opaque`
+/// pixels (every alpha 255) are stored as the window's are when it has no alpha channel, so
+/// copying them is a row copy.
 SDL_Texture* UploadPixels(SDL_Renderer* renderer, bool software, const Texture& texture,
-                          const std::uint8_t* rgba, int w, int h);
+                          const std::uint8_t* rgba, int w, int h, bool opaque = false);
 
 class SdlTextureCache {
  public:

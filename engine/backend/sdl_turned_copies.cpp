@@ -58,8 +58,9 @@ const SdlTurnedCopies::Source* SdlTurnedCopies::SourceFor(const DrawQuad& q, con
 }
 
 std::optional<int> SdlTurnedCopies::Prepare(const DrawQuad& q, int width, int height,
-                                            const PixelBox& reach, float sx, float sy, float listH,
-                                            long frame) {
+                                            const PixelBox& reach,
+                                            const std::optional<ScreenCircle>& round, float sx,
+                                            float sy, float listH, long frame) {
   const Texture& texture = *q.texture;
   if (width <= 0 || height <= 0 || reach.Empty() || texture.width <= 0 || texture.height <= 0)
     return std::nullopt;
@@ -104,6 +105,7 @@ std::optional<int> SdlTurnedCopies::Prepare(const DrawQuad& q, int width, int he
   slot.h = height;
   slot.dst = {reach.x0, reach.y0, reach.x1 - reach.x0, reach.y1 - reach.y0};
   slot.map = map;
+  slot.round = round;
   slot.lastUsed = frame;
   return static_cast<int>(used_++);
 }
@@ -111,9 +113,9 @@ std::optional<int> SdlTurnedCopies::Prepare(const DrawQuad& q, int width, int he
 std::optional<SdlTurnedCopies::Turned> SdlTurnedCopies::Get(int index) {
   Slot& slot = slots_[static_cast<std::size_t>(index)];
   const bool same = slot.drawnWith && slot.drawnSource == slot.source &&
-                    slot.drawnMap == slot.map && slot.drawnDst.w == slot.dst.w &&
-                    slot.drawnDst.h == slot.dst.h && slot.drawnDst.x == slot.dst.x &&
-                    slot.drawnDst.y == slot.dst.y;
+                    slot.drawnMap == slot.map && slot.drawnRound == slot.round &&
+                    slot.drawnDst.w == slot.dst.w && slot.drawnDst.h == slot.dst.h &&
+                    slot.drawnDst.x == slot.dst.x && slot.drawnDst.y == slot.dst.y;
   if (!same) Turn(slot);
   if (!slot.drawnWith) return std::nullopt;
   return Turned{slot.texture, slot.dst};
@@ -157,6 +159,18 @@ void SdlTurnedCopies::Turn(Slot& slot) {
     int lo = 0, hi = slot.dst.w - 1;
     inside(u, m.dudx, w, lo, hi);
     inside(v, m.dvdx, h, lo, hi);
+    if (slot.round) {
+      // Only the pixels whose centres lie in the circle: the picture shows nothing outside it.
+      const ScreenCircle& c = *slot.round;
+      const double dy = slot.dst.y + y + 0.5 - c.cy, chord2 = c.r * c.r - dy * dy;
+      if (chord2 < 0) {
+        hi = lo - 1;
+      } else {
+        const double half = std::sqrt(chord2), x0 = c.cx - slot.dst.x - 0.5;
+        lo = std::max(lo, static_cast<int>(std::floor(x0 - half)));
+        hi = std::min(hi, static_cast<int>(std::ceil(x0 + half)));
+      }
+    }
     lo = std::max(lo, 0);
     hi = std::min(hi, slot.dst.w - 1);
     if (hi < lo) {
@@ -182,6 +196,7 @@ void SdlTurnedCopies::Turn(Slot& slot) {
   slot.drawnWith = true;
   slot.drawnSource = slot.source;
   slot.drawnMap = slot.map;
+  slot.drawnRound = slot.round;
   slot.drawnDst = slot.dst;
 }
 

@@ -23,6 +23,12 @@
 
 namespace engine {
 
+/// A circle on screen (pixels, rows from the top) that holds everything a picture can touch.
+struct ScreenCircle {
+  double cx = 0, cy = 0, r = 0;
+  bool operator==(const ScreenCircle&) const = default;
+};
+
 class SdlTurnedCopies {
  public:
   /// A quad turned into a texture: blend `texture` 1:1 at `dst`.
@@ -38,11 +44,12 @@ class SdlTurnedCopies {
   SdlTurnedCopies& operator=(const SdlTurnedCopies&) = delete;
 
   /// Readies the quad (not mirrored) turned from its region scaled to `width` x `height`,
-  /// over the screen pixels `reach` (those it can touch), in drawn frame `frame`; returns its
-  /// slot for Get(), nothing while the size is still changing or the picture has no pixels.
-  /// Nothing is turned until Get() asks for it.
+  /// over the screen pixels `reach` (those it can touch; when `round` is given, only those
+  /// inside it too), in drawn frame `frame`; returns its slot for Get(), nothing while the size
+  /// is still changing or the picture has no pixels. Nothing is turned until Get() asks for it.
   std::optional<int> Prepare(const DrawQuad& q, int width, int height, const PixelBox& reach,
-                             float sx, float sy, float listH, long frame);
+                             const std::optional<ScreenCircle>& round, float sx, float sy,
+                             float listH, long frame);
   /// The slot's texture, turned now if this frame has not turned it yet.
   std::optional<Turned> Get(int slot);
 
@@ -79,11 +86,13 @@ class SdlTurnedCopies {
     int w = 0, h = 0;  // the copy's size
     SDL_Rect dst{};
     Mapping map;
+    std::optional<ScreenCircle> round;
     SDL_Texture* texture = nullptr;
     int texW = 0, texH = 0;
     bool drawnWith = false;  // the texture holds what these say
     const Source* drawnSource = nullptr;
     Mapping drawnMap;
+    std::optional<ScreenCircle> drawnRound;
     SDL_Rect drawnDst{};
     long lastUsed = 0;
   };
