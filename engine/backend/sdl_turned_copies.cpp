@@ -178,18 +178,29 @@ void SdlTurnedCopies::Turn(Slot& slot) {
       continue;
     }
     std::memset(row, 0, static_cast<std::size_t>(lo) * 4);
-    // Copy positions in 16.16 fixed point, stepped along the row (exact at its first pixel).
+    // Copy positions in 16.16 fixed point, stepped along the row (exact at its first pixel);
+    // copies are far smaller than 32768 pixels across (at most twice the screen's size).
     constexpr double kOne = 65536.0;
-    std::int64_t fu = std::llround((u + m.dudx * lo) * kOne);
-    std::int64_t fv = std::llround((v + m.dvdx * lo) * kOne);
-    const std::int64_t du = std::llround(m.dudx * kOne), dv = std::llround(m.dvdx * kOne);
-    const auto cw = static_cast<std::uint64_t>(slot.w), ch = static_cast<std::uint64_t>(slot.h);
-    for (int x = lo; x <= hi; ++x, fu += du, fv += dv) {
-      // Shifting a negative position rounds it down too, so it fails the unsigned test.
-      const auto iu = static_cast<std::uint64_t>(fu >> 16);
-      const auto iv = static_cast<std::uint64_t>(fv >> 16);
-      row[x] = iu < cw && iv < ch ? src[iv * cw + iu] : 0u;
-    }
+    auto fu = static_cast<std::int32_t>(std::lround((u + m.dudx * lo) * kOne));
+    auto fv = static_cast<std::int32_t>(std::lround((v + m.dvdx * lo) * kOne));
+    const auto du = static_cast<std::int32_t>(std::lround(m.dudx * kOne));
+    const auto dv = static_cast<std::int32_t>(std::lround(m.dvdx * kOne));
+    const auto cw = static_cast<std::uint32_t>(slot.w), ch = static_cast<std::uint32_t>(slot.h);
+    // The pixels inside the copy are one run along the row (both positions step linearly):
+    // trim the row's ends to it, then copy the run without testing each pixel.
+    const int first = lo;
+    auto within = [&](int x) {
+      const auto iu = static_cast<std::uint32_t>((fu + du * (x - first)) >> 16);
+      const auto iv = static_cast<std::uint32_t>((fv + dv * (x - first)) >> 16);
+      return iu < cw && iv < ch;
+    };
+    for (; lo <= hi && !within(lo); ++lo) row[lo] = 0u;
+    for (; hi >= lo && !within(hi); --hi) row[hi] = 0u;
+    fu += du * (lo - first);
+    fv += dv * (lo - first);
+    for (int x = lo; x <= hi; ++x, fu += du, fv += dv)
+      row[x] =
+          src[static_cast<std::uint32_t>(fv >> 16) * cw + static_cast<std::uint32_t>(fu >> 16)];
     std::memset(row + hi + 1, 0, static_cast<std::size_t>(slot.dst.w - 1 - hi) * 4);
   }
   SDL_UnlockTexture(slot.texture);
