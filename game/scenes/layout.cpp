@@ -56,7 +56,8 @@ engine::Image& MakeImage(engine::SceneObject& parent, const std::string& name,
 }
 
 void FitWholeReference::Apply() {
-  auto* scaler = Get<engine::CanvasFitter>();
+  if (!fitter_) fitter_ = engine::Ref<engine::CanvasFitter>(Get<engine::CanvasFitter>());
+  engine::CanvasFitter* scaler = fitter_.Get();
   if (!scaler) return;
   const auto& s = GetEngine().Settings();
   const float aspect = static_cast<float>(s.screenWidth) / std::max(1, s.screenHeight);

@@ -4,8 +4,10 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/ui/canvas_fitter.h"
 #include "engine/ui/image.h"
 
 #include <string>
@@ -40,6 +42,8 @@ class FitWholeReference : public engine::Component {
 
  private:
   void Apply();
+
+  engine::Ref<engine::CanvasFitter> fitter_;  // found once, not every frame
 };
 
 /// Scales its object so that a `size` rectangle covers the parent's rectangle (a background
