@@ -89,12 +89,18 @@ std::optional<SdlScaledCopies::Entry> SdlScaledCopies::Lookup(const DrawQuad& q,
   auto it = copies_.find(key);
   if (it == copies_.end()) {
     const auto near = Neighbour(key);
-    if (!Settled(key, frame, near == copies_.end() ? 1 : kNeighbourSizeFrames)) {
-      if (near == copies_.end()) return std::nullopt;
+    // A picture the cropped copy stands in for gets its own copy when its size holds; one such
+    // copy a frame (each decodes its picture again), so pictures that come to rest together (the
+    // curtain's two drapes) do not make one long frame.
+    const bool wait = near != copies_.end() &&
+                      (!Settled(key, frame, kNeighbourSizeFrames) || restCopyFrame_ == frame);
+    if (wait) {
       near->second.lastUsed = frame;
       cropped = true;
       return near->second;
     }
+    if (near == copies_.end() && !Settled(key, frame, 1)) return std::nullopt;
+    if (near != copies_.end()) restCopyFrame_ = frame;
     const std::vector<std::uint8_t>& pixels = texture.Pixels();
     if (pixels.size() < static_cast<std::size_t>(texture.width) * texture.height * 4)
       return std::nullopt;

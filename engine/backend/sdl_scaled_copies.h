@@ -7,8 +7,9 @@
 // pixel more or fewer as it goes: a size a pixel narrower or lower than a copy the picture has is
 // drawn 1:1 from that copy without its last column or row, until it has held for
 // kNeighbourSizeFrames drawn frames in a row (so a slide makes a copy or two, not one at every
-// change of size it passes, each decoding the picture again). Copies are cached by texture id,
-// material, region, mirroring and size, and freed like the other textures (sdl_texture_cache.h).
+// change of size it passes, each decoding the picture again); such copies are made one a frame.
+// Copies are cached by texture id, material, region, mirroring and size, and freed like the other
+// textures (sdl_texture_cache.h).
 #pragma once
 
 #include "engine/render/draw_list.h"
@@ -91,6 +92,7 @@ class SdlScaledCopies {
 
   SDL_Renderer* renderer_;
   Copies copies_;
+  long restCopyFrame_ = -1;  // the drawn frame that last made a copy a cropped one stood in for
   std::unordered_map<Key, Seen, KeyHash> seen_;  // sizes and regions without a copy
 };
 

@@ -13,8 +13,13 @@ SceneManager::SceneManager() : persistent_(std::make_unique<Scene>(kPersistentSc
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::Register(std::string name, Builder builder) {
+void SceneManager::Register(std::string name, Builder builder, Preparer prepare) {
+  preparers_[name] = std::move(prepare);
   builders_[std::move(name)] = std::move(builder);
+}
+
+void SceneManager::Prepare(const std::string& name) const {
+  if (auto it = preparers_.find(name); it != preparers_.end() && it->second) it->second();
 }
 
 std::vector<std::string> SceneManager::RegisteredNames() const {

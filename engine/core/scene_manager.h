@@ -21,15 +21,22 @@ struct SceneLoadOperation {
 class SceneManager {
  public:
   using Builder = std::function<void(Scene&)>;
+  /// Gets ready, before a scene is built, what its first frame needs (its pictures decoded in
+  /// the background, Texture::DecodeAhead), so the frame that builds it waits for less.
+  using Preparer = std::function<void()>;
   /// Name of the scene that holds objects kept across loads.
   static constexpr const char* kPersistentSceneName = "KeptAcrossSceneLoads";
 
   SceneManager();
   ~SceneManager();
 
-  void Register(std::string name, Builder builder);
+  void Register(std::string name, Builder builder, Preparer prepare = {});
   bool IsRegistered(const std::string& name) const { return builders_.count(name) > 0; }
   std::vector<std::string> RegisteredNames() const;
+  /// Runs the preparer the scene was registered with; nothing for a scene without one (or a name
+  /// that is not registered). A switch that knows its next scene some time ahead (behind a
+  /// curtain) calls it as the switch starts.
+  void Prepare(const std::string& name) const;
 
   /// Requests a single-mode load: at the end of this frame every loaded scene is destroyed (but
   /// objects kept across loads) and the new scene is built. Throws std::invalid_argument for a
@@ -81,6 +88,7 @@ class SceneManager {
 
  private:
   std::map<std::string, Builder> builders_;
+  std::map<std::string, Preparer> preparers_;
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   std::vector<std::shared_ptr<SceneLoadOperation>> pending_;

@@ -84,6 +84,8 @@ engine::AsyncOp<> EnterSceneBehindCurtain(std::string sceneName, bool cache) {
     curtain->Open();
     curtain->PlayOpenAnim();
   }
+  // Its first frame's pictures decode in the background while the curtain closes.
+  engine::Engine::Current().Scenes().Prepare(sceneName);
   co_await engine::Delay(DragAnimalPartGameConstants::MinOpenLoadingTime);
   SceneLoader::Load(std::make_shared<SceneDefine>(std::move(sceneName), "Main_Menu"), cache);
 }

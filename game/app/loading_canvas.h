@@ -67,8 +67,9 @@ class LoadingCanvas : public engine::Component {
 };
 
 /// The switch behind the curtain that the in-game menu, the world map and the next-location step
-/// share: shows the curtain and plays its opening (skipped when there is none), waits the minimum
-/// open time in game time, then loads `sceneName` with exit scene "Main_Menu". Run it as a routine
+/// share: shows the curtain and plays its opening (skipped when there is none), prepares
+/// `sceneName` (SceneManager::Prepare), waits the minimum open time in game time, then loads it
+/// with exit scene "Main_Menu". Run it as a routine
 /// of the switching component, so that stopping the routine cancels the switch.
 engine::AsyncOp<> EnterSceneBehindCurtain(std::string sceneName, bool cache);
 

@@ -8,6 +8,7 @@
 #include "game/characters/animal_sound_and_animation_player.h"
 #include "game/characters/board_backgrounds.h"
 #include "game/characters/celebration.h"
+#include "game/content/world_map_config.h"
 #include "game/dragdrop/focus_groups.h"
 #include "game/dragdrop/tap_placement.h"
 #include "game/modes/board/idle_hint.h"
@@ -18,6 +19,7 @@
 #include "game/scenes/spin.h"
 #include "game/scenes/ui_sounds.h"
 #include "game/worldmap/world_map_background_loader.h"
+#include "game/worldmap/world_map_controller.h"
 
 namespace game::scenes {
 
@@ -61,6 +63,13 @@ engine::Button& MakeButton(engine::SceneObject& parent, const std::string& name,
   image.Object().Add<engine::Focusable>().group = kButtonFocusGroup;
   image.Object().Add<ClickSound>().clip = engine::Resources().LoadClip("Sounds/UI/click.ogg");
   return button;
+}
+
+void PrepareBoardScene() {
+  // The location's background is the largest picture of a board's first frame.
+  const auto location = WorldMapConfig::Load(WorldMapController::SelectedWorldMap());
+  if (location && location->GameplayBackground())
+    engine::Texture::DecodeAhead({location->GameplayBackground()->texture});
 }
 
 BoardScene MakeBoards(engine::Scene& scene) {

@@ -20,10 +20,10 @@ void AddSceneServices(engine::Scene& scene, const std::string& music) {
 void RegisterAll(engine::SceneManager& manager) {
   manager.Register("Entry", BuildEntry);
   manager.Register("Main_Menu", BuildMainMenu);
-  manager.Register("World_Map", BuildWorldMap);
-  manager.Register("Game_Mode_0", BuildGameMode0);
-  manager.Register("Game_Mode_1", BuildGameMode1);
-  manager.Register("Game_Mode_2", BuildGameMode2);
+  manager.Register("World_Map", BuildWorldMap, PrepareWorldMap);
+  manager.Register("Game_Mode_0", BuildGameMode0, PrepareBoardScene);
+  manager.Register("Game_Mode_1", BuildGameMode1, PrepareBoardScene);
+  manager.Register("Game_Mode_2", BuildGameMode2, PrepareBoardScene);
 }
 
 }  // namespace game::scenes

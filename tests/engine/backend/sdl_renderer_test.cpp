@@ -182,44 +182,51 @@ TEST_F(SdlRendererTest, ASizeThatKeepsChangingIsStretchedUntilItHoldsAndUnusedCo
   EXPECT_EQ(drawer_->ScaledCopies(), 1) << "the copy at the first size was freed";
 }
 
-// A picture sliding by fractions of a pixel covers 101 and 100 pixels in turn: it is drawn from
+// Pictures sliding by fractions of a pixel cover 101 and 100 pixels in turn: each is drawn from
 // the copy it has (without its last column at 100), not decoded again for a copy per size; once
-// it rests at the smaller size for long enough it gets that size's copy, and the frame it
-// arrives in is drawn again.
-TEST_F(SdlRendererTest, APictureSlidingByFractionsOfAPixelKeepsItsCopyUntilItRests) {
+// they rest at the smaller size for long enough they get that size's copies, one a frame, and
+// the frames they arrive in are drawn again.
+TEST_F(SdlRendererTest, PicturesSlidingByFractionsOfAPixelKeepTheirCopiesUntilTheyRest) {
   ASSERT_TRUE(drawer_) << SDL_GetError();
   int decodes = 0;
-  auto disc = Texture::CreateLazy(
-      64, 64,
-      [&decodes](std::vector<std::uint8_t>& rgba, std::string&) {
-        ++decodes;
-        rgba = testing_support::DiscPixels(64);
-        return true;
-      },
-      "disc");
+  auto counted = [&decodes] {
+    return Texture::CreateLazy(
+        64, 64,
+        [&decodes](std::vector<std::uint8_t>& rgba, std::string&) {
+          ++decodes;
+          rgba = testing_support::DiscPixels(64);
+          return true;
+        },
+        "disc");
+  };
+  auto left = counted(), right = counted();
   DrawList list;
   list.width = kW;
   list.height = kH;
   auto frame = [&](float x) {
-    list.quads = {Upright(disc.get(), {x, 20.f}, {100.5f, 100.5f})};
+    list.quads = {Upright(left.get(), {x, 20.f}, {100.5f, 100.5f}),
+                  Upright(right.get(), {x + 110.f, 20.f}, {100.5f, 100.5f})};
     ASSERT_TRUE(drawer_->Draw(list, true));
   };
   frame(20.f);
-  ASSERT_EQ(drawer_->ScaledCopies(), 1);
+  ASSERT_EQ(drawer_->ScaledCopies(), 2);
   for (int i = 1; i <= 30; ++i) frame(20.f + 0.3f * static_cast<float>(i));
-  EXPECT_EQ(drawer_->ScaledCopies(), 1) << "no copy per size while it slides";
-  EXPECT_EQ(decodes, 1);
+  EXPECT_EQ(drawer_->ScaledCopies(), 2) << "no copy per size while they slide";
+  EXPECT_EQ(decodes, 2);
 
-  frame(20.7f);                                   // covers 100 pixels from here on
-  ExpectLikeTheSoftwareRenderer(list, 1.0, 255);  // one column short of its copy meanwhile
+  frame(20.7f);                                   // both cover 100 pixels from here on
+  ExpectLikeTheSoftwareRenderer(list, 1.0, 255);  // one column short of their copies meanwhile
   int rested = 0;
-  while (drawer_->ScaledCopies() == 1 && rested <= engine::kNeighbourSizeFrames + 1) {
+  while (drawer_->ScaledCopies() == 2 && rested <= engine::kNeighbourSizeFrames + 1) {
     frame(20.7f);
     ++rested;
   }
   EXPECT_EQ(rested, engine::kNeighbourSizeFrames);
-  ASSERT_EQ(drawer_->ScaledCopies(), 2) << "its own copy once it rests";
-  EXPECT_TRUE(drawer_->LastFrameChanged()) << "the frame its copy arrives in is drawn";
+  EXPECT_EQ(drawer_->ScaledCopies(), 3) << "one picture's own copy in the frame they settle";
+  EXPECT_TRUE(drawer_->LastFrameChanged()) << "the frame a copy arrives in is drawn";
+  frame(20.7f);
+  EXPECT_EQ(drawer_->ScaledCopies(), 4) << "the other's in the next";
+  EXPECT_TRUE(drawer_->LastFrameChanged());
   ExpectLikeTheSoftwareRenderer(list, 1.0, 40);
 }
 

@@ -117,6 +117,30 @@ TEST_F(LoadingCanvasTest, WithoutAnOpenAnimationTheTracksAreClearedAndNothingPla
   EXPECT_FALSE(figure_->Tracks()->Current(0).Valid());
 }
 
+// A switch behind the curtain prepares the next scene as the curtain opens (its pictures decode
+// meanwhile), once, and builds it after the minimum open time; a scene without a preparer is
+// entered the same way.
+TEST_F(LoadingCanvasTest, ASwitchBehindTheCurtainPreparesTheNextSceneAsTheCurtainOpens) {
+  LoadingCanvas& curtain = MakeCurtain(CurrentScene());
+  int prepared = 0;
+  bool built = false;
+  engine_.Scenes().Register(
+      "Next", [&built](engine::Scene&) { built = true; }, [&prepared] { ++prepared; });
+  engine::AsyncOp<> enter = game::EnterSceneBehindCurtain("Next", false);
+  EXPECT_EQ(prepared, 1);
+  EXPECT_TRUE(curtain.IsOpen());
+  StepSeconds(1.9);
+  EXPECT_FALSE(built);
+  StepSeconds(0.2);
+  EXPECT_TRUE(built);
+  EXPECT_EQ(prepared, 1) << "not prepared again when built";
+
+  engine_.Scenes().Register("Plain", [](engine::Scene&) {});
+  engine::AsyncOp<> plain = game::EnterSceneBehindCurtain("Plain", false);
+  StepSeconds(2.1);
+  EXPECT_EQ(engine_.Scenes().ActiveSceneName(), "Plain");
+}
+
 class CloseOnStartTest : public LoadingCanvasTest {
  protected:
   void EnterNextScene() {
