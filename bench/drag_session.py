@@ -4,8 +4,11 @@ driver's real pointer events. Prints game time, wall time beside CPU time (user 
 threads), the machine's load average at the start and end, and peak memory (goal: at most 2 s of
 wall time on a quiet machine).
 
-  bench/drag_session.py [path/to/puzzlezoo]
+  bench/drag_session.py [--cores LIST] [path/to/puzzlezoo]
+
+--cores pins the game to those cores (taskset's list, e.g. 2,3).
 """
+import argparse
 import os
 import re
 import sys
@@ -28,14 +31,18 @@ def script(minutes):
 
 
 def main():
-    binary = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "apps", "puzzlezoo",
-                                                                "puzzlezoo")
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--cores", help="pin the game to these cores (e.g. 2,3)")
+    parser.add_argument("binary", nargs="?",
+                        default=os.path.join(ROOT, "build", "apps", "puzzlezoo", "puzzlezoo"))
+    args = parser.parse_args()
+    binary = args.binary
     with tempfile.TemporaryDirectory() as tmp:
         path = os.path.join(tmp, "session.txt")
         with open(path, "w") as f:
             f.write(script(10))
         r = run([binary, "--headless", "--verbose", "--scene", "Game_Mode_0", "--data-dir", tmp,
-                 "--script", path])
+                 "--script", path], args.cores)
     if r["status"] != 0:
         sys.exit("the session failed:\n" + r["out"][-2000:])
     frames = int(re.search(r"ran (\d+) frames", r["out"]).group(1))
