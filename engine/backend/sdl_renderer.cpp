@@ -11,6 +11,10 @@
 #include <unordered_set>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -21,6 +25,12 @@ constexpr std::uint64_t kFromCroppedCopy = 0x2545f4914f6cdd1dull;
 
 // At most this many bytes of pictures are decoded side by side for one frame.
 constexpr std::size_t kSideBySideBytes = 24u << 20;
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(ClampToUnit(v) * 255.f)); }
 
@@ -168,6 +178,14 @@ bool SdlRenderer::Draw(const DrawList& list, bool onlyChanges) {
   SetClip(false, {});
   textures_.FreeUnused(frame_);
   scaled_.FreeUnused(frame_);
+  // Pictures that came or went this frame leave freed pixels in the allocator's pools (decoded
+  // pictures uploaded, copies scaled, textures freed); they go back to the system at once, so
+  // what the process holds follows what the screen shows.
+  const long pictureChanges = textures_.Changes() + scaled_.Changes();
+  if (pictureChanges != lastChanges_) {
+    lastChanges_ = pictureChanges;
+    ReturnFreedMemory();
+  }
   turned_.FreeUnused(frame_);
   lastValid_ = true;
   return true;

@@ -112,6 +112,7 @@ std::optional<SdlScaledCopies::Entry> SdlScaledCopies::Lookup(const DrawQuad& q,
     SDL_Texture* made = UploadPixels(renderer_, true, texture, rgba.data(), key.w, key.h, opaque);
     if (!made) return std::nullopt;
     it = copies_.emplace(key, Entry{made, frame, opaque}).first;
+    ++changes_;
   }
   it->second.lastUsed = frame;
   return it->second;
@@ -127,6 +128,7 @@ void SdlScaledCopies::FreeUnused(long frame) {
     if (frame - it->second.lastUsed > kUnusedFramesBeforeFree) {
       SDL_DestroyTexture(it->second.texture);
       it = copies_.erase(it);
+      ++changes_;
     } else {
       ++it;
     }

@@ -52,6 +52,8 @@ class SdlScaledCopies {
   void FreeUnused(long frame);
   void FreeAll();
   int Count() const { return static_cast<int>(copies_.size()); }
+  /// Copies made and freed so far.
+  long Changes() const { return changes_; }
   /// True when some copy of the picture is held.
   bool HoldsAnyOf(std::uint64_t textureId) const;
 
@@ -92,6 +94,7 @@ class SdlScaledCopies {
 
   SDL_Renderer* renderer_;
   Copies copies_;
+  long changes_ = 0;
   long restCopyFrame_ = -1;  // the drawn frame that last made a copy a cropped one stood in for
   std::unordered_map<Key, Seen, KeyHash> seen_;  // sizes and regions without a copy
 };

@@ -90,6 +90,7 @@ SDL_Texture* SdlTextureCache::Get(const Texture& texture, Material material, lon
   texture.DropPixels();
   if (!result) return nullptr;
   cache_[key] = Entry{result, frame, reach};
+  ++changes_;
   return result;
 }
 
@@ -109,6 +110,7 @@ void SdlTextureCache::FreeUnused(long frame) {
     if (frame - it->second.lastUsed > kUnusedFramesBeforeFree) {
       SDL_DestroyTexture(it->second.texture);
       it = cache_.erase(it);
+      ++changes_;
     } else {
       ++it;
     }

@@ -49,6 +49,8 @@ class SdlTextureCache {
   void FreeUnused(long frame);
   void FreeAll();
   int Count() const { return static_cast<int>(cache_.size()); }
+  /// Textures made and freed so far.
+  long Changes() const { return changes_; }
 
  private:
   struct Entry {
@@ -60,6 +62,7 @@ class SdlTextureCache {
   SDL_Renderer* renderer_;
   bool software_;
   std::unordered_map<std::uint64_t, Entry> cache_;
+  long changes_ = 0;
 };
 
 }  // namespace engine
