@@ -14,6 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -97,6 +101,13 @@ bool SdlBackend::Open(Engine& engine, std::string& error) {
   appliedFrameRate_ = target;
   drawer_ = std::make_unique<SdlRenderer>(renderer_, software);
   Texture::SetDecodeAhead(true);  // a window draws pictures: scenes may have theirs decoded ahead
+#if defined(__GLIBC__)
+  // Pictures decode on several threads at once. With glibc's pool per thread each pool keeps the
+  // pixels freed into it apart from the others (8 MiB more at the peak of a played location at
+  // 1920x1080); in one pool they are reused and given back together. A decoding thread allocates
+  // a picture's pixels once, so the threads hardly wait for each other's allocations.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   input_ = std::make_unique<SdlInput>();
   keys_ = std::make_unique<SdlKeys>();
   UpdateSizes(engine);
