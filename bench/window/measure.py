@@ -25,7 +25,8 @@ Figures come from outside the process only:
   peak RSS       wait4's peak resident memory: the first seconds of every scene, and a whole
                  played location (the playing script) at 1280x720, 1920x1080 and 3840x2160
   still screen   presents per second on the world map (its "window: presented N of M frames"
-                 line); the floor presents every frame
+                 line; the floor presents every frame) and draw lists built per second there
+                 (its "window: N draw lists built" line)
   load           the machine's 1-minute load average at the start and end of the runs
 
 Three programs: the floor (peers/sdl2_floor/floor.c, a 1280x720 window); "anchor", the floor's
@@ -36,7 +37,7 @@ Every phase's window (seconds after launch, frames) is printed, so what was coun
 
 Goals: first content <= 1.5 x the floor's; peak RSS in play <= 60 MiB at 1920x1080 and <= 120 MiB
 at 3840x2160; CPU <= 1.2 x the floor's while playing, <= 0.8 x dragging, <= 0.4 x idle; nothing
-presented on a still screen.
+presented and no draw list built on a still screen.
 
 Usage: bench/window/measure.py [--build DIR] [--peers DIR] [--runs N] [--seconds S] [--cores LIST]
 The floor needs cc, pkg-config and Debian's libsdl2-image-dev; the screen polling needs Debian's
@@ -258,6 +259,15 @@ def presented(out):
     return None
 
 
+def lists_built(out):
+    """N from the "window: N draw lists built" line; None for a build that does not say."""
+    for line in out.splitlines():
+        if "draw lists built" in line:
+            words = line.split()
+            return int(words[words.index("draw") - 1])
+    return None
+
+
 def drawn_in_part(out):
     """(presented, drawn in part) from the "window: presented N of M frames, K of them drawn in
     part" line; None for a build that does not say."""
@@ -432,6 +442,13 @@ def main():
         print("%-38s %9s | %9s %7s | %9s %7s %s %9s" % (
             "presents/s on a still screen (0)", cell(frames_floor, "%9.1f"), "-", "",
             cell(still, "%9.2f"), "", met(still is not None and still < 0.5),
+            load_range(steady["still"])))
+        built = [lists_built(r["out"]) for r in steady["still"]]
+        built_s = (statistics.median(built) / statistics.median(runs_s)
+                   if None not in built and runs_s else None)
+        print("%-38s %9s | %9s %7s | %9s %7s %s %9s" % (
+            "draw lists/s on a still screen (0)", cell(frames_floor, "%9.1f"), "-", "",
+            cell(built_s, "%9.2f"), "", met(built_s is not None and built_s < 0.5),
             load_range(steady["still"])))
         print()
         print("load average %.1f at the start, %.1f at the end; CPU from /proc (user + system, all "
