@@ -24,27 +24,6 @@ std::optional<SDL_Rect> UprightPixels(const DrawQuad& q, float sx, float sy, flo
   return SDL_Rect{x0, y0, std::max(0, x1 - x0 + 1), std::max(0, y1 - y0 + 1)};
 }
 
-std::size_t SdlScaledCopies::KeyHash::operator()(const Key& k) const {
-  std::uint64_t h = k.texture * 0x9e3779b97f4a7c15ULL;
-  for (int v : {static_cast<int>(k.material), k.flip, k.srcX, k.srcY, k.srcW, k.srcH, k.w, k.h})
-    h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001b3ULL;
-  return static_cast<std::size_t>(h ^ (h >> 29));
-}
-
-bool SdlScaledCopies::Settled(const Key& key, long frame, long frames) {
-  // A region not drawn before this frame is taken to stand still; one that was, at other sizes,
-  // gets a copy at a size once that size shows in two drawn frames in a row.
-  Key region = key;
-  region.w = region.h = 0;
-  Seen& regionSeen = seen_.try_emplace(region, Seen{frame, frame}).first->second;
-  regionSeen.lastSeen = frame;
-  if (regionSeen.since == frame) return true;
-  Seen& s = seen_.try_emplace(key, Seen{frame, frame}).first->second;
-  if (s.lastSeen < frame - 1) s.since = frame;
-  s.lastSeen = frame;
-  return frame - s.since >= frames;
-}
-
 SdlScaledCopies::Copies::iterator SdlScaledCopies::Neighbour(const Key& key) {
   for (const auto& [dw, dh] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
     Key near = key;
@@ -93,13 +72,13 @@ std::optional<SdlScaledCopies::Entry> SdlScaledCopies::Lookup(const DrawQuad& q,
     // copy a frame (each decodes its picture again), so pictures that come to rest together (the
     // curtain's two drapes) do not make one long frame.
     const bool wait = near != copies_.end() &&
-                      (!Settled(key, frame, kNeighbourSizeFrames) || restCopyFrame_ == frame);
+                      (!seen_.Settled(key, frame, kNeighbourSizeFrames) || restCopyFrame_ == frame);
     if (wait) {
       near->second.lastUsed = frame;
       cropped = true;
       return near->second;
     }
-    if (near == copies_.end() && !Settled(key, frame, 1)) return std::nullopt;
+    if (near == copies_.end() && !seen_.Settled(key, frame, 1)) return std::nullopt;
     if (near != copies_.end()) restCopyFrame_ = frame;
     const std::vector<std::uint8_t>& pixels = texture.Pixels();
     if (pixels.size() < static_cast<std::size_t>(texture.width) * texture.height * 4)
@@ -133,15 +112,13 @@ void SdlScaledCopies::FreeUnused(long frame) {
       ++it;
     }
   }
-  std::erase_if(seen_, [frame](const auto& item) {
-    return frame - item.second.lastSeen > kUnusedFramesBeforeFree;
-  });
+  seen_.ForgetOlderThan(frame, kUnusedFramesBeforeFree);
 }
 
 void SdlScaledCopies::FreeAll() {
   for (auto& [key, entry] : copies_) SDL_DestroyTexture(entry.texture);
   copies_.clear();
-  seen_.clear();
+  seen_.Clear();
 }
 
 }  // namespace engine

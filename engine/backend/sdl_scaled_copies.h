@@ -12,6 +12,7 @@
 // textures (sdl_texture_cache.h).
 #pragma once
 
+#include "engine/backend/sdl_copy_sizes.h"
 #include "engine/render/draw_list.h"
 
 #include <SDL.h>
@@ -58,37 +59,18 @@ class SdlScaledCopies {
   bool HoldsAnyOf(std::uint64_t textureId) const;
 
  private:
-  // A picture's region shown upright at a size: which scaled copy (size 0: the region at any
-  // size, for its history).
-  struct Key {
-    std::uint64_t texture = 0;
-    Material material = Material::Default;
-    int flip = 0;
-    int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
-    int w = 0, h = 0;  // on screen
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
-  };
+  // A picture's region shown upright at a size: which scaled copy.
+  using Key = CopyKey;
   struct Entry {
     SDL_Texture* texture = nullptr;
     long lastUsed = 0;
     bool opaque = false;
   };
-  struct Seen {
-    long since = 0;  // first of the consecutive drawn frames it was seen in
-    long lastSeen = 0;
-  };
-
-  using Copies = std::unordered_map<Key, Entry, KeyHash>;
+  using Copies = std::unordered_map<Key, Entry, CopyKeyHash>;
 
   /// The copy of the quad's region, mirrored by `flip` (1 across, 2 up and down), at w x h, or
   /// one a pixel wider or taller (`cropped`).
   std::optional<Entry> Lookup(const DrawQuad& q, int flip, int w, int h, long frame, bool& cropped);
-  /// True once the size has been seen in `frames` + 1 drawn frames in a row, or at once for a
-  /// region not drawn before (see the top of this file).
-  bool Settled(const Key& key, long frame, long frames);
   /// A copy of the key's region a pixel wider, taller or both than the key's size.
   Copies::iterator Neighbour(const Key& key);
 
@@ -96,7 +78,7 @@ class SdlScaledCopies {
   Copies copies_;
   long changes_ = 0;
   long restCopyFrame_ = -1;  // the drawn frame that last made a copy a cropped one stood in for
-  std::unordered_map<Key, Seen, KeyHash> seen_;  // sizes and regions without a copy
+  CopySizeHistory seen_;     // sizes and regions without a copy
 };
 
 }  // namespace engine

@@ -9,32 +9,11 @@
 
 namespace engine {
 
-std::size_t SdlTurnedCopies::KeyHash::operator()(const Key& k) const {
-  std::uint64_t h = k.texture * 0x9e3779b97f4a7c15ULL;
-  for (int v : {static_cast<int>(k.material), k.srcX, k.srcY, k.srcW, k.srcH, k.w, k.h})
-    h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001b3ULL;
-  return static_cast<std::size_t>(h ^ (h >> 29));
-}
-
-bool SdlTurnedCopies::Settled(const Key& key, long frame) {
-  // A region not drawn before this frame is taken to stand still; one that was, at other sizes,
-  // gets a copy at a size once that size shows in two drawn frames in a row.
-  Key region = key;
-  region.w = region.h = 0;
-  Seen& regionSeen = seen_.try_emplace(region, Seen{frame, frame}).first->second;
-  regionSeen.last = frame;
-  if (regionSeen.since == frame) return true;
-  Seen& s = seen_.try_emplace(key, Seen{frame, frame}).first->second;
-  if (s.last < frame - 1) s.since = frame;
-  s.last = frame;
-  return frame - s.since >= 1;
-}
-
 const SdlTurnedCopies::Source* SdlTurnedCopies::SourceFor(const DrawQuad& q, const Key& key,
                                                           long frame) {
   auto it = sources_.find(key);
   if (it == sources_.end()) {
-    if (!Settled(key, frame)) return nullptr;
+    if (!seen_.Settled(key, frame, 1)) return nullptr;
     const Texture& texture = *q.texture;
     const std::vector<std::uint8_t>& pixels = texture.Pixels();
     if (pixels.size() < static_cast<std::size_t>(texture.width) * texture.height * 4)
@@ -66,6 +45,7 @@ std::optional<int> SdlTurnedCopies::Prepare(const DrawQuad& q, int width, int he
     return std::nullopt;
   const Key key{texture.id,
                 q.material,
+                0,
                 static_cast<int>(std::lround(q.uv.x)),
                 static_cast<int>(std::lround(q.uv.y)),
                 static_cast<int>(std::lround(q.uv.width)),
@@ -215,9 +195,7 @@ void SdlTurnedCopies::FreeUnused(long frame) {
   std::erase_if(sources_, [frame](const auto& item) {
     return frame - item.second.lastUsed > kUnusedFramesBeforeFree;
   });
-  std::erase_if(seen_, [frame](const auto& item) {
-    return frame - item.second.last > kUnusedFramesBeforeFree;
-  });
+  seen_.ForgetOlderThan(frame, kUnusedFramesBeforeFree);
   // Slots are used in order, so the unused ones are at the end.
   while (!slots_.empty() && frame - slots_.back().lastUsed > kUnusedFramesBeforeFree) {
     if (slots_.back().texture) SDL_DestroyTexture(slots_.back().texture);
@@ -232,7 +210,7 @@ void SdlTurnedCopies::FreeAll() {
     if (slot.texture) SDL_DestroyTexture(slot.texture);
   slots_.clear();
   sources_.clear();
-  seen_.clear();
+  seen_.Clear();
   used_ = 0;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/backend/frame_changes.h"
+#include "engine/backend/sdl_copy_sizes.h"
 #include "engine/render/draw_list.h"
 
 #include <SDL.h>
@@ -61,16 +62,7 @@ class SdlTurnedCopies {
   int Count() const { return static_cast<int>(sources_.size()); }
 
  private:
-  struct Key {
-    std::uint64_t texture = 0;
-    Material material = Material::Default;
-    int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
-    int w = 0, h = 0;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
-  };
+  using Key = CopyKey;  // never mirrored: flip is 0
   struct Source {
     std::vector<std::uint32_t> pixels;  // w x h, SDL's ARGB8888, straight alpha
     long lastUsed = 0;
@@ -101,15 +93,9 @@ class SdlTurnedCopies {
   void Turn(Slot& slot);
 
   SDL_Renderer* renderer_;
-  std::unordered_map<Key, Source, KeyHash> sources_;
-  struct Seen {
-    long since = 0;  // first of the consecutive drawn frames it was seen in
-    long last = 0;
-  };
-  bool Settled(const Key& key, long frame);
-
-  std::unordered_map<Key, Seen, KeyHash> seen_;  // sizes and regions without a copy
-  std::vector<Slot> slots_;                      // reused frame to frame in order of use
+  std::unordered_map<Key, Source, CopyKeyHash> sources_;
+  CopySizeHistory seen_;     // sizes and regions without a copy
+  std::vector<Slot> slots_;  // reused frame to frame in order of use
   long frame_ = -1;
   std::size_t used_ = 0;  // slots used this frame
 };
