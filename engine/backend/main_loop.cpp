@@ -15,17 +15,17 @@ long RunMainLoop(Engine& engine, Backend& backend, const MainLoopOptions& option
   using Clock = std::chrono::steady_clock;
   while (!engine.QuitRequested()) {
     if (options.quitAfterSeconds >= 0.0 && elapsed + slack >= options.quitAfterSeconds) break;
-    const Clock::time_point pumped = Clock::now();
-    if (!backend.PumpEvents(engine)) break;
-    const Clock::duration pumping = Clock::now() - pumped;
+    // The events are taken once a frame, after the wait: what came in while it slept is part of
+    // the frame that follows.
     const double dt = backend.WaitForNextFrame(engine);
     const Clock::time_point begun = Clock::now();
+    if (!backend.PumpEvents(engine)) break;
     engine.Frame(dt);
     elapsed += engine.GetTime().UnscaledDeltaTime();
     ++frames;
     backend.Present(engine);
     if (options.frameDone)
-      options.frameDone(std::chrono::duration<double>(pumping + (Clock::now() - begun)).count());
+      options.frameDone(std::chrono::duration<double>(Clock::now() - begun).count());
     if (options.stop && options.stop()) break;
   }
   return frames;

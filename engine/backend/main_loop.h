@@ -1,4 +1,4 @@
-// The main loop: pump events, wait for the frame, run it, present it.
+// The main loop: wait for the frame, pump events, run it, present it.
 #pragma once
 
 #include <functional>

@@ -225,8 +225,11 @@ void SdlBackend::HandleEvent(Engine& engine, const SDL_Event& event) {
 
 bool SdlBackend::PumpEvents(Engine& engine) {
   if (!window_) return false;
+  // One read of the system's events a frame; SDL_PollEvent would read them again for each event.
+  SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(engine, event);
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    HandleEvent(engine, event);
   UpdateSizes(engine);
   ApplySettings(engine);
   HoldSoundWhileUnseen();
@@ -276,11 +279,6 @@ double SdlBackend::WaitForNextFrame(Engine& engine) {
   const double sleep = pacer_.SleepBefore(Now(), period);
   // Whole milliseconds, rounded down: waking a little early is made up by the next due time.
   if (sleep >= 0.001) SDL_Delay(static_cast<Uint32>(sleep * 1000.0));
-
-  // Input that came in during the sleep is part of this frame, not the next one.
-  while (SDL_PollEvent(&event)) HandleEvent(engine, event);
-  UpdateSizes(engine);
-  ForwardInput(engine);
 
   const double now = Now();
   const double dt = lastFrame_ < 0.0 ? (period > 0.0 ? period : 1.0 / 60.0) : now - lastFrame_;

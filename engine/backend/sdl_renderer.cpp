@@ -41,9 +41,11 @@ void DecodeSideBySide(const std::vector<const Texture*>& pending) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   (void)pending;  // no threads: each picture decodes as it is drawn
 #else
-  const unsigned workers =
+  if (pending.size() < 2) return;
+  // Asked once: the C library reads the count from a system file each time.
+  static const unsigned workers =
       std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8u);
-  if (pending.size() < 2 || workers < 2) return;
+  if (workers < 2) return;
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i = next++; i < pending.size(); i = next++) pending[i]->Pixels();
@@ -82,6 +84,7 @@ void SdlRenderer::DecodeNewPictures(const DrawList& list) {
       pending.push_back(q.texture);
   if (pending.size() < 2) return;
   std::erase_if(pending, [this](const Texture* t) { return scaled_.HoldsAnyOf(t->id); });
+  if (pending.size() < 2) return;
   // Decoded pixels are held until drawing uploads them, so only so many are decoded at once; the
   // rest decode one at a time as they are drawn, each dropped before the next.
   std::size_t bytes = 0, batch = 0;
