@@ -99,7 +99,10 @@ bool SdlBackend::Open(Engine& engine, std::string& error) {
   // The software renderer cannot wait for the display; the pacer sleeps instead.
   vsync_ = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   appliedFrameRate_ = target;
-  drawer_ = std::make_unique<SdlRenderer>(renderer_, software);
+  // The software renderer draws into the window's surface; the drawer draws into it too.
+  SDL_Window* window = window_;
+  drawer_ = std::make_unique<SdlRenderer>(renderer_, software,
+                                          [window] { return SDL_GetWindowSurface(window); });
   Texture::SetDecodeAhead(true);  // a window draws pictures: scenes may have theirs decoded ahead
 #if defined(__GLIBC__)
   // Pictures decode on several threads at once. With glibc's pool per thread each pool keeps the

@@ -1,11 +1,13 @@
 #include "engine/backend/sdl_renderer.h"
 
 #include "engine/backend/frame_changes.h"
+#include "engine/backend/sdl_blend_rows.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <unordered_set>
@@ -58,14 +60,98 @@ void DecodeSideBySide(const std::vector<const Texture*>& pending) {
 #endif
 }
 
+// A surface whose pixels the renderer's own rows draw into: 32 bits, blue first, no locking.
+bool DrawableSurface(const SDL_Surface* surface) {
+  if (!surface || !surface->pixels || SDL_MUSTLOCK(surface) || surface->pitch % 4 != 0)
+    return false;
+  const Uint32 format = surface->format->format;
+  return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+}
+
+bool DrawsInto(bool software, const std::function<SDL_Surface*()>& target) {
+  return software && target && DrawableSurface(target());
+}
+
+RowTint ToTint(SDL_Color c) { return {c.r, c.g, c.b, c.a}; }
+
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software)
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software,
+                         std::function<SDL_Surface*()> target)
     : renderer_(renderer),
       software_(software),
+      target_(std::move(target)),
+      ownPixels_(DrawsInto(software, target_)),
+      opaqueInWindowFormat_(software && OpaqueInWindowFormat(renderer)),
       textures_(renderer, software),
-      scaled_(renderer),
-      turned_(renderer) {}
+      scaled_(renderer, ownPixels_),
+      turned_(renderer, ownPixels_) {}
+
+std::optional<SdlRenderer::Pixels> SdlRenderer::FindPixels() const {
+  SDL_Surface* surface = target_ ? target_() : nullptr;
+  if (!DrawableSurface(surface)) return std::nullopt;
+  Pixels p;
+  p.rows = static_cast<std::uint32_t*>(surface->pixels);
+  p.pitch = surface->pitch / 4;
+  p.w = surface->w;
+  p.h = surface->h;
+  p.alpha = surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  return p;
+}
+
+bool SdlRenderer::CutToTarget(const SDL_Rect& dst, const SDL_Rect* clip, SDL_Rect& out) const {
+  const SDL_Rect all{0, 0, pixels_.w, pixels_.h};
+  if (!SDL_IntersectRect(&dst, &all, &out)) return false;
+  return !clip || SDL_IntersectRect(&out, clip, &out);
+}
+
+void SdlRenderer::PutPixels(const std::uint32_t* pixels, int pitch, bool opaque,
+                            const SDL_Rect& dst, const SDL_Rect* clip, SDL_Color color) {
+  SDL_Rect area;
+  if (!CutToTarget(dst, clip, area)) return;
+  SDL_RenderFlush(renderer_);  // what SDL has queued lies under this
+  const RowTint tint = ToTint(color);
+  const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
+  // How SDL draws the same copy: an opaque one is copied (tinted in colour at full alpha); a
+  // faded opaque one held without an alpha channel (in the window's own format) moves toward
+  // it; the rest are blended, tinted or not.
+  enum { kCopy, kBlend, kTinted, kFade } how = kTinted;
+  if (opaque && tint.Plain()) {
+    how = kCopy;
+  } else if (tint.Plain()) {
+    how = kBlend;
+  } else if (opaque && white && opaqueInWindowFormat_) {
+    how = kFade;
+  }
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    std::uint32_t* to = pixels_.rows + static_cast<std::ptrdiff_t>(y) * pixels_.pitch + area.x;
+    const std::uint32_t* from =
+        pixels + static_cast<std::ptrdiff_t>(y - dst.y) * pitch + (area.x - dst.x);
+    switch (how) {
+      case kCopy:
+        std::memcpy(to, from, static_cast<std::size_t>(area.w) * 4);
+        break;
+      case kBlend:
+        BlendRow(to, from, area.w);
+        break;
+      case kFade:
+        FadeRow(to, from, area.w, tint.a);
+        break;
+      case kTinted:
+        BlendRowTinted(to, from, area.w, tint, !opaque, pixels_.alpha);
+        break;
+    }
+  }
+}
+
+void SdlRenderer::FillPixels(const SDL_Rect& dst, const SDL_Rect* clip, SDL_Color color) {
+  SDL_Rect area;
+  if (!CutToTarget(dst, clip, area)) return;
+  SDL_RenderFlush(renderer_);
+  for (int y = area.y; y < area.y + area.h; ++y)
+    FillRowBlended(pixels_.rows + static_cast<std::ptrdiff_t>(y) * pixels_.pitch + area.x, area.w,
+                   ToTint(color), pixels_.alpha);
+}
 
 void SdlRenderer::FreeAll() {
   lastValid_ = false;
@@ -124,6 +210,12 @@ bool SdlRenderer::Draw(const DrawList& list, bool onlyChanges) {
   int outW = 0, outH = 0;
   if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW <= 0 || outH <= 0)
     return false;
+  if (ownPixels_) {
+    // Copies are held as pixels only this renderer can draw: no pixels, no frame.
+    const std::optional<Pixels> found = FindPixels();
+    if (!found || found->w != outW || found->h != outH) return false;
+    pixels_ = *found;
+  }
   // The list is normally built for the output size; a resize between building and drawing only
   // stretches one frame.
   const float listW = static_cast<float>(list.width > 0 ? list.width : outW);
@@ -328,6 +420,11 @@ void SdlRenderer::DrawPrepared(float sx, float sy, float listH, const SDL_Rect* 
       const std::optional<SdlTurnedCopies::Turned> turned = turned_.Get(*p.turned);
       if (!turned) continue;
       Flush(batchTexture);  // what was queued before goes first
+      if (turned->pixels) {
+        PutPixels(turned->pixels, turned->pitch, false, turned->dst, clipped ? &clip : nullptr,
+                  color);
+        continue;
+      }
       batchClipped = clipped;
       batchClip = clip;
       SetClip(clipped, clip);
@@ -339,6 +436,11 @@ void SdlRenderer::DrawPrepared(float sx, float sy, float listH, const SDL_Rect* 
     }
     if (p.copy && !p.texture) {
       Flush(batchTexture);  // what was queued before goes first
+      if (p.copy->pixels) {
+        PutPixels(p.copy->pixels, p.copy->pitch, p.copy->opaque, p.copy->dst,
+                  clipped ? &clip : nullptr, color);
+        continue;
+      }
       batchClipped = clipped;
       batchClip = clip;
       SetClip(clipped, clip);
@@ -368,7 +470,8 @@ void SdlRenderer::DrawPrepared(float sx, float sy, float listH, const SDL_Rect* 
       SetClip(clipped, clip);
     }
 
-    if (software_ && CopyRect(p, texture, color, sx, sy, listH)) continue;
+    if (software_ && CopyRect(p, texture, color, clipped ? &clip : nullptr, sx, sy, listH))
+      continue;
     // Corners bottom-left, top-left, top-right, bottom-right, and the region's corners in the
     // same order (the region is measured from the picture's top-left).
     const float u0 = q.uv.x / texW, u1 = (q.uv.x + q.uv.width) / texW;
@@ -384,8 +487,8 @@ void SdlRenderer::DrawPrepared(float sx, float sy, float listH, const SDL_Rect* 
   Flush(batchTexture);
 }
 
-bool SdlRenderer::CopyRect(const Prepared& p, SDL_Texture* texture, SDL_Color color, float sx,
-                           float sy, float listH) {
+bool SdlRenderer::CopyRect(const Prepared& p, SDL_Texture* texture, SDL_Color color,
+                           const SDL_Rect* clip, float sx, float sy, float listH) {
   const DrawQuad& q = *p.quad;
   const std::optional<SDL_Rect> pixels = UprightPixels(q, sx, sy, listH);
   if (!pixels) return CopyRotated(p, texture, color, sx, sy, listH);
@@ -394,8 +497,12 @@ bool SdlRenderer::CopyRect(const Prepared& p, SDL_Texture* texture, SDL_Color co
   const SDL_Rect dst = *pixels;
   const Vec2* c = q.corners;
   if (!texture) {
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRect(renderer_, &dst);
+    if (ownPixels_) {
+      FillPixels(dst, clip, color);
+    } else {
+      SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+      SDL_RenderFillRect(renderer_, &dst);
+    }
     return true;
   }
   const SDL_Rect src{static_cast<int>(std::lround(q.uv.x)), static_cast<int>(std::lround(q.uv.y)),

@@ -15,6 +15,11 @@
 // The textures come from two caches: the pictures in their materials (sdl_texture_cache.h) and,
 // on the software renderer, copies of resized upright pictures scaled to their size on screen
 // (sdl_scaled_copies.h).
+//
+// On SDL's software renderer, given the pixels it draws into, the renderer draws the scaled and
+// turned copies and the blended fills (the flash) into them itself, between SDL's own drawing,
+// with the same pixels SDL's blits give but four at a time (sdl_blend_rows.h); SDL keeps the
+// rest (stretched pictures, triangles, the opaque box fills).
 #pragma once
 
 #include "engine/backend/frame_changes.h"
@@ -25,6 +30,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,8 +41,11 @@ class SdlRenderer {
  public:
   /// `renderer` must outlive this object. `software`: SDL's software renderer, which samples
   /// the nearest texel and gets upright rectangles as rectangle copies and resized pictures as
-  /// scaled copies; otherwise pictures are filtered linearly.
-  SdlRenderer(SDL_Renderer* renderer, bool software);
+  /// scaled copies; otherwise pictures are filtered linearly. `target`, on the software
+  /// renderer: gives the surface SDL draws into (the window's), for the renderer to draw into
+  /// too; only a 32-bit one blue first (ARGB8888 or RGB888) is drawn into.
+  SdlRenderer(SDL_Renderer* renderer, bool software,
+              std::function<SDL_Surface*()> target = nullptr);
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
@@ -51,6 +61,9 @@ class SdlRenderer {
   /// Frames drawn whole and frames drawn in part so far.
   long WholeFrames() const { return wholeFrames_; }
   long PartFrames() const { return partFrames_; }
+
+  /// True when the renderer draws copies and blended fills into the target's pixels itself.
+  bool DrawsPixels() const { return ownPixels_; }
 
   /// SDL textures held right now, scaled copies included.
   int CachedTextures() const { return textures_.Count() + scaled_.Count() + turned_.Count(); }
@@ -71,6 +84,13 @@ class SdlRenderer {
     std::optional<int> turned;
     SDL_Texture* texture = nullptr;
   };
+  // The target's pixels, for this frame.
+  struct Pixels {
+    std::uint32_t* rows = nullptr;
+    int pitch = 0;  // pixels from one row to the next
+    int w = 0, h = 0;
+    bool alpha = false;  // the top byte is alpha (ARGB8888), else unused (RGB888)
+  };
   // Where SDL draws a turned rectangle and by how much it turns it.
   struct Turned {
     bool visible = false;  // false: too thin to show anything
@@ -88,9 +108,19 @@ class SdlRenderer {
   /// copy drawn 1:1 over all of it): nothing under it needs filling or drawing there.
   std::optional<std::size_t> LastCover(const SDL_Rect& area) const;
   void Flush(SDL_Texture* texture);
+  /// The target's pixels when it is one this renderer draws into, else nothing.
+  std::optional<Pixels> FindPixels() const;
+  /// Copies `w` x `h` pixels (`pitch` a row) 1:1 to `dst` (cut to `clip`, when given) as SDL
+  /// would copy them tinted by `color`: blended, or copied when `opaque` (every alpha 255).
+  void PutPixels(const std::uint32_t* pixels, int pitch, bool opaque, const SDL_Rect& dst,
+                 const SDL_Rect* clip, SDL_Color color);
+  /// Fills `dst` (cut to `clip`) blended with `color`, as SDL's blended fill does.
+  void FillPixels(const SDL_Rect& dst, const SDL_Rect* clip, SDL_Color color);
+  /// `dst` cut to `clip` and the target: false when nothing is left.
+  bool CutToTarget(const SDL_Rect& dst, const SDL_Rect* clip, SDL_Rect& out) const;
   void SetClip(bool clipped, const SDL_Rect& rect);
-  bool CopyRect(const Prepared& p, SDL_Texture* texture, SDL_Color color, float sx, float sy,
-                float listH);
+  bool CopyRect(const Prepared& p, SDL_Texture* texture, SDL_Color color, const SDL_Rect* clip,
+                float sx, float sy, float listH);
   bool CopyRotated(const Prepared& p, SDL_Texture* texture, SDL_Color color, float sx, float sy,
                    float listH);
   /// The circle on screen that holds every pixel a turned or sheared quad of a whole picture
@@ -102,6 +132,10 @@ class SdlRenderer {
 
   SDL_Renderer* renderer_;
   bool software_;
+  std::function<SDL_Surface*()> target_;
+  bool ownPixels_;             // copies and blended fills are drawn into the target's pixels
+  bool opaqueInWindowFormat_;  // SDL would hold opaque copies without alpha (OpaqueInWindowFormat)
+  Pixels pixels_;              // this frame's, when ownPixels_
   SdlTextureCache textures_;
   SdlScaledCopies scaled_;
   SdlTurnedCopies turned_;

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl_scaled_copies.h"
 
 #include "engine/backend/picture_pixels.h"
+#include "engine/backend/sdl_blend_rows.h"
 #include "engine/backend/sdl_texture_cache.h"
 
 #include <algorithm>
@@ -41,15 +42,17 @@ std::optional<SdlScaledCopies::Copy> SdlScaledCopies::For(const DrawQuad& q, flo
   const Vec2* c = q.corners;
   const int flip = (c[0].x > c[3].x ? 1 : 0) | (c[0].y > c[1].y ? 2 : 0);
   bool cropped = false;
-  const std::optional<Entry> entry = Lookup(q, flip, dst->w, dst->h, frame, cropped);
+  const Entry* entry = Lookup(q, flip, dst->w, dst->h, frame, cropped);
   if (!entry) return std::nullopt;
-  return Copy{entry->texture, *dst, entry->opaque, cropped};
+  return Copy{entry->texture, entry->pixels.empty() ? nullptr : entry->pixels.data(),
+              entry->w,       *dst,
+              entry->opaque,  cropped};
 }
 
-std::optional<SdlScaledCopies::Entry> SdlScaledCopies::Lookup(const DrawQuad& q, int flip, int w,
-                                                              int h, long frame, bool& cropped) {
+const SdlScaledCopies::Entry* SdlScaledCopies::Lookup(const DrawQuad& q, int flip, int w, int h,
+                                                      long frame, bool& cropped) {
   const Texture& texture = *q.texture;
-  if (texture.width <= 0 || texture.height <= 0) return std::nullopt;
+  if (texture.width <= 0 || texture.height <= 0) return nullptr;
   const Key key{texture.id,
                 q.material,
                 flip,
@@ -59,12 +62,11 @@ std::optional<SdlScaledCopies::Entry> SdlScaledCopies::Lookup(const DrawQuad& q,
                 static_cast<int>(std::lround(q.uv.height)),
                 w,
                 h};
-  if (key.srcW <= 0 || key.srcH <= 0 || (key.w == key.srcW && key.h == key.srcH))
-    return std::nullopt;
+  if (key.srcW <= 0 || key.srcH <= 0 || (key.w == key.srcW && key.h == key.srcH)) return nullptr;
   // A copy far larger than the screen (a picture zoomed far in) is not worth its memory.
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  if (static_cast<long long>(key.w) * key.h > 2LL * outW * outH) return std::nullopt;
+  if (static_cast<long long>(key.w) * key.h > 2LL * outW * outH) return nullptr;
   auto it = copies_.find(key);
   if (it == copies_.end()) {
     const auto near = Neighbour(key);
@@ -76,25 +78,32 @@ std::optional<SdlScaledCopies::Entry> SdlScaledCopies::Lookup(const DrawQuad& q,
     if (wait) {
       near->second.lastUsed = frame;
       cropped = true;
-      return near->second;
+      return &near->second;
     }
-    if (near == copies_.end() && !seen_.Settled(key, frame, 1)) return std::nullopt;
+    if (near == copies_.end() && !seen_.Settled(key, frame, 1)) return nullptr;
     if (near != copies_.end()) restCopyFrame_ = frame;
     const std::vector<std::uint8_t>& pixels = texture.Pixels();
     if (pixels.size() < static_cast<std::size_t>(texture.width) * texture.height * 4)
-      return std::nullopt;
+      return nullptr;
     bool opaque = false;
     const std::vector<std::uint8_t> rgba =
         ScaleRegion(pixels, texture.width, texture.height, q.uv, key.w, key.h, (key.flip & 1) != 0,
                     (key.flip & 2) != 0, q.material, opaque);
     texture.DropPixels();
-    SDL_Texture* made = UploadPixels(renderer_, true, texture, rgba.data(), key.w, key.h, opaque);
-    if (!made) return std::nullopt;
-    it = copies_.emplace(key, Entry{made, frame, opaque}).first;
+    Entry entry;
+    entry.w = key.w;
+    entry.opaque = opaque;
+    if (keepPixels_) {
+      entry.pixels = RgbaToArgb(rgba);
+    } else {
+      entry.texture = UploadPixels(renderer_, true, texture, rgba.data(), key.w, key.h, opaque);
+      if (!entry.texture) return nullptr;
+    }
+    it = copies_.emplace(key, std::move(entry)).first;
     ++changes_;
   }
   it->second.lastUsed = frame;
-  return it->second;
+  return &it->second;
 }
 
 bool SdlScaledCopies::HoldsAnyOf(std::uint64_t textureId) const {
@@ -105,7 +114,7 @@ bool SdlScaledCopies::HoldsAnyOf(std::uint64_t textureId) const {
 void SdlScaledCopies::FreeUnused(long frame) {
   for (auto it = copies_.begin(); it != copies_.end();) {
     if (frame - it->second.lastUsed > kUnusedFramesBeforeFree) {
-      SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = copies_.erase(it);
       ++changes_;
     } else {
@@ -116,7 +125,8 @@ void SdlScaledCopies::FreeUnused(long frame) {
 }
 
 void SdlScaledCopies::FreeAll() {
-  for (auto& [key, entry] : copies_) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, entry] : copies_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
   copies_.clear();
   seen_.Clear();
 }

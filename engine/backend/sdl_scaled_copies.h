@@ -9,7 +9,8 @@
 // kNeighbourSizeFrames drawn frames in a row (so a slide makes a copy or two, not one at every
 // change of size it passes, each decoding the picture again); such copies are made one a frame.
 // Copies are cached by texture id, material, region, mirroring and size, and freed like the other
-// textures (sdl_texture_cache.h).
+// textures (sdl_texture_cache.h). When the renderer draws copies into the window's pixels itself
+// (sdl_blend_rows.h), a copy is held as its pixels and SDL gets no texture of it.
 #pragma once
 
 #include "engine/backend/sdl_copy_sizes.h"
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -34,14 +36,18 @@ inline constexpr long kNeighbourSizeFrames = 10;
 class SdlScaledCopies {
  public:
   struct Copy {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;         ///< SDL's copy, or
+    const std::uint32_t* pixels = nullptr;  ///< the copy's own: ARGB8888, dst.w a row at least
+    int pitch = 0;                          ///< pixels from one row of `pixels` to the next
     SDL_Rect dst{};        ///< where it goes, 1:1: the copy's pixels from its top-left corner
     bool opaque = false;   ///< every pixel has alpha 255
     bool cropped = false;  ///< a copy a pixel wider or taller than `dst`, drawn without the rest
   };
 
-  /// `renderer` must outlive this object.
-  explicit SdlScaledCopies(SDL_Renderer* renderer) : renderer_(renderer) {}
+  /// `renderer` must outlive this object. `keepPixels`: copies are held as pixels for the
+  /// renderer to draw itself, else as SDL textures.
+  SdlScaledCopies(SDL_Renderer* renderer, bool keepPixels)
+      : renderer_(renderer), keepPixels_(keepPixels) {}
   ~SdlScaledCopies() { FreeAll(); }
   SdlScaledCopies(const SdlScaledCopies&) = delete;
   SdlScaledCopies& operator=(const SdlScaledCopies&) = delete;
@@ -63,6 +69,8 @@ class SdlScaledCopies {
   using Key = CopyKey;
   struct Entry {
     SDL_Texture* texture = nullptr;
+    std::vector<std::uint32_t> pixels;  // w x h when held as pixels
+    int w = 0;
     long lastUsed = 0;
     bool opaque = false;
   };
@@ -70,11 +78,12 @@ class SdlScaledCopies {
 
   /// The copy of the quad's region, mirrored by `flip` (1 across, 2 up and down), at w x h, or
   /// one a pixel wider or taller (`cropped`).
-  std::optional<Entry> Lookup(const DrawQuad& q, int flip, int w, int h, long frame, bool& cropped);
+  const Entry* Lookup(const DrawQuad& q, int flip, int w, int h, long frame, bool& cropped);
   /// A copy of the key's region a pixel wider, taller or both than the key's size.
   Copies::iterator Neighbour(const Key& key);
 
   SDL_Renderer* renderer_;
+  bool keepPixels_;
   Copies copies_;
   long changes_ = 0;
   long restCopyFrame_ = -1;  // the drawn frame that last made a copy a cropped one stood in for

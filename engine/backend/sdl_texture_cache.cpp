@@ -38,6 +38,12 @@ float ReachFromCentre(const std::vector<std::uint8_t>& rgba, int w, int h) {
 
 }  // namespace
 
+bool OpaqueInWindowFormat(SDL_Renderer* renderer) {
+  SDL_Window* window = SDL_RenderGetWindow(renderer);
+  const SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
+  return target && target->format->format == SDL_PIXELFORMAT_RGB888;
+}
+
 SDL_Texture* UploadPixels(SDL_Renderer* renderer, bool software, const Texture& texture,
                           const std::uint8_t* rgba, int w, int h, bool opaque) {
   // The surface only wraps the pixels; SDL converts them into the renderer's preferred format.
@@ -48,10 +54,8 @@ SDL_Texture* UploadPixels(SDL_Renderer* renderer, bool software, const Texture& 
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), w, h,
                                                             32, w * 4, SDL_PIXELFORMAT_RGBA32);
   if (surface && software) {
-    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-    SDL_Window* window = opaque ? SDL_RenderGetWindow(renderer) : nullptr;
-    const SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (target && target->format->format == SDL_PIXELFORMAT_RGB888) format = SDL_PIXELFORMAT_RGB888;
+    const Uint32 format = opaque && OpaqueInWindowFormat(renderer) ? SDL_PIXELFORMAT_RGB888
+                                                                   : SDL_PIXELFORMAT_ARGB8888;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
     SDL_FreeSurface(surface);
     surface = converted;

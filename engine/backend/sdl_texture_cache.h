@@ -27,6 +27,10 @@ inline constexpr long kUnusedFramesBeforeFree = 120;
 SDL_Texture* UploadPixels(SDL_Renderer* renderer, bool software, const Texture& texture,
                           const std::uint8_t* rgba, int w, int h, bool opaque = false);
 
+/// True when opaque pictures are stored as the window's pixels are (its surface has no alpha
+/// channel): how UploadPixels stores them on the software renderer.
+bool OpaqueInWindowFormat(SDL_Renderer* renderer);
+
 class SdlTextureCache {
  public:
   /// `renderer` must outlive this object.

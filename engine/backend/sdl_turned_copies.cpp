@@ -1,6 +1,7 @@
 #include "engine/backend/sdl_turned_copies.h"
 
 #include "engine/backend/picture_pixels.h"
+#include "engine/backend/sdl_blend_rows.h"
 #include "engine/backend/sdl_texture_cache.h"
 
 #include <algorithm>
@@ -24,12 +25,7 @@ const SdlTurnedCopies::Source* SdlTurnedCopies::SourceFor(const DrawQuad& q, con
                     q.material, opaque);
     texture.DropPixels();
     Source source;
-    source.pixels.resize(static_cast<std::size_t>(key.w) * key.h);
-    for (std::size_t i = 0; i < source.pixels.size(); ++i) {
-      const std::uint8_t* p = &rgba[i * 4];
-      source.pixels[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
-                         (std::uint32_t{p[1]} << 8) | p[2];
-    }
+    source.pixels = RgbaToArgb(rgba);
     it = sources_.emplace(key, std::move(source)).first;
   }
   it->second.lastUsed = frame;
@@ -98,25 +94,28 @@ std::optional<SdlTurnedCopies::Turned> SdlTurnedCopies::Get(int index) {
                     slot.drawnDst.x == slot.dst.x && slot.drawnDst.y == slot.dst.y;
   if (!same) Turn(slot);
   if (!slot.drawnWith) return std::nullopt;
-  return Turned{slot.texture, slot.dst};
+  if (keepPixels_) return Turned{nullptr, slot.pixels.data(), slot.dst.w, slot.dst};
+  return Turned{slot.texture, nullptr, 0, slot.dst};
 }
 
-void SdlTurnedCopies::Turn(Slot& slot) {
-  slot.drawnWith = false;
+bool SdlTurnedCopies::Upload(Slot& slot) {
   if (!slot.texture || slot.texW < slot.dst.w || slot.texH < slot.dst.h) {
     if (slot.texture) SDL_DestroyTexture(slot.texture);
     slot.texW = std::max(slot.texW, slot.dst.w);
     slot.texH = std::max(slot.texH, slot.dst.h);
     slot.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                      SDL_TEXTUREACCESS_STREAMING, slot.texW, slot.texH);
-    if (!slot.texture) return;
+    if (!slot.texture) return false;
     SDL_SetTextureBlendMode(slot.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(slot.texture, SDL_ScaleModeNearest);
   }
-  void* locked = nullptr;
-  int pitch = 0;
   const SDL_Rect area{0, 0, slot.dst.w, slot.dst.h};
-  if (SDL_LockTexture(slot.texture, &area, &locked, &pitch) != 0) return;
+  return SDL_UpdateTexture(slot.texture, &area, slot.pixels.data(), slot.dst.w * 4) == 0;
+}
+
+void SdlTurnedCopies::Turn(Slot& slot) {
+  slot.drawnWith = false;
+  slot.pixels.resize(static_cast<std::size_t>(slot.dst.w) * slot.dst.h);
   const Mapping& m = slot.map;
   const std::uint32_t* src = slot.source->pixels.data();
   const double w = slot.w, h = slot.h;
@@ -133,8 +132,7 @@ void SdlTurnedCopies::Turn(Slot& slot) {
     hi = std::min(hi, static_cast<int>(std::ceil(b)) + 1);
   };
   for (int y = 0; y < slot.dst.h; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) +
-                                                 static_cast<std::ptrdiff_t>(y) * pitch);
+    std::uint32_t* row = slot.pixels.data() + static_cast<std::ptrdiff_t>(y) * slot.dst.w;
     const double u = m.u0 + m.dudy * y, v = m.v0 + m.dvdy * y;
     int lo = 0, hi = slot.dst.w - 1;
     inside(u, m.dudx, w, lo, hi);
@@ -183,7 +181,7 @@ void SdlTurnedCopies::Turn(Slot& slot) {
           src[static_cast<std::uint32_t>(fv >> 16) * cw + static_cast<std::uint32_t>(fu >> 16)];
     std::memset(row + hi + 1, 0, static_cast<std::size_t>(slot.dst.w - 1 - hi) * 4);
   }
-  SDL_UnlockTexture(slot.texture);
+  if (!keepPixels_ && !Upload(slot)) return;
   slot.drawnWith = true;
   slot.drawnSource = slot.source;
   slot.drawnMap = slot.map;

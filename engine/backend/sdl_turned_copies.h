@@ -8,7 +8,8 @@
 // copies are; kept while it is used), then every screen pixel takes the copy's pixel under its
 // centre, as SDL's own turning samples the nearest pixel. The copy is made once the size has
 // held for two drawn frames (a region new to the screen is taken to stand still), so a picture
-// that grows while it turns is stretched by SDL until it settles.
+// that grows while it turns is stretched by SDL until it settles. When the renderer draws into
+// the window's pixels itself, the turned pixels are handed to it as they are, without a texture.
 #pragma once
 
 #include "engine/backend/frame_changes.h"
@@ -32,14 +33,18 @@ struct ScreenCircle {
 
 class SdlTurnedCopies {
  public:
-  /// A quad turned into a texture: blend `texture` 1:1 at `dst`.
+  /// A quad turned: blend `texture`, or `pixels` (ARGB8888, `pitch` pixels a row), 1:1 at `dst`.
   struct Turned {
     SDL_Texture* texture = nullptr;
+    const std::uint32_t* pixels = nullptr;
+    int pitch = 0;
     SDL_Rect dst{};
   };
 
-  /// `renderer` must outlive this object.
-  explicit SdlTurnedCopies(SDL_Renderer* renderer) : renderer_(renderer) {}
+  /// `renderer` must outlive this object. `keepPixels`: the turned pixels are handed over as
+  /// they are, else in an SDL texture.
+  SdlTurnedCopies(SDL_Renderer* renderer, bool keepPixels)
+      : renderer_(renderer), keepPixels_(keepPixels) {}
   ~SdlTurnedCopies() { FreeAll(); }
   SdlTurnedCopies(const SdlTurnedCopies&) = delete;
   SdlTurnedCopies& operator=(const SdlTurnedCopies&) = delete;
@@ -79,7 +84,8 @@ class SdlTurnedCopies {
     SDL_Rect dst{};
     Mapping map;
     std::optional<ScreenCircle> round;
-    SDL_Texture* texture = nullptr;
+    std::vector<std::uint32_t> pixels;  // dst.w x dst.h, turned
+    SDL_Texture* texture = nullptr;     // the same pixels for SDL, when it draws them
     int texW = 0, texH = 0;
     bool drawnWith = false;  // the texture holds what these say
     const Source* drawnSource = nullptr;
@@ -91,8 +97,11 @@ class SdlTurnedCopies {
 
   const Source* SourceFor(const DrawQuad& q, const Key& key, long frame);
   void Turn(Slot& slot);
+  /// Puts the slot's turned pixels in its SDL texture (made or grown as needed).
+  bool Upload(Slot& slot);
 
   SDL_Renderer* renderer_;
+  bool keepPixels_;
   std::unordered_map<Key, Source, CopyKeyHash> sources_;
   CopySizeHistory seen_;     // sizes and regions without a copy
   std::vector<Slot> slots_;  // reused frame to frame in order of use

@@ -82,7 +82,10 @@ class SdlRendererTest : public ::testing::Test {
   SdlRendererTest() {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-    if (renderer_) drawer_ = std::make_unique<SdlRenderer>(renderer_, true);
+    if (renderer_) {
+      SDL_Surface* target = surface_;
+      drawer_ = std::make_unique<SdlRenderer>(renderer_, true, [target] { return target; });
+    }
   }
   ~SdlRendererTest() override {
     drawer_.reset();
@@ -291,82 +294,113 @@ void ExpectSamePixels(const std::vector<std::uint8_t>& shown, const std::vector<
                        << y1;
 }
 
-// Frames drawn in part over the frame before come out exactly as the same frames drawn whole,
-// laid out at the target's size and larger: moves, tint changes, quads that come and go, turned
-// and sheared pictures (a round one spinning: its box is its round reach, not its turned
-// square), clips, flat quads, two changes far apart, and changes under and across the edge of a
-// small opaque picture (only what that covers whole is left undrawn beneath it).
-TEST_F(SdlRendererTest, FramesDrawnInPartMatchThemDrawnWhole) {
-  ASSERT_TRUE(drawer_) << SDL_GetError();
+// Frames drawn in part over the frame before, with the copies and blended fills drawn into the
+// target's pixels by the renderer itself, come out exactly as the same frames drawn whole by
+// SDL alone, on targets with and without alpha, laid out at the target's size and larger:
+// moves, tint and fade changes, quads that come and go, turned and sheared pictures (a round
+// one spinning: its box is its round reach, not its turned square), clips, flat quads, two
+// changes far apart, changes under and across the edge of a small opaque picture (only what
+// that covers whole is left undrawn beneath it), and a flash over everything.
+TEST(SdlRendererPixelsTest, FramesDrawnInPartMatchThemDrawnWholeBySdl) {
   auto disc = Disc(64);
   auto bigDisc = Disc(160);
   auto ramp = Ramp(96, 72);
-  for (const float k : {1.f, 1.5f}) {
-    SCOPED_TRACE("layout " + std::to_string(k) + " x the target");
-    auto frame = [&](float step) {
-      DrawList list;
-      list.width = static_cast<int>(kW * k);
-      list.height = static_cast<int>(kH * k);
-      list.clear = {0.1f, 0.2f, 0.3f, 1.f};
-      list.quads.push_back(Upright(ramp.get(), {0, 0}, {kW * k, kH * k}));
-      list.quads.push_back(Upright(disc.get(), {10 + step * 7, 20}, {60, 60}));
-      DrawQuad tinted = Upright(disc.get(), {200, 150}, {50, 50});
-      tinted.tint = {1.f, 1.f - step * 0.2f, 0.5f, 1.f};
-      list.quads.push_back(tinted);
-      if (step < 2) list.quads.push_back(Upright(disc.get(), {120, 40}, {40, 40}));
-      // Moving under the opaque cover below, then beneath it and out past its edge.
-      list.quads.push_back(Upright(disc.get(), {212 + step * 4, 22}, {10, 10}));
-      list.quads.push_back(Upright(ramp.get(), {200, 14}, {48, 36}));
-      list.quads.push_back(Upright(disc.get(), {236 + step * 5, 30}, {16, 16}));
-      if (step >= 1) list.quads.push_back(Upright(ramp.get(), {250, 10}, {30, 20}));
-      list.quads.push_back(Turned(bigDisc.get(), {70, 60}, {64, 64}, 7.f + step * 33.f));
-      list.quads.push_back(Turned(disc.get(), {90, 170}, {48, 48}, 10.f + step * 25.f));
-      list.quads.push_back(Turned(disc.get(), {160, 100}, {40, 40}, 0.f, 6.f + step * 3.f));
-      DrawQuad clipped = Upright(disc.get(), {260 + step * 4, 160}, {50, 50});
-      clipped.clipped = true;
-      clipped.clip = {270, 150, 30, 40};
-      list.quads.push_back(clipped);
-      DrawQuad flat;
-      const float x = 20 + step * 9;
-      flat.corners[0] = {x, 110};
-      flat.corners[1] = {x, 130};
-      flat.corners[2] = {x + 25, 130};
-      flat.corners[3] = {x + 25, 110};
-      flat.tint = {0.9f, 0.3f, 0.1f, 0.7f};
-      list.quads.push_back(flat);
-      return Scaled(list, k);
-    };
-    // The same frames drawn whole by a second renderer: what the target must show each time.
-    // It sees every frame the first one sees, so both hold the same scaled copies.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    auto reference = std::make_unique<SdlRenderer>(renderer, true);
-    auto whole = [&](const DrawList& list) {
-      std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kW) * kH * 4);
-      EXPECT_TRUE(reference->Draw(list));
-      SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), kW * 4);
-      return rgba;
-    };
+  constexpr int kW = 320, kH = 240;
+  for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
+    for (const float k : {1.f, 1.5f}) {
+      SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + ", layout " + std::to_string(k) +
+                   " x the target");
+      SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+      SDL_Renderer* targetRenderer = SDL_CreateSoftwareRenderer(target);
+      ASSERT_NE(targetRenderer, nullptr) << SDL_GetError();
+      auto drawer =
+          std::make_unique<SdlRenderer>(targetRenderer, true, [target] { return target; });
+      ASSERT_TRUE(drawer->DrawsPixels());
+      auto read = [&] {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kW) * kH * 4);
+        SDL_RenderReadPixels(targetRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), kW * 4);
+        return rgba;
+      };
+      auto frame = [&](float step) {
+        DrawList list;
+        list.width = static_cast<int>(kW * k);
+        list.height = static_cast<int>(kH * k);
+        list.clear = {0.1f, 0.2f, 0.3f, 1.f};
+        list.quads.push_back(Upright(ramp.get(), {0, 0}, {kW * k, kH * k}));
+        list.quads.push_back(Upright(disc.get(), {10 + step * 7, 20}, {60, 60}));
+        DrawQuad tinted = Upright(disc.get(), {200, 150}, {50, 50});
+        tinted.tint = {1.f, 1.f - step * 0.2f, 0.5f, 1.f};
+        list.quads.push_back(tinted);
+        if (step < 2) list.quads.push_back(Upright(disc.get(), {120, 40}, {40, 40}));
+        // Moving under the opaque cover below, then beneath it and out past its edge.
+        list.quads.push_back(Upright(disc.get(), {212 + step * 4, 22}, {10, 10}));
+        list.quads.push_back(Upright(ramp.get(), {200, 14}, {48, 36}));
+        list.quads.push_back(Upright(disc.get(), {236 + step * 5, 30}, {16, 16}));
+        if (step >= 1) list.quads.push_back(Upright(ramp.get(), {250, 10}, {30, 20}));
+        list.quads.push_back(Turned(bigDisc.get(), {70, 60}, {64, 64}, 7.f + step * 33.f));
+        list.quads.push_back(Turned(disc.get(), {90, 170}, {48, 48}, 10.f + step * 25.f));
+        list.quads.push_back(Turned(disc.get(), {160, 100}, {40, 40}, 0.f, 6.f + step * 3.f));
+        DrawQuad clipped = Upright(disc.get(), {260 + step * 4, 160}, {50, 50});
+        clipped.clipped = true;
+        clipped.clip = {270, 150, 30, 40};
+        list.quads.push_back(clipped);
+        DrawQuad flat;
+        const float x = 20 + step * 9;
+        flat.corners[0] = {x, 110};
+        flat.corners[1] = {x, 130};
+        flat.corners[2] = {x + 25, 130};
+        flat.corners[3] = {x + 25, 110};
+        flat.tint = {0.9f, 0.3f, 0.1f, 0.7f};
+        list.quads.push_back(flat);
+        DrawQuad faded = Upright(ramp.get(), {150, 190}, {40, 30});
+        faded.tint = {1.f, 1.f, 1.f, 0.9f - step * 0.2f};
+        list.quads.push_back(faded);
+        if (step >= 3) {
+          DrawQuad flash;
+          flash.corners[0] = {0, 0};
+          flash.corners[1] = {0, static_cast<float>(kH)};
+          flash.corners[2] = {static_cast<float>(kW), static_cast<float>(kH)};
+          flash.corners[3] = {static_cast<float>(kW), 0};
+          flash.tint = {1.f, 1.f, 1.f, 0.3f + (step - 3) * 0.4f};
+          list.quads.push_back(flash);
+        }
+        return Scaled(list, k);
+      };
+      // The same frames drawn whole by a second renderer: what the target must show each time.
+      // It sees every frame the first one sees, so both hold the same scaled copies.
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+      auto reference = std::make_unique<SdlRenderer>(renderer, true);
+      ASSERT_FALSE(reference->DrawsPixels());
+      auto whole = [&](const DrawList& list) {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kW) * kH * 4);
+        EXPECT_TRUE(reference->Draw(list));
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), kW * 4);
+        return rgba;
+      };
 
-    ASSERT_TRUE(drawer_->Draw(frame(0.f)));
-    whole(frame(0.f));
-    const long whole0 = drawer_->WholeFrames();
-    for (const float step : {0.f, 0.5f, 1.f, 1.5f, 2.f, 2.5f, 3.f}) {
-      SCOPED_TRACE("step " + std::to_string(step));
-      const DrawList list = frame(step);
-      ASSERT_TRUE(drawer_->Draw(list, true));
-      ExpectSamePixels(Read(), whole(list));
-      // (In the larger layout the pictures' scaled copies arrive with the repeated frame.)
-      if (k == 1.f && step == 0.f) {
-        EXPECT_FALSE(drawer_->LastFrameChanged()) << "the same frame again draws nothing";
+      ASSERT_TRUE(drawer->Draw(frame(0.f)));
+      whole(frame(0.f));
+      const long whole0 = drawer->WholeFrames();
+      for (const float step : {0.f, 0.5f, 1.f, 1.5f, 2.f, 2.5f, 3.f, 3.5f}) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const DrawList list = frame(step);
+        ASSERT_TRUE(drawer->Draw(list, true));
+        ExpectSamePixels(read(), whole(list));
+        // (In the larger layout the pictures' scaled copies arrive with the repeated frame.)
+        if (k == 1.f && step == 0.f) {
+          EXPECT_FALSE(drawer->LastFrameChanged()) << "the same frame again draws nothing";
+        }
       }
+      // On this small target a frame where most things change is drawn whole, as is a flash.
+      EXPECT_LE(drawer->WholeFrames() - whole0, 4) << "most frames were drawn in part";
+      reference.reset();
+      SDL_DestroyRenderer(renderer);
+      SDL_FreeSurface(surface);
+      drawer.reset();
+      SDL_DestroyRenderer(targetRenderer);
+      SDL_FreeSurface(target);
     }
-    // On this small target a frame where most things change is drawn whole.
-    EXPECT_LE(drawer_->WholeFrames() - whole0, 2) << "most frames were drawn in part";
-    reference.reset();
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
 }
 
 TEST_F(SdlRendererTest, QuadsThatStayButSwapPlacesDrawTheWholeFrame) {

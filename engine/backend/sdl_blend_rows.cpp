@@ -1,0 +1,164 @@
+#include "engine/backend/sdl_blend_rows.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+namespace {
+
+// x / 255 rounded down, for x up to 255 * 255: how SDL divides its products.
+inline std::uint32_t Div255(std::uint32_t x) { return x / 255; }
+
+inline std::uint32_t Channel(std::uint32_t p, int shift) { return (p >> shift) & 0xffu; }
+
+// The untinted blend of one pixel: each channel (alpha in the top byte too, against a source
+// alpha of 255) weighted by the source's alpha and its complement, each product cut to its top
+// 8 bits. A clear source leaves the target, an opaque one replaces it.
+inline std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d) {
+  const std::uint32_t a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return s;
+  std::uint32_t out = 0;
+  for (int shift = 0; shift < 24; shift += 8)
+    out |= (((Channel(s, shift) * a) >> 8) + ((Channel(d, shift) * (255 - a)) >> 8)) << shift;
+  return out | ((((a * 255) >> 8) + ((Channel(d, 24) * (255 - a)) >> 8)) << 24);
+}
+
+#if defined(__SSE2__)
+// Four pixels of BlendRow at once, 16 bits a channel.
+inline __m128i BlendFour(__m128i s, __m128i d) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low8 = _mm_set1_epi16(0xff);
+  // 255 in the alpha lane of each pixel: the source's own alpha counts whole there.
+  const __m128i alphaLane = _mm_set_epi16(0xff, 0, 0, 0, 0xff, 0, 0, 0);
+  auto half = [&](__m128i s16, __m128i d16) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+    const __m128i sw = _mm_or_si128(a, alphaLane);
+    const __m128i dw = _mm_xor_si128(a, low8);  // 255 - alpha
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, sw), 8),
+                         _mm_srli_epi16(_mm_mullo_epi16(d16, dw), 8));
+  };
+  const __m128i mixed =
+      _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                       half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+  const __m128i alpha = _mm_srli_epi32(s, 24);
+  const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+  const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(0xff));
+  const __m128i blended = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, mixed));
+  return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, blended));
+}
+#endif
+
+}  // namespace
+
+std::vector<std::uint32_t> RgbaToArgb(const std::vector<std::uint8_t>& rgba) {
+  std::vector<std::uint32_t> out(rgba.size() / 4);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const std::uint8_t* p = &rgba[i * 4];
+    out[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
+             (std::uint32_t{p[1]} << 8) | p[2];
+  }
+  return out;
+}
+
+void BlendRow(std::uint32_t* dst, const std::uint32_t* src, int n) {
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i top = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  for (; x + 4 <= n; x += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+    const __m128i alpha = _mm_and_si128(s, top);
+    // Runs of clear or opaque pixels (most of a picture) skip the arithmetic.
+    const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero));
+    if (clear == 0xffff) continue;
+    auto* d = reinterpret_cast<__m128i*>(dst + x);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, top)) == 0xffff) {
+      _mm_storeu_si128(d, s);
+      continue;
+    }
+    _mm_storeu_si128(d, BlendFour(s, _mm_loadu_si128(d)));
+  }
+#endif
+  for (; x < n; ++x) dst[x] = BlendPixel(src[x], dst[x]);
+}
+
+void BlendRowTinted(std::uint32_t* dst, const std::uint32_t* src, int n, RowTint tint,
+                    bool srcAlpha, bool dstAlpha) {
+  for (int x = 0; x < n; ++x) {
+    const std::uint32_t s = src[x], d = dst[x];
+    std::uint32_t r = Div255(Channel(s, 16) * tint.r);
+    std::uint32_t g = Div255(Channel(s, 8) * tint.g);
+    std::uint32_t b = Div255(Channel(s, 0) * tint.b);
+    const std::uint32_t a = Div255((srcAlpha ? Channel(s, 24) : 255u) * tint.a);
+    if (a < 255) {
+      r = Div255(r * a);
+      g = Div255(g * a);
+      b = Div255(b * a);
+    }
+    const std::uint32_t keep = 255 - a;
+    r += Div255(keep * Channel(d, 16));
+    g += Div255(keep * Channel(d, 8));
+    b += Div255(keep * Channel(d, 0));
+    const std::uint32_t top = dstAlpha ? a + Div255(keep * Channel(d, 24)) : 0u;
+    dst[x] = (top << 24) | (r << 16) | (g << 8) | b;
+  }
+}
+
+void FadeRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint8_t alpha) {
+  // Each channel moves from the target's value toward the source's by alpha / 256 of the way,
+  // rounded down (toward the smaller value when it falls).
+  const int a = alpha;
+  for (int x = 0; x < n; ++x) {
+    const std::uint32_t s = src[x], d = dst[x];
+    std::uint32_t out = d & 0xff000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int dc = static_cast<int>(Channel(d, shift));
+      const int moved = dc + (((static_cast<int>(Channel(s, shift)) - dc) * a) >> 8);
+      out |= static_cast<std::uint32_t>(moved & 0xff) << shift;
+    }
+    dst[x] = out;
+  }
+}
+
+void FillRowBlended(std::uint32_t* dst, int n, RowTint color, bool dstAlpha) {
+  // The colour premultiplied by its alpha, added to each channel kept by the complement.
+  const std::uint32_t keep = 255u - color.a;
+  const std::uint32_t r = Div255(std::uint32_t{color.r} * color.a);
+  const std::uint32_t g = Div255(std::uint32_t{color.g} * color.a);
+  const std::uint32_t b = Div255(std::uint32_t{color.b} * color.a);
+  const std::uint32_t a = dstAlpha ? color.a : 0u;
+  const std::uint32_t topMask = dstAlpha ? 0xffffffffu : 0x00ffffffu;
+  int x = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i keep16 = _mm_set1_epi16(static_cast<short>(keep));
+  const __m128i add16 = _mm_set_epi16(
+      static_cast<short>(a), static_cast<short>(r), static_cast<short>(g), static_cast<short>(b),
+      static_cast<short>(a), static_cast<short>(r), static_cast<short>(g), static_cast<short>(b));
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i mask = _mm_set1_epi32(static_cast<int>(topMask));
+  // t / 255 rounded down for t up to 255 * 255 is (t + 1 + (t >> 8)) >> 8.
+  auto half = [&](__m128i d16) {
+    const __m128i t = _mm_mullo_epi16(d16, keep16);
+    const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
+    return _mm_add_epi16(q, add16);
+  };
+  for (; x + 4 <= n; x += 4) {
+    auto* p = reinterpret_cast<__m128i*>(dst + x);
+    const __m128i d = _mm_loadu_si128(p);
+    const __m128i out =
+        _mm_packus_epi16(half(_mm_unpacklo_epi8(d, zero)), half(_mm_unpackhi_epi8(d, zero)));
+    _mm_storeu_si128(p, _mm_and_si128(out, mask));
+  }
+#endif
+  for (; x < n; ++x) {
+    const std::uint32_t d = dst[x];
+    const std::uint32_t top = dstAlpha ? Div255(keep * Channel(d, 24)) + a : 0u;
+    dst[x] = (top << 24) | ((Div255(keep * Channel(d, 16)) + r) << 16) |
+             ((Div255(keep * Channel(d, 8)) + g) << 8) | (Div255(keep * Channel(d, 0)) + b);
+  }
+}
+
+}  // namespace engine

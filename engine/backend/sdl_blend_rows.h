@@ -1,0 +1,44 @@
+// Rows of pixels drawn straight into the window's pixels on SDL's software renderer, each giving
+// exactly the pixels SDL's own software drawing gives for the same copy, blend or fill (SDL 2's
+// blitters work pixel by pixel; these take four at a time where the processor allows).
+//
+// Pixels are 32-bit, blue in the lowest byte, then green, red and the top byte: alpha in SDL's
+// ARGB8888, unused in RGB888 (the X window's format). Sources are straight (not premultiplied)
+// alpha. Every routine has a plain per-pixel form beside its vectorised one; the tests compare
+// both with SDL's own drawing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+/// A colour or tint, 0-255 a channel.
+struct RowTint {
+  std::uint8_t r = 255, g = 255, b = 255, a = 255;
+  bool Plain() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+};
+
+/// Straight-alpha RGBA bytes (red first) as these pixels, four bytes a pixel.
+std::vector<std::uint32_t> RgbaToArgb(const std::vector<std::uint8_t>& rgba);
+
+/// `n` source pixels with alpha blended over `dst`, untinted: SDL's blend of a picture with an
+/// alpha channel (its top byte too is blended, as alpha).
+void BlendRow(std::uint32_t* dst, const std::uint32_t* src, int n);
+
+/// `n` source pixels tinted by `tint` (colour and alpha) and blended over `dst`, as SDL blends a
+/// tinted picture (and copies a tinted opaque one: with every alpha 255 the blend is that copy).
+/// `srcAlpha`: the source's top byte is its alpha (else every pixel is opaque); `dstAlpha`: the
+/// target keeps alpha in its top byte (else it is left 0).
+void BlendRowTinted(std::uint32_t* dst, const std::uint32_t* src, int n, RowTint tint,
+                    bool srcAlpha, bool dstAlpha);
+
+/// `n` opaque source pixels (no alpha channel) faded to `alpha` over `dst`, untinted: SDL's blend
+/// of such a picture with only an alpha modulation. The target's top byte is kept.
+void FadeRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint8_t alpha);
+
+/// `n` pixels of `dst` with `color` blended over them, as SDL's blended fill does. `dstAlpha` as
+/// for BlendRowTinted.
+void FillRowBlended(std::uint32_t* dst, int n, RowTint color, bool dstAlpha);
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+// The window's own pixel rows against SDL's software drawing: random pictures and targets, every
+// alpha (clear and opaque runs included, so the vectorised shortcuts are taken), rows of a length
+// that leaves a few pixels for the per-pixel tail. Each must match SDL's pixels byte for byte.
+#include "engine/backend/sdl_blend_rows.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::RowTint;
+
+constexpr int kRowW = 203, kRowH = 64;  // 203: four pixels at a time leave three
+
+struct RowSurface {
+  explicit RowSurface(Uint32 format)
+      : s(SDL_CreateRGBSurfaceWithFormat(0, kRowW, kRowH, 32, format)) {}
+  ~RowSurface() { SDL_FreeSurface(s); }
+  RowSurface(const RowSurface&) = delete;
+  RowSurface& operator=(const RowSurface&) = delete;
+  std::uint32_t* Row(int y) const {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+  }
+  SDL_Surface* s;
+};
+
+// Random pixels; with `alphaRuns`, alpha comes in runs of clear, opaque and mixed pixels.
+void Fill(const RowSurface& surface, std::mt19937& random, bool alphaRuns) {
+  for (int y = 0; y < kRowH; ++y) {
+    std::uint32_t* row = surface.Row(y);
+    for (int x = 0; x < kRowW; ++x) {
+      std::uint32_t p = static_cast<std::uint32_t>(random());
+      if (alphaRuns) {
+        const int run = (x / 8 + y) % 3;  // clear, opaque, mixed
+        if (run == 0) p &= 0x00ffffffu;
+        if (run == 1) p |= 0xff000000u;
+      }
+      row[x] = p;
+    }
+  }
+}
+
+// Pixel by pixel, the first difference between two targets (empty: none).
+std::string Difference(const RowSurface& sdl, const RowSurface& ours) {
+  for (int y = 0; y < kRowH; ++y)
+    for (int x = 0; x < kRowW; ++x)
+      if (sdl.Row(y)[x] != ours.Row(y)[x]) {
+        char text[96];
+        std::snprintf(text, sizeof text, "at %d,%d SDL %08x, ours %08x", x, y, sdl.Row(y)[x],
+                      ours.Row(y)[x]);
+        return text;
+      }
+  return {};
+}
+
+struct BlendCase {
+  const char* name;
+  Uint32 target;
+  Uint32 source;
+  SDL_BlendMode mode;
+  RowTint tint;
+};
+
+TEST(SdlBlendRows, CopiesMatchSdlsBlitsByteForByte) {
+  const BlendCase cases[] = {
+      {"blend over a target without alpha",
+       SDL_PIXELFORMAT_RGB888,
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_BLEND,
+       {}},
+      {"blend over a target with alpha",
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_BLEND,
+       {}},
+      {"tinted blend",
+       SDL_PIXELFORMAT_RGB888,
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_BLEND,
+       {200, 90, 255, 255}},
+      {"faded blend",
+       SDL_PIXELFORMAT_RGB888,
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_BLEND,
+       {255, 255, 255, 77}},
+      {"tinted and faded, target with alpha",
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_PIXELFORMAT_ARGB8888,
+       SDL_BLENDMODE_BLEND,
+       {13, 250, 128, 201}},
+      {"opaque picture faded",
+       SDL_PIXELFORMAT_RGB888,
+       SDL_PIXELFORMAT_RGB888,
+       SDL_BLENDMODE_BLEND,
+       {255, 255, 255, 140}},
+      {"opaque picture tinted and faded",
+       SDL_PIXELFORMAT_RGB888,
+       SDL_PIXELFORMAT_RGB888,
+       SDL_BLENDMODE_BLEND,
+       {90, 255, 30, 140}},
+      {"opaque picture tinted, copied",
+       SDL_PIXELFORMAT_RGB888,
+       SDL_PIXELFORMAT_RGB888,
+       SDL_BLENDMODE_NONE,
+       {90, 255, 30, 255}},
+  };
+  std::mt19937 random(7);
+  for (const BlendCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool srcAlpha = c.source == SDL_PIXELFORMAT_ARGB8888;
+    const bool dstAlpha = c.target == SDL_PIXELFORMAT_ARGB8888;
+    RowSurface src(c.source), sdl(c.target), ours(c.target);
+    Fill(src, random, srcAlpha);
+    Fill(sdl, random, false);
+    for (int y = 0; y < kRowH; ++y) std::memcpy(ours.Row(y), sdl.Row(y), kRowW * 4);
+    SDL_SetSurfaceBlendMode(src.s, c.mode);
+    SDL_SetSurfaceColorMod(src.s, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetSurfaceAlphaMod(src.s, c.tint.a);
+    ASSERT_EQ(SDL_BlitSurface(src.s, nullptr, sdl.s, nullptr), 0) << SDL_GetError();
+    for (int y = 0; y < kRowH; ++y) {
+      const std::uint32_t* from = src.Row(y);
+      if (c.tint.Plain()) {
+        engine::BlendRow(ours.Row(y), from, kRowW);
+      } else if (!srcAlpha && c.tint.r == 255 && c.tint.g == 255 && c.tint.b == 255) {
+        engine::FadeRow(ours.Row(y), from, kRowW, c.tint.a);
+      } else {
+        engine::BlendRowTinted(ours.Row(y), from, kRowW, c.tint, srcAlpha, dstAlpha);
+      }
+    }
+    EXPECT_EQ(Difference(sdl, ours), "");
+  }
+}
+
+TEST(SdlBlendRows, BlendedFillsMatchSdlsByteForByte) {
+  const RowTint colors[] = {{255, 255, 255, 1}, {255, 255, 255, 128}, {255, 255, 255, 254},
+                            {12, 200, 99, 77},  {0, 0, 0, 255},       {255, 255, 255, 0}};
+  std::mt19937 random(11);
+  for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888})
+    for (const RowTint& color : colors) {
+      SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " alpha " +
+                   std::to_string(color.a));
+      RowSurface sdl(format), ours(format);
+      Fill(sdl, random, false);
+      for (int y = 0; y < kRowH; ++y) std::memcpy(ours.Row(y), sdl.Row(y), kRowW * 4);
+      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl.s);
+      ASSERT_NE(renderer, nullptr) << SDL_GetError();
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+      SDL_RenderFillRect(renderer, nullptr);
+      SDL_RenderPresent(renderer);
+      SDL_DestroyRenderer(renderer);
+      for (int y = 0; y < kRowH; ++y)
+        engine::FillRowBlended(ours.Row(y), kRowW, color, format == SDL_PIXELFORMAT_ARGB8888);
+      EXPECT_EQ(Difference(sdl, ours), "");
+    }
+}
+
+}  // namespace
