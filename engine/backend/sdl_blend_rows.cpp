@@ -3,6 +3,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) && \
+    (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define PZ_ROWS_AVX2 1
+#endif
 
 namespace engine {
 namespace {
@@ -62,17 +67,22 @@ std::vector<std::uint32_t> RgbaToArgb(const std::vector<std::uint8_t>& rgba) {
   return out;
 }
 
-void BlendRow(std::uint32_t* dst, const std::uint32_t* src, int n) {
-  int x = 0;
+namespace {
+
+void BlendRowPlain(std::uint32_t* dst, const std::uint32_t* src, int n) {
+  for (int x = 0; x < n; ++x) dst[x] = BlendPixel(src[x], dst[x]);
+}
+
 #if defined(__SSE2__)
+void BlendRowSse2(std::uint32_t* dst, const std::uint32_t* src, int n) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i top = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  int x = 0;
   for (; x + 4 <= n; x += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
     const __m128i alpha = _mm_and_si128(s, top);
     // Runs of clear or opaque pixels (most of a picture) skip the arithmetic.
-    const int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero));
-    if (clear == 0xffff) continue;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) continue;
     auto* d = reinterpret_cast<__m128i*>(dst + x);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, top)) == 0xffff) {
       _mm_storeu_si128(d, s);
@@ -80,9 +90,52 @@ void BlendRow(std::uint32_t* dst, const std::uint32_t* src, int n) {
     }
     _mm_storeu_si128(d, BlendFour(s, _mm_loadu_si128(d)));
   }
-#endif
-  for (; x < n; ++x) dst[x] = BlendPixel(src[x], dst[x]);
+  BlendRowPlain(dst + x, src + x, n - x);
 }
+#endif
+
+#if defined(PZ_ROWS_AVX2)
+// BlendFour's arithmetic on the 16-bit channels of four pixels, in both 128-bit halves.
+__attribute__((target("avx2"))) inline __m256i BlendHalfAvx2(__m256i s16, __m256i d16) {
+  const __m256i low8 = _mm256_set1_epi16(0xff);
+  const __m256i alphaLane =
+      _mm256_set_epi16(0xff, 0, 0, 0, 0xff, 0, 0, 0, 0xff, 0, 0, 0, 0xff, 0, 0, 0);
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xff), 0xff);
+  const __m256i sw = _mm256_or_si256(a, alphaLane);
+  const __m256i dw = _mm256_xor_si256(a, low8);
+  return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s16, sw), 8),
+                          _mm256_srli_epi16(_mm256_mullo_epi16(d16, dw), 8));
+}
+
+// BlendRowSse2 eight pixels at a time.
+__attribute__((target("avx2"))) void BlendRowAvx2(std::uint32_t* dst, const std::uint32_t* src,
+                                                  int n) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i top = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
+    const __m256i alpha = _mm256_and_si256(s, top);
+    const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+    if (_mm256_movemask_epi8(clear) == -1) continue;
+    auto* p = reinterpret_cast<__m256i*>(dst + x);
+    const __m256i opaque = _mm256_cmpeq_epi32(alpha, top);
+    if (_mm256_movemask_epi8(opaque) == -1) {
+      _mm256_storeu_si256(p, s);
+      continue;
+    }
+    const __m256i d = _mm256_loadu_si256(p);
+    const __m256i mixed = _mm256_packus_epi16(
+        BlendHalfAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
+        BlendHalfAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero)));
+    const __m256i blended = _mm256_blendv_epi8(mixed, s, opaque);
+    _mm256_storeu_si256(p, _mm256_blendv_epi8(blended, d, clear));
+  }
+  BlendRowSse2(dst + x, src + x, n - x);
+}
+#endif
+
+}  // namespace
 
 void BlendRowTinted(std::uint32_t* dst, const std::uint32_t* src, int n, RowTint tint,
                     bool srcAlpha, bool dstAlpha) {
@@ -122,29 +175,48 @@ void FadeRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint8_t a
   }
 }
 
-void FillRowBlended(std::uint32_t* dst, int n, RowTint color, bool dstAlpha) {
-  // The colour premultiplied by its alpha, added to each channel kept by the complement.
-  const std::uint32_t keep = 255u - color.a;
-  const std::uint32_t r = Div255(std::uint32_t{color.r} * color.a);
-  const std::uint32_t g = Div255(std::uint32_t{color.g} * color.a);
-  const std::uint32_t b = Div255(std::uint32_t{color.b} * color.a);
-  const std::uint32_t a = dstAlpha ? color.a : 0u;
-  const std::uint32_t topMask = dstAlpha ? 0xffffffffu : 0x00ffffffu;
-  int x = 0;
+namespace {
+
+// The colour premultiplied by its alpha, added to each channel kept by the complement.
+struct Fill {
+  std::uint32_t keep, r, g, b, a, mask;
+  Fill(RowTint color, bool dstAlpha)
+      : keep(255u - color.a),
+        r(Div255(std::uint32_t{color.r} * color.a)),
+        g(Div255(std::uint32_t{color.g} * color.a)),
+        b(Div255(std::uint32_t{color.b} * color.a)),
+        a(dstAlpha ? color.a : 0u),
+        mask(dstAlpha ? 0xffffffffu : 0x00ffffffu) {}
+};
+
+void FillRowPlain(std::uint32_t* dst, int n, const Fill& f) {
+  for (int x = 0; x < n; ++x) {
+    const std::uint32_t d = dst[x];
+    const std::uint32_t top = Div255(f.keep * Channel(d, 24)) + f.a;
+    dst[x] =
+        ((top << 24) | ((Div255(f.keep * Channel(d, 16)) + f.r) << 16) |
+         ((Div255(f.keep * Channel(d, 8)) + f.g) << 8) | (Div255(f.keep * Channel(d, 0)) + f.b)) &
+        f.mask;
+  }
+}
+
 #if defined(__SSE2__)
+void FillRowSse2(std::uint32_t* dst, int n, const Fill& f) {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i keep16 = _mm_set1_epi16(static_cast<short>(keep));
-  const __m128i add16 = _mm_set_epi16(
-      static_cast<short>(a), static_cast<short>(r), static_cast<short>(g), static_cast<short>(b),
-      static_cast<short>(a), static_cast<short>(r), static_cast<short>(g), static_cast<short>(b));
+  const __m128i keep16 = _mm_set1_epi16(static_cast<short>(f.keep));
+  const __m128i add16 =
+      _mm_set_epi16(static_cast<short>(f.a), static_cast<short>(f.r), static_cast<short>(f.g),
+                    static_cast<short>(f.b), static_cast<short>(f.a), static_cast<short>(f.r),
+                    static_cast<short>(f.g), static_cast<short>(f.b));
   const __m128i one = _mm_set1_epi16(1);
-  const __m128i mask = _mm_set1_epi32(static_cast<int>(topMask));
+  const __m128i mask = _mm_set1_epi32(static_cast<int>(f.mask));
   // t / 255 rounded down for t up to 255 * 255 is (t + 1 + (t >> 8)) >> 8.
   auto half = [&](__m128i d16) {
     const __m128i t = _mm_mullo_epi16(d16, keep16);
     const __m128i q = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8);
     return _mm_add_epi16(q, add16);
   };
+  int x = 0;
   for (; x + 4 <= n; x += 4) {
     auto* p = reinterpret_cast<__m128i*>(dst + x);
     const __m128i d = _mm_loadu_si128(p);
@@ -152,12 +224,96 @@ void FillRowBlended(std::uint32_t* dst, int n, RowTint color, bool dstAlpha) {
         _mm_packus_epi16(half(_mm_unpacklo_epi8(d, zero)), half(_mm_unpackhi_epi8(d, zero)));
     _mm_storeu_si128(p, _mm_and_si128(out, mask));
   }
+  FillRowPlain(dst + x, n - x, f);
+}
 #endif
-  for (; x < n; ++x) {
-    const std::uint32_t d = dst[x];
-    const std::uint32_t top = dstAlpha ? Div255(keep * Channel(d, 24)) + a : 0u;
-    dst[x] = (top << 24) | ((Div255(keep * Channel(d, 16)) + r) << 16) |
-             ((Div255(keep * Channel(d, 8)) + g) << 8) | (Div255(keep * Channel(d, 0)) + b);
+
+#if defined(PZ_ROWS_AVX2)
+// FillRowSse2's arithmetic on the 16-bit channels of four pixels, in both 128-bit halves.
+__attribute__((target("avx2"))) inline __m256i FillHalfAvx2(__m256i d16, __m256i keep16,
+                                                            __m256i add16) {
+  const __m256i t = _mm256_mullo_epi16(d16, keep16);
+  const __m256i q = _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(t, _mm256_set1_epi16(1)), _mm256_srli_epi16(t, 8)), 8);
+  return _mm256_add_epi16(q, add16);
+}
+
+__attribute__((target("avx2"))) void FillRowAvx2(std::uint32_t* dst, int n, const Fill& f) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i keep16 = _mm256_set1_epi16(static_cast<short>(f.keep));
+  const auto a = static_cast<short>(f.a), r = static_cast<short>(f.r);
+  const auto g = static_cast<short>(f.g), b = static_cast<short>(f.b);
+  const __m256i add16 = _mm256_set_epi16(a, r, g, b, a, r, g, b, a, r, g, b, a, r, g, b);
+  const __m256i mask = _mm256_set1_epi32(static_cast<int>(f.mask));
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    auto* p = reinterpret_cast<__m256i*>(dst + x);
+    const __m256i d = _mm256_loadu_si256(p);
+    const __m256i out =
+        _mm256_packus_epi16(FillHalfAvx2(_mm256_unpacklo_epi8(d, zero), keep16, add16),
+                            FillHalfAvx2(_mm256_unpackhi_epi8(d, zero), keep16, add16));
+    _mm256_storeu_si256(p, _mm256_and_si256(out, mask));
+  }
+  FillRowSse2(dst + x, n - x, f);
+}
+#endif
+
+RowKernel Best() {
+#if defined(PZ_ROWS_AVX2)
+  if (__builtin_cpu_supports("avx2")) return RowKernel::Avx2;
+#endif
+#if defined(__SSE2__)
+  return RowKernel::Sse2;
+#else
+  return RowKernel::Plain;
+#endif
+}
+
+RowKernel kernel = Best();
+
+}  // namespace
+
+std::vector<RowKernel> RowKernels() {
+  std::vector<RowKernel> all{RowKernel::Plain};
+#if defined(__SSE2__)
+  all.push_back(RowKernel::Sse2);
+#endif
+#if defined(PZ_ROWS_AVX2)
+  if (__builtin_cpu_supports("avx2")) all.push_back(RowKernel::Avx2);
+#endif
+  return all;
+}
+
+void UseRowKernel(RowKernel k) { kernel = k; }
+
+void BlendRow(std::uint32_t* dst, const std::uint32_t* src, int n) {
+  switch (kernel) {
+#if defined(PZ_ROWS_AVX2)
+    case RowKernel::Avx2:
+      return BlendRowAvx2(dst, src, n);
+#endif
+#if defined(__SSE2__)
+    case RowKernel::Sse2:
+      return BlendRowSse2(dst, src, n);
+#endif
+    default:
+      return BlendRowPlain(dst, src, n);
+  }
+}
+
+void FillRowBlended(std::uint32_t* dst, int n, RowTint color, bool dstAlpha) {
+  const Fill f(color, dstAlpha);
+  switch (kernel) {
+#if defined(PZ_ROWS_AVX2)
+    case RowKernel::Avx2:
+      return FillRowAvx2(dst, n, f);
+#endif
+#if defined(__SSE2__)
+    case RowKernel::Sse2:
+      return FillRowSse2(dst, n, f);
+#endif
+    default:
+      return FillRowPlain(dst, n, f);
   }
 }
 

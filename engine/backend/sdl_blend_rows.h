@@ -4,8 +4,8 @@
 //
 // Pixels are 32-bit, blue in the lowest byte, then green, red and the top byte: alpha in SDL's
 // ARGB8888, unused in RGB888 (the X window's format). Sources are straight (not premultiplied)
-// alpha. Every routine has a plain per-pixel form beside its vectorised one; the tests compare
-// both with SDL's own drawing.
+// alpha. The blend and the fill the game draws most have a plain per-pixel form beside their
+// vectorised ones; the tests compare each with SDL's own drawing.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,14 @@ struct RowTint {
   std::uint8_t r = 255, g = 255, b = 255, a = 255;
   bool Plain() const { return r == 255 && g == 255 && b == 255 && a == 255; }
 };
+
+/// How the rows are drawn: pixel by pixel, four at a time (SSE2) or eight (AVX2). The best the
+/// processor has is used; every way gives the same pixels.
+enum class RowKernel { Plain, Sse2, Avx2 };
+/// The ways this build and processor offer.
+std::vector<RowKernel> RowKernels();
+/// Draws rows the given way from now on (the tests try each).
+void UseRowKernel(RowKernel kernel);
 
 /// Straight-alpha RGBA bytes (red first) as these pixels, four bytes a pixel.
 std::vector<std::uint32_t> RgbaToArgb(const std::vector<std::uint8_t>& rgba);

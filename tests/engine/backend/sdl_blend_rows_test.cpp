@@ -1,6 +1,7 @@
 // The window's own pixel rows against SDL's software drawing: random pictures and targets, every
 // alpha (clear and opaque runs included, so the vectorised shortcuts are taken), rows of a length
-// that leaves a few pixels for the per-pixel tail. Each must match SDL's pixels byte for byte.
+// that leaves a few pixels for the per-pixel tail, each way the processor can draw them. Each must
+// match SDL's pixels byte for byte.
 #include "engine/backend/sdl_blend_rows.h"
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 
 namespace {
 
+using engine::RowKernel;
 using engine::RowTint;
 
 constexpr int kRowW = 203, kRowH = 64;  // 203: four pixels at a time leave three
@@ -57,6 +59,22 @@ std::string Difference(const RowSurface& sdl, const RowSurface& ours) {
         return text;
       }
   return {};
+}
+
+const char* Name(RowKernel k) {
+  return k == RowKernel::Avx2 ? "avx2" : k == RowKernel::Sse2 ? "sse2" : "plain";
+}
+
+// Runs `body` once with each way of drawing rows, then goes back to the best.
+template <typename Body>
+void EachKernel(Body body) {
+  const std::vector<RowKernel> kernels = engine::RowKernels();
+  for (RowKernel k : kernels) {
+    SCOPED_TRACE(Name(k));
+    engine::UseRowKernel(k);
+    body();
+  }
+  engine::UseRowKernel(kernels.back());
 }
 
 struct BlendCase {
@@ -111,54 +129,58 @@ TEST(SdlBlendRows, CopiesMatchSdlsBlitsByteForByte) {
        {90, 255, 30, 255}},
   };
   std::mt19937 random(7);
-  for (const BlendCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const bool srcAlpha = c.source == SDL_PIXELFORMAT_ARGB8888;
-    const bool dstAlpha = c.target == SDL_PIXELFORMAT_ARGB8888;
-    RowSurface src(c.source), sdl(c.target), ours(c.target);
-    Fill(src, random, srcAlpha);
-    Fill(sdl, random, false);
-    for (int y = 0; y < kRowH; ++y) std::memcpy(ours.Row(y), sdl.Row(y), kRowW * 4);
-    SDL_SetSurfaceBlendMode(src.s, c.mode);
-    SDL_SetSurfaceColorMod(src.s, c.tint.r, c.tint.g, c.tint.b);
-    SDL_SetSurfaceAlphaMod(src.s, c.tint.a);
-    ASSERT_EQ(SDL_BlitSurface(src.s, nullptr, sdl.s, nullptr), 0) << SDL_GetError();
-    for (int y = 0; y < kRowH; ++y) {
-      const std::uint32_t* from = src.Row(y);
-      if (c.tint.Plain()) {
-        engine::BlendRow(ours.Row(y), from, kRowW);
-      } else if (!srcAlpha && c.tint.r == 255 && c.tint.g == 255 && c.tint.b == 255) {
-        engine::FadeRow(ours.Row(y), from, kRowW, c.tint.a);
-      } else {
-        engine::BlendRowTinted(ours.Row(y), from, kRowW, c.tint, srcAlpha, dstAlpha);
+  EachKernel([&] {
+    for (const BlendCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      const bool srcAlpha = c.source == SDL_PIXELFORMAT_ARGB8888;
+      const bool dstAlpha = c.target == SDL_PIXELFORMAT_ARGB8888;
+      RowSurface src(c.source), sdl(c.target), ours(c.target);
+      Fill(src, random, srcAlpha);
+      Fill(sdl, random, false);
+      for (int y = 0; y < kRowH; ++y) std::memcpy(ours.Row(y), sdl.Row(y), kRowW * 4);
+      SDL_SetSurfaceBlendMode(src.s, c.mode);
+      SDL_SetSurfaceColorMod(src.s, c.tint.r, c.tint.g, c.tint.b);
+      SDL_SetSurfaceAlphaMod(src.s, c.tint.a);
+      ASSERT_EQ(SDL_BlitSurface(src.s, nullptr, sdl.s, nullptr), 0) << SDL_GetError();
+      for (int y = 0; y < kRowH; ++y) {
+        const std::uint32_t* from = src.Row(y);
+        if (c.tint.Plain()) {
+          engine::BlendRow(ours.Row(y), from, kRowW);
+        } else if (!srcAlpha && c.tint.r == 255 && c.tint.g == 255 && c.tint.b == 255) {
+          engine::FadeRow(ours.Row(y), from, kRowW, c.tint.a);
+        } else {
+          engine::BlendRowTinted(ours.Row(y), from, kRowW, c.tint, srcAlpha, dstAlpha);
+        }
       }
+      EXPECT_EQ(Difference(sdl, ours), "");
     }
-    EXPECT_EQ(Difference(sdl, ours), "");
-  }
+  });
 }
 
 TEST(SdlBlendRows, BlendedFillsMatchSdlsByteForByte) {
   const RowTint colors[] = {{255, 255, 255, 1}, {255, 255, 255, 128}, {255, 255, 255, 254},
                             {12, 200, 99, 77},  {0, 0, 0, 255},       {255, 255, 255, 0}};
   std::mt19937 random(11);
-  for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888})
-    for (const RowTint& color : colors) {
-      SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " alpha " +
-                   std::to_string(color.a));
-      RowSurface sdl(format), ours(format);
-      Fill(sdl, random, false);
-      for (int y = 0; y < kRowH; ++y) std::memcpy(ours.Row(y), sdl.Row(y), kRowW * 4);
-      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl.s);
-      ASSERT_NE(renderer, nullptr) << SDL_GetError();
-      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-      SDL_RenderFillRect(renderer, nullptr);
-      SDL_RenderPresent(renderer);
-      SDL_DestroyRenderer(renderer);
-      for (int y = 0; y < kRowH; ++y)
-        engine::FillRowBlended(ours.Row(y), kRowW, color, format == SDL_PIXELFORMAT_ARGB8888);
-      EXPECT_EQ(Difference(sdl, ours), "");
-    }
+  EachKernel([&] {
+    for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888})
+      for (const RowTint& color : colors) {
+        SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " alpha " +
+                     std::to_string(color.a));
+        RowSurface sdl(format), ours(format);
+        Fill(sdl, random, false);
+        for (int y = 0; y < kRowH; ++y) std::memcpy(ours.Row(y), sdl.Row(y), kRowW * 4);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl.s);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(renderer, nullptr);
+        SDL_RenderPresent(renderer);
+        SDL_DestroyRenderer(renderer);
+        for (int y = 0; y < kRowH; ++y)
+          engine::FillRowBlended(ours.Row(y), kRowW, color, format == SDL_PIXELFORMAT_ARGB8888);
+        EXPECT_EQ(Difference(sdl, ours), "");
+      }
+  });
 }
 
 }  // namespace
