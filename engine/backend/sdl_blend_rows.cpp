@@ -258,6 +258,39 @@ __attribute__((target("avx2"))) void FillRowAvx2(std::uint32_t* dst, int n, cons
 }
 #endif
 
+void SampleRowPlain(std::uint32_t* dst, int n, const std::uint32_t* src, int pitch, std::int32_t u,
+                    std::int32_t v, std::int32_t du, std::int32_t dv) {
+  const auto rows = static_cast<std::uint32_t>(pitch);
+  for (int x = 0; x < n; ++x, u += du, v += dv)
+    dst[x] = src[static_cast<std::uint32_t>(v >> 16) * rows + static_cast<std::uint32_t>(u >> 16)];
+}
+
+#if defined(PZ_ROWS_AVX2)
+// Eight steps at a time, the eight pixels fetched in one gather.
+__attribute__((target("avx2"))) void SampleRowAvx2(std::uint32_t* dst, int n,
+                                                   const std::uint32_t* src, int pitch,
+                                                   std::int32_t u, std::int32_t v, std::int32_t du,
+                                                   std::int32_t dv) {
+  const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i us =
+      _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(steps, _mm256_set1_epi32(du)));
+  __m256i vs =
+      _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(steps, _mm256_set1_epi32(dv)));
+  const __m256i du8 = _mm256_set1_epi32(du * 8), dv8 = _mm256_set1_epi32(dv * 8);
+  const __m256i rows = _mm256_set1_epi32(pitch);
+  const auto* from = reinterpret_cast<const int*>(src);
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vs, 16), rows),
+                                        _mm256_srai_epi32(us, 16));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_i32gather_epi32(from, at, 4));
+    us = _mm256_add_epi32(us, du8);
+    vs = _mm256_add_epi32(vs, dv8);
+  }
+  SampleRowPlain(dst + x, n - x, src, pitch, u + du * x, v + dv * x, du, dv);
+}
+#endif
+
 RowKernel Best() {
 #if defined(PZ_ROWS_AVX2)
   if (__builtin_cpu_supports("avx2")) return RowKernel::Avx2;
@@ -299,6 +332,14 @@ void BlendRow(std::uint32_t* dst, const std::uint32_t* src, int n) {
     default:
       return BlendRowPlain(dst, src, n);
   }
+}
+
+void SampleRow(std::uint32_t* dst, int n, const std::uint32_t* src, int pitch, std::int32_t u0,
+               std::int32_t v0, std::int32_t du, std::int32_t dv) {
+#if defined(PZ_ROWS_AVX2)
+  if (kernel == RowKernel::Avx2) return SampleRowAvx2(dst, n, src, pitch, u0, v0, du, dv);
+#endif
+  SampleRowPlain(dst, n, src, pitch, u0, v0, du, dv);
 }
 
 void FillRowBlended(std::uint32_t* dst, int n, RowTint color, bool dstAlpha) {

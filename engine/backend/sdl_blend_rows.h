@@ -19,8 +19,8 @@ struct RowTint {
   bool Plain() const { return r == 255 && g == 255 && b == 255 && a == 255; }
 };
 
-/// How the rows are drawn: pixel by pixel, four at a time (SSE2) or eight (AVX2). The best the
-/// processor has is used; every way gives the same pixels.
+/// How the rows are drawn: pixel by pixel, four at a time (SSE2; sampling pixel by pixel) or
+/// eight (AVX2). The best the processor has is used; every way gives the same pixels.
 enum class RowKernel { Plain, Sse2, Avx2 };
 /// The ways this build and processor offer.
 std::vector<RowKernel> RowKernels();
@@ -44,6 +44,12 @@ void BlendRowTinted(std::uint32_t* dst, const std::uint32_t* src, int n, RowTint
 /// `n` opaque source pixels (no alpha channel) faded to `alpha` over `dst`, untinted: SDL's blend
 /// of such a picture with only an alpha modulation. The target's top byte is kept.
 void FadeRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint8_t alpha);
+
+/// `n` pixels of `src` (rows `pitch` pixels apart) along a straight line, each the one under its
+/// step: pixel k is src[(v >> 16) * pitch + (u >> 16)] for u = u0 + k * du, v = v0 + k * dv (16.16
+/// fixed point). Every step must fall inside the picture. How a turned picture is read.
+void SampleRow(std::uint32_t* dst, int n, const std::uint32_t* src, int pitch, std::int32_t u0,
+               std::int32_t v0, std::int32_t du, std::int32_t dv);
 
 /// `n` pixels of `dst` with `color` blended over them, as SDL's blended fill does. `dstAlpha` as
 /// for BlendRowTinted.

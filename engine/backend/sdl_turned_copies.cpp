@@ -174,11 +174,9 @@ void SdlTurnedCopies::Turn(Slot& slot) {
     };
     for (; lo <= hi && !within(lo); ++lo) row[lo] = 0u;
     for (; hi >= lo && !within(hi); --hi) row[hi] = 0u;
-    fu += du * (lo - first);
-    fv += dv * (lo - first);
-    for (int x = lo; x <= hi; ++x, fu += du, fv += dv)
-      row[x] =
-          src[static_cast<std::uint32_t>(fv >> 16) * cw + static_cast<std::uint32_t>(fu >> 16)];
+    if (lo <= hi)
+      SampleRow(row + lo, hi - lo + 1, src, slot.w, fu + du * (lo - first), fv + dv * (lo - first),
+                du, dv);
     std::memset(row + hi + 1, 0, static_cast<std::size_t>(slot.dst.w - 1 - hi) * 4);
   }
   if (!keepPixels_ && !Upload(slot)) return;

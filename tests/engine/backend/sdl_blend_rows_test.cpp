@@ -184,3 +184,31 @@ TEST(SdlBlendRows, BlendedFillsMatchSdlsByteForByte) {
 }
 
 }  // namespace
+
+// Lines through a picture in every direction, steps of under a pixel and of several, starting
+// anywhere inside: each way of sampling takes the pixel under every step.
+TEST(SdlBlendRows, SampledRowsTakeThePixelUnderEachStep) {
+  constexpr int kPicW = 97, kPicH = 61;
+  std::vector<std::uint32_t> picture(kPicW * kPicH);
+  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint32_t>(i);
+  std::mt19937 random(3);
+  EachKernel([&] {
+    for (int line = 0; line < 200; ++line) {
+      // A line that stays inside: from a point inside toward another, in n steps.
+      const int n = 1 + static_cast<int>(random() % 90);
+      const std::int32_t u0 = static_cast<std::int32_t>(random() % (kPicW << 16));
+      const std::int32_t v0 = static_cast<std::int32_t>(random() % (kPicH << 16));
+      const std::int32_t u1 = static_cast<std::int32_t>(random() % (kPicW << 16));
+      const std::int32_t v1 = static_cast<std::int32_t>(random() % (kPicH << 16));
+      const std::int32_t du = (u1 - u0) / n, dv = (v1 - v0) / n;
+      std::vector<std::uint32_t> row(static_cast<std::size_t>(n) + 1, 0xdeadbeefu);
+      engine::SampleRow(row.data(), n, picture.data(), kPicW, u0, v0, du, dv);
+      for (int k = 0; k < n; ++k) {
+        const std::int32_t u = u0 + du * k, v = v0 + dv * k;
+        ASSERT_EQ(row[k], picture[(v >> 16) * kPicW + (u >> 16)])
+            << "line " << line << " step " << k;
+      }
+      EXPECT_EQ(row[n], 0xdeadbeefu) << "nothing written past the row";
+    }
+  });
+}
