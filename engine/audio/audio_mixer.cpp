@@ -312,6 +312,17 @@ void AudioMixer::Limit(float* out, int frames) {
   // Instant attack: a frame that would pass the ceiling lowers the gain to just reach it, so no
   // sample ever does; the gain then recovers smoothly.
   const float master = AudioListener::Volume();
+  const int values = frames * kChannels;
+  if (limiterGain_ == 1.f) {
+    // The common case: the limiter is at rest and no sample of the block reaches the ceiling, so
+    // the loop below would leave the gain at 1 and every sample scaled by the volume alone.
+    int over = 0;  // counted rather than or-ed: the compiler checks several samples at once
+    for (int i = 0; i < values; ++i) over += std::fabs(out[i] * master) > kCeiling ? 1 : 0;
+    if (over == 0) {
+      for (int i = 0; i < values; ++i) out[i] *= master;
+      return;
+    }
+  }
   const float release = 1.f - std::exp(-1.f / (kLimiterReleaseSeconds * kSampleRate));
   float gain = limiterGain_;
   for (int i = 0; i < frames; ++i) {
@@ -375,6 +386,24 @@ namespace {
 // frame.
 void MixSpan(const std::int16_t* src, int channels, int span, float* dst, float& gl, float& gr,
              float stepL, float stepR) {
+  if (stepL == 0.f && stepR == 0.f) {
+    // Gains that hold (the usual case): the same sums, without the gliding's chain from frame
+    // to frame, so the compiler handles several frames at once.
+    const float l = gl, r = gr;
+    if (channels == 1) {
+      for (int i = 0; i < span; ++i) {
+        const float s = static_cast<float>(src[i]);
+        dst[2 * i] += s * l;
+        dst[2 * i + 1] += s * r;
+      }
+    } else {
+      for (int i = 0; i < span; ++i) {
+        dst[2 * i] += static_cast<float>(src[2 * i]) * l;
+        dst[2 * i + 1] += static_cast<float>(src[2 * i + 1]) * r;
+      }
+    }
+    return;
+  }
   if (channels == 1) {
     for (int i = 0; i < span; ++i) {
       const float s = static_cast<float>(src[i]);
@@ -427,35 +456,52 @@ void AudioMixer::RenderPiece(float* out, int frames, const KindOutputs* kinds, i
   PassTheTurn();
   const bool speaking = AnyLineSpeaking();
   const std::size_t n = static_cast<std::size_t>(frames) * kChannels;
-  for (auto& b : kindBuffers_) std::fill_n(b.begin(), n, 0.f);
-  for (Voice& v : voices_)
-    if (v.playing && !v.waiting)
-      RenderVoice(v, kindBuffers_[static_cast<std::size_t>(v.kind)].data(), frames);
-
-  // Music glides down while a line speaks and back up a moment after the last one.
-  const float ducked = std::pow(10.f, kMusicDuckDb / 20.f);
-  const float attack = 1.f - std::exp(-1.f / (kDuckAttackSeconds * kSampleRate));
-  const float release = 1.f - std::exp(-1.f / (kDuckReleaseSeconds * kSampleRate));
-  if (speaking) duckHoldLeft_ = kDuckHoldSeconds;
-  float* music = kindBuffers_[static_cast<std::size_t>(SoundKind::Music)].data();
-  float duck = duckGain_;
-  for (int i = 0; i < frames; ++i) {
-    if (speaking) {
-      duck += (ducked - duck) * attack;
-    } else if (duckHoldLeft_ > 0.f) {
-      duckHoldLeft_ -= 1.f / kSampleRate;
-    } else {
-      duck += (1.f - duck) * release;
-    }
-    music[2 * i] *= duck;
-    music[2 * i + 1] *= duck;
+  // A kind no voice plays in this piece adds nothing: its buffer is neither cleared nor summed.
+  std::array<bool, kSoundKinds> sounding{};
+  for (Voice& v : voices_) {
+    if (!v.playing || v.waiting) continue;
+    const auto k = static_cast<std::size_t>(v.kind);
+    if (!sounding[k]) std::fill_n(kindBuffers_[k].begin(), n, 0.f);
+    sounding[k] = true;
+    RenderVoice(v, kindBuffers_[k].data(), frames);
   }
-  duckGain_ = duck;
+
+  // Music glides down while a line speaks and back up a moment after the last one. At rest (no
+  // line, the hold over, the gain back at 1) the glide leaves it as it is.
+  if (speaking) duckHoldLeft_ = kDuckHoldSeconds;
+  if (speaking || duckHoldLeft_ > 0.f || duckGain_ != 1.f) {
+    const float ducked = std::pow(10.f, kMusicDuckDb / 20.f);
+    const float attack = 1.f - std::exp(-1.f / (kDuckAttackSeconds * kSampleRate));
+    const float release = 1.f - std::exp(-1.f / (kDuckReleaseSeconds * kSampleRate));
+    float* music = kindBuffers_[static_cast<std::size_t>(SoundKind::Music)].data();
+    const bool withMusic = sounding[static_cast<std::size_t>(SoundKind::Music)];
+    float duck = duckGain_;
+    for (int i = 0; i < frames; ++i) {
+      if (speaking) {
+        duck += (ducked - duck) * attack;
+      } else if (duckHoldLeft_ > 0.f) {
+        duckHoldLeft_ -= 1.f / kSampleRate;
+      } else {
+        duck += (1.f - duck) * release;
+      }
+      if (withMusic) {
+        music[2 * i] *= duck;
+        music[2 * i + 1] *= duck;
+      }
+    }
+    duckGain_ = duck;
+  }
 
   for (std::size_t k = 0; k < kindBuffers_.size(); ++k) {
     float* b = kindBuffers_[k].data();
     // Each kind's volume glides from where the last piece left it to where it is asked to be.
     const float from = kindApplied_[k], to = kindVolume_[k];
+    kindApplied_[k] = to;
+    if (!sounding[k]) {
+      if (kinds && (*kinds)[k])
+        std::fill_n((*kinds)[k] + static_cast<std::size_t>(offset) * kChannels, n, 0.f);
+      continue;
+    }
     if (from != 1.f || to != 1.f) {
       for (int i = 0; i < frames; ++i) {
         const float g = from + (to - from) * static_cast<float>(i + 1) / static_cast<float>(frames);
@@ -463,7 +509,6 @@ void AudioMixer::RenderPiece(float* out, int frames, const KindOutputs* kinds, i
         b[2 * i + 1] *= g;
       }
     }
-    kindApplied_[k] = to;
     for (std::size_t i = 0; i < n; ++i) out[i] += b[i];
     if (kinds && (*kinds)[k])
       std::copy(b, b + n, (*kinds)[k] + static_cast<std::size_t>(offset) * kChannels);

@@ -6,6 +6,10 @@
 #include <atomic>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -56,7 +60,47 @@ void Resample(const std::vector<std::int16_t>& in, long inFrames, int channels, 
   }
 }
 
+#if defined(__SSE2__)
+// ToPcm of four samples as four 32-bit integers: the same clamp, scale and rounding half away
+// from zero, NaN as 0. Values above 32767 are left for the saturating pack to bring down.
+__m128i ToPcm4(const float* in) {
+  const __m128 v = _mm_loadu_ps(in);
+  const __m128 c = _mm_mul_ps(_mm_min_ps(_mm_max_ps(v, _mm_set1_ps(-1.f)), _mm_set1_ps(1.f)),
+                              _mm_set1_ps(32768.f));
+  const __m128 up = _mm_cmpge_ps(c, _mm_setzero_ps());
+  const __m128 half =
+      _mm_or_ps(_mm_and_ps(up, _mm_set1_ps(0.5f)), _mm_andnot_ps(up, _mm_set1_ps(-0.5f)));
+  const __m128i s = _mm_cvttps_epi32(_mm_add_ps(c, half));
+  return _mm_and_si128(s, _mm_castps_si128(_mm_cmpord_ps(v, v)));
+}
+#endif
+
 }  // namespace
+
+void AudioClip::ToPcmFrames(const float* left, const float* right, std::int16_t* out, long frames) {
+  long f = 0;
+#if defined(__SSE2__)
+  if (right) {
+    for (; f + 4 <= frames; f += 4) {
+      const __m128i l = ToPcm4(left + f), r = ToPcm4(right + f);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * f),
+                       _mm_packs_epi32(_mm_unpacklo_epi32(l, r), _mm_unpackhi_epi32(l, r)));
+    }
+  } else {
+    for (; f + 8 <= frames; f += 8)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + f),
+                       _mm_packs_epi32(ToPcm4(left + f), ToPcm4(left + f + 4)));
+  }
+#endif
+  for (; f < frames; ++f) {
+    if (right) {
+      out[2 * f] = ToPcm(left[f]);
+      out[2 * f + 1] = ToPcm(right[f]);
+    } else {
+      out[f] = ToPcm(left[f]);
+    }
+  }
+}
 
 std::shared_ptr<AudioClip> AudioClip::FromPcm(std::vector<std::int16_t> samples, int channels,
                                               std::string name) {

@@ -95,6 +95,9 @@ class AudioClip {
     const int s = static_cast<int>(c + (c >= 0.f ? 0.5f : -0.5f));
     return static_cast<std::int16_t>(std::min(s, 32767));
   }
+  /// ToPcm of `frames` samples of `left`, interleaved with as many of `right` when it is given
+  /// (stereo), into `out`. Decoders convert whole runs at once; on x86 four samples at a time.
+  static void ToPcmFrames(const float* left, const float* right, std::int16_t* out, long frames);
 
  private:
   void DecodeLocked() const;

@@ -86,19 +86,7 @@ class OggReader : public PcmReader {
       if (got == OV_HOLE && ++holes < 64) continue;  // a gap in the data: go on after it
       if (got < 0) return done > 0 ? done : -1;
       if (got == 0) break;
-      // One loop per channel count, so the compiler turns whole runs of samples at once.
-      std::int16_t* to = out + done * kept_;
-      if (kept_ == 1) {
-        const float* mono = pcm[0];
-        for (long f = 0; f < got; ++f) to[f] = AudioClip::ToPcm(mono[f]);
-      } else {
-        const float* left = pcm[0];
-        const float* right = pcm[1];
-        for (long f = 0; f < got; ++f) {
-          to[2 * f] = AudioClip::ToPcm(left[f]);
-          to[2 * f + 1] = AudioClip::ToPcm(right[f]);
-        }
-      }
+      AudioClip::ToPcmFrames(pcm[0], kept_ == 1 ? nullptr : pcm[1], out + done * kept_, got);
       done += got;
     }
     return done;

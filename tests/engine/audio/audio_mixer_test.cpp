@@ -118,6 +118,37 @@ TEST_F(AudioMixerTest, TheLimiterLetsGoSoonAfterAPeak) {
   EXPECT_NEAR(out[47998], 0.5f, 1e-3f);  // and back to its own level
 }
 
+// The limiter at rest lets a quiet block through scaled by the volume alone; a single frame over
+// the ceiling in such a block must still be caught, and the frames after it held down.
+TEST_F(AudioMixerTest, OneLoudFrameInAQuietBlockIsLimited) {
+  std::vector<std::int16_t> samples(2 * 1024, AudioClip::ToPcm(0.1f));
+  samples[2 * 700] = samples[2 * 700 + 1] = AudioClip::ToPcm(0.99f);
+  mixer_.Play(AudioClip::FromPcm(std::move(samples), 2), 1.f, 1.f, false);
+  const auto out = MixFrames(1024);
+  EXPECT_EQ(out[2 * 699], AudioClip::ToPcm(0.1f) * kStep) << "untouched before the peak";
+  EXPECT_LE(out[2 * 700], AudioMixer::kCeiling);
+  EXPECT_LE(out[2 * 700 + 1], AudioMixer::kCeiling);
+  EXPECT_LT(out[2 * 701], 0.1f - kStep) << "still held down after it";
+}
+
+// Each kind's share of a mix is written whole, silence included, whatever the buffer held.
+TEST_F(AudioMixerTest, EachKindsShareIsWrittenEvenWhenNothingOfItPlays) {
+  mixer_.Play(ConstantClip(4000, 0.25f, 0.5f), 1.f, 1.f, false, SoundKind::Music);
+  constexpr int kFrames = 700;  // several pieces and a part of one
+  std::vector<float> out(2 * kFrames), shares(3 * out.size(), 99.f);
+  AudioMixer::KindOutputs kinds{};
+  for (std::size_t k = 0; k < kinds.size(); ++k) kinds[k] = shares.data() + k * out.size();
+  mixer_.Mix(out.data(), kFrames, &kinds);
+  const float* music = kinds[static_cast<std::size_t>(SoundKind::Music)];
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    ASSERT_EQ(kinds[static_cast<std::size_t>(SoundKind::Effect)][i], 0.f) << i;
+    ASSERT_EQ(kinds[static_cast<std::size_t>(SoundKind::Voice)][i], 0.f) << i;
+    ASSERT_EQ(music[i], out[i]) << i;
+  }
+  EXPECT_NEAR(out[0], 0.25f, kStep);
+  EXPECT_NEAR(out[1], 0.5f, kStep);
+}
+
 TEST_F(AudioMixerTest, SixteenBitClipsMixToTheFullRange) {
   EXPECT_EQ(AudioClip::ToPcm(2.f), 32767);
   EXPECT_EQ(AudioClip::ToPcm(-3.f), -32768);
