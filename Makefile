@@ -6,6 +6,7 @@ BUILD ?= build
 PACKAGE_BUILD ?= build-release
 WEB_BUILD ?= build-web
 SANITIZE_BUILD ?= build-sanitize
+THREADS_BUILD ?= build-threads
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
@@ -13,7 +14,7 @@ ARGS ?=
 
 DEV = cmake --preset dev -B $(BUILD) > /dev/null
 
-.PHONY: deps configure build play screenshots test test-native test-sanitize fuzz bench package content clean lint lint-quick format web web-deps serve-web bench-web
+.PHONY: deps configure build play screenshots test test-native test-sanitize test-threads fuzz bench package content clean lint lint-quick format web web-deps serve-web bench-web
 
 deps:
 	@scripts/install-deps.sh test
@@ -49,6 +50,16 @@ test-sanitize:
 	@cmake --preset sanitize -B $(SANITIZE_BUILD) > /dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target tests
 	@cd $(SANITIZE_BUILD) && status=0 && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) || status=$$?; \
+	  python3 $(CURDIR)/scripts/skipped-tests.py . ; exit $$status
+
+# The tests under the thread sanitizer (the threads preset): the settings writer, the background
+# worker and the pictures decoded side by side are checked for data races. A report fails its test.
+test-threads:
+	@scripts/install-deps.sh test
+	@cmake --preset threads -B $(THREADS_BUILD) > /dev/null
+	@cmake --build $(THREADS_BUILD) -j $(JOBS) --target tests
+	@cd $(THREADS_BUILD) && status=0 && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  ctest --output-on-failure -j $(JOBS) || status=$$?; \
 	  python3 $(CURDIR)/scripts/skipped-tests.py . ; exit $$status
 

@@ -13,7 +13,7 @@ add_test(NAME package_unpack COMMAND "${CMAKE_COMMAND}" -DCPACK=${CMAKE_CPACK_CO
 add_test(NAME package_remove COMMAND "${CMAKE_COMMAND}" -E rm -rf "${pz_package_root}")
 set_tests_properties(package_unpack PROPERTIES FIXTURES_SETUP package)
 set_tests_properties(package_remove PROPERTIES FIXTURES_CLEANUP package)
-if(PUZZLEZOO_SANITIZE)
+if(PUZZLEZOO_SANITIZE OR PUZZLEZOO_SANITIZE_THREADS)
   target_compile_definitions(${PZ_TEST} PRIVATE PUZZLEZOO_SANITIZED)
 endif()
 set(PZ_TEST_PROPERTIES FIXTURES_REQUIRED package)

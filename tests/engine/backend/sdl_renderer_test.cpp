@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -191,7 +192,7 @@ TEST_F(SdlRendererTest, ASizeThatKeepsChangingIsStretchedUntilItHoldsAndUnusedCo
 // the frames they arrive in are drawn again.
 TEST_F(SdlRendererTest, PicturesSlidingByFractionsOfAPixelKeepTheirCopiesUntilTheyRest) {
   ASSERT_TRUE(drawer_) << SDL_GetError();
-  int decodes = 0;
+  std::atomic<int> decodes = 0;  // the pictures decode side by side on the renderer's threads
   auto counted = [&decodes] {
     return Texture::CreateLazy(
         64, 64,
