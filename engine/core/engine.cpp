@@ -66,6 +66,7 @@ void Engine::Shutdown() {
   scenes_.FreeRetired();
   scenes_.FreeRetired();
   services_.clear();
+  Log::DeliverWaiting();
   shutDown_ = true;
 }
 
@@ -92,6 +93,7 @@ void Engine::RunHooks(FramePhase phase) {
 }
 
 void Engine::Frame(double unscaledSeconds) {
+  Log::DeliverWaiting();  // what the background threads logged since the last frame
   time_.Advance(unscaledSeconds);
   scheduler_.BeginFrame(time_.FrameCount());
   RunHooks(FramePhase::Input);

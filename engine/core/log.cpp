@@ -1,5 +1,7 @@
 #include "engine/core/log.h"
 
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,27 @@ std::vector<SinkEntry>& Sinks() {
 }
 
 Log::SinkId g_nextId = 1;
+
+// The program's static objects are made on its main thread.
+const std::thread::id kMainThread = std::this_thread::get_id();
+
+// Lines written on other threads, waiting for the main thread. Never destroyed: a thread may
+// still write while the program's static objects go.
+struct WaitingLines {
+  std::mutex mutex;
+  std::vector<LogRecord> records;
+};
+
+WaitingLines& Waiting() {
+  static auto* waiting = new WaitingLines();
+  return *waiting;
+}
+
+void Deliver(const LogRecord& record) {
+  // Copy: a sink may add or remove sinks while it runs.
+  const std::vector<SinkEntry> sinks = Sinks();
+  for (const SinkEntry& e : sinks) e.sink(record);
+}
 
 }  // namespace
 
@@ -45,10 +68,27 @@ void Log::Warning(std::string text) { Write(LogLevel::Warning, std::move(text));
 void Log::Error(std::string text) { Write(LogLevel::Error, std::move(text)); }
 
 void Log::Write(LogLevel level, std::string text) {
-  const LogRecord record{level, std::move(text)};
-  // Copy: a sink may add or remove sinks while it runs.
-  const std::vector<SinkEntry> sinks = Sinks();
-  for (const SinkEntry& e : sinks) e.sink(record);
+  LogRecord record{level, std::move(text)};
+  if (std::this_thread::get_id() != kMainThread) {
+    WaitingLines& waiting = Waiting();
+    std::lock_guard lock(waiting.mutex);
+    waiting.records.push_back(std::move(record));
+    return;
+  }
+  DeliverWaiting();
+  Deliver(record);
+}
+
+void Log::DeliverWaiting() {
+  if (std::this_thread::get_id() != kMainThread) return;
+  std::vector<LogRecord> records;
+  {
+    WaitingLines& waiting = Waiting();
+    std::lock_guard lock(waiting.mutex);
+    if (waiting.records.empty()) return;
+    records.swap(waiting.records);
+  }
+  for (const LogRecord& r : records) Deliver(r);
 }
 
 Log::SinkId Log::AddSink(Sink sink) {

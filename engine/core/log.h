@@ -21,7 +21,9 @@ struct LogRecord {
   std::string text;
 };
 
-/// Process-wide log. Main-thread only; other threads hand their lines to the main thread first.
+/// Process-wide log. Sinks run on the main thread only: a line written on another thread (a
+/// picture or a sound that fails to decode on the background worker) waits, in order, until the
+/// main thread writes its next line or delivers the waiting ones (every frame, and at shutdown).
 class Log {
  public:
   using Sink = std::function<void(const LogRecord&)>;
@@ -31,8 +33,11 @@ class Log {
   static void Warning(std::string text);
   static void Error(std::string text);
   static void Write(LogLevel level, std::string text);
+  /// On the main thread: hands the lines other threads wrote to the sinks. Elsewhere: nothing.
+  static void DeliverWaiting();
 
   /// Adds a sink; returns an id for RemoveSink. Sinks added while writing see the next line.
+  /// Main thread only, as is RemoveSink.
   static SinkId AddSink(Sink sink);
   static void RemoveSink(SinkId id);
 };

@@ -28,11 +28,8 @@ bool Reserve(std::size_t bytes) {
   return true;
 }
 
-// Logs a picture's one error; pictures may decode on several threads at once (a renderer's first
-// frame), so their errors reach the log one at a time.
+// Logs a picture's one error, from whichever thread decoded it.
 void LogPictureError(const std::string& name, const std::string& error) {
-  static std::mutex logMutex;
-  std::lock_guard logLock(logMutex);
   Log::Error("Cannot decode picture \"" + name + "\": " + error + "; it shows as transparent.");
 }
 }  // namespace

@@ -120,6 +120,36 @@ TEST(Texture, DecodeAheadDecodesInTheBackgroundOnlyWhenOn) {
   EXPECT_FALSE(off->HasPixels());
 }
 
+// A picture that cannot be decoded ahead has its one error reach the log's sinks on the main
+// thread: the console, the log file and a script's wait for a line are not made for two threads.
+TEST(Texture, APictureThatFailsToDecodeAheadIsReportedOnTheMainThread) {
+#ifdef PZ_SINGLE_THREADED
+  GTEST_SKIP() << "the browser build has no background worker";
+#endif
+  std::vector<std::thread::id> reportedOn;
+  const auto sink = engine::Log::AddSink([&reportedOn](const engine::LogRecord& r) {
+    if (r.text.find("broken.png") != std::string::npos)
+      reportedOn.push_back(std::this_thread::get_id());
+  });
+  Texture::SetDecodeAhead(true);
+  auto broken = Texture::CreateLazy(
+      2, 1,
+      [](std::vector<std::uint8_t>&, std::string& error) {
+        error = "bad data";
+        return false;
+      },
+      "broken.png");
+  Texture::DecodeAhead({broken});
+  for (int i = 0; i < 500 && !broken->HasPixels(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  Texture::SetDecodeAhead(false);
+  ASSERT_TRUE(broken->HasPixels()) << "the worker never tried it";
+  engine::Log::DeliverWaiting();  // as every frame does
+  engine::Log::RemoveSink(sink);
+  ASSERT_EQ(reportedOn.size(), 1u);
+  EXPECT_EQ(reportedOn[0], std::this_thread::get_id());
+}
+
 }  // namespace
 
 // Past the budget of decoded pictures alive at once, a picture is refused with one error and
