@@ -22,4 +22,9 @@ struct SoundShape {
 std::unique_ptr<PcmReader> OpenOggVorbis(std::shared_ptr<const std::string> bytes,
                                          SoundShape& shape, std::string& error);
 
+/// The shape OpenOggVorbis reads, and its refusals, without opening a reader: most files are
+/// read from their pages, with each different setup header parsed only once in the process.
+bool ReadOggVorbisShape(const std::shared_ptr<const std::string>& bytes, SoundShape& shape,
+                        std::string& error);
+
 }  // namespace engine::detail

@@ -178,7 +178,7 @@ std::shared_ptr<AudioClip> DecodeSound(std::string bytes, const std::string& nam
   }
   if (view.size() >= 4 && view.substr(0, 4) == "OggS") {
     SoundShape shape;
-    if (!OpenOggVorbis(shared, shape, error)) return nullptr;
+    if (!ReadOggVorbisShape(shared, shape, error)) return nullptr;
     if (!CheckShape(shape.channels, shape.rate, shape.frames, error)) {
       error = "OGG Vorbis stream with " + error;
       return nullptr;
