@@ -10,7 +10,7 @@ namespace fuzzing {
 
 inline void DecodePictureInput(const std::uint8_t* data, std::size_t size) {
   std::string error;
-  auto texture = engine::detail::DecodePicture(Bytes(data, size), "fuzz.png", error);
+  auto texture = engine::detail::DecodePicture(std::string(Bytes(data, size)), "fuzz.png", error);
   if (texture) {
     const auto& pixels = texture->Pixels();
     if (!pixels.empty() &&

@@ -7,9 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -165,27 +166,60 @@ std::optional<std::string> ResourceStore::LoadText(const std::string& path, Load
              "Refused resource path " + Quote(path) + ": " + why + "; nothing was loaded."};
     return std::nullopt;
   }
-  std::error_code ec;
   const fs::path file = Resolve(path);
-  if (path.back() == '/' || !fs::is_regular_file(file, ec)) {
+  const auto missing = [&] {
     error = {LoadStatus::Missing, "No asset at " + Quote(path) + "."};
     return std::nullopt;
-  }
-  // The largest shipped file is well under a megabyte; a far larger one is a mistake or an attack,
-  // and is not read into memory.
-  if (const auto size = fs::file_size(file, ec); !ec && size > kMaxFileBytes) {
-    error = {LoadStatus::Malformed, "Content error in " + path + ": the file is larger than " +
-                                        std::to_string(kMaxFileBytes >> 20) + " MB."};
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (!in) {
+  };
+  if (path.back() == '/') return missing();
+  // Opened without waiting (a pipe in the content's place must not hang the game), then read in
+  // one go into a string of the file's size.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) return missing();
     error = {LoadStatus::Malformed, "Cannot read " + Quote(path) + "."};
     return std::nullopt;
   }
-  return std::move(buffer).str();
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return missing();
+  }
+  // The largest shipped file is well under a megabyte; a far larger one is a mistake or an attack,
+  // and is not read into memory.
+  const auto tooLarge = [&] {
+    error = {LoadStatus::Malformed, "Content error in " + path + ": the file is larger than " +
+                                        std::to_string(kMaxFileBytes >> 20) + " MB."};
+    return std::nullopt;
+  };
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
+    ::close(fd);
+    return tooLarge();
+  }
+  // A byte more than the file's size: the read that finds its end needs no more room.
+  std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
+  std::size_t got = 0;
+  bool failed = false;
+  for (;;) {
+    if (got == text.size()) {
+      // The file grew since it was measured: read on, up to the limit.
+      if (text.size() > kMaxFileBytes) break;
+      text.resize(std::min<std::size_t>(text.size() * 2, kMaxFileBytes + 1));
+    }
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failed = true;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (failed) {
+    error = {LoadStatus::Malformed, "Cannot read " + Quote(path) + "."};
+    return std::nullopt;
+  }
+  if (got > kMaxFileBytes) return tooLarge();
+  text.resize(got);
+  return text;
 }
 
 std::shared_ptr<const nlohmann::json> ResourceStore::LoadJson(const std::string& path) {
@@ -245,7 +279,7 @@ SpritePtr ResourceStore::LoadSprite(const std::string& path, LoadError& error) {
     if (error.status == LoadStatus::Refused) return nullptr;
     if (bytes) {
       std::string why;
-      texture.value = detail::DecodePicture(*bytes, path, why);
+      texture.value = detail::DecodePicture(std::move(*bytes), path, why);
       if (!texture.value) {
         error = {LoadStatus::Malformed, "Cannot load picture " + Quote(path) + ": " + why + "."};
       }

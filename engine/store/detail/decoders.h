@@ -15,8 +15,8 @@ inline constexpr int kMaxPictureSide = 4096;
 
 /// A PNG as a texture: its header (size within kMaxPictureSide) and chunk layout are checked now
 /// and its pixels are decoded when first used. Null with `error` set when the bytes are not a PNG
-/// that can be used.
-std::shared_ptr<Texture> DecodePicture(std::string_view bytes, const std::string& name,
+/// that can be used. The texture keeps `bytes` to decode them.
+std::shared_ptr<Texture> DecodePicture(std::string bytes, const std::string& name,
                                        std::string& error);
 
 /// What a sound file may declare: more is refused before anything is allocated for it.

@@ -90,7 +90,7 @@ bool PngChunksAreWhole(std::string_view bytes, std::string& error) {
 
 }  // namespace
 
-std::shared_ptr<Texture> DecodePicture(std::string_view bytes, const std::string& name,
+std::shared_ptr<Texture> DecodePicture(std::string bytes, const std::string& name,
                                        std::string& error) {
   if (!IsPng(bytes)) {
     error = "not a PNG file";
@@ -106,7 +106,7 @@ std::shared_ptr<Texture> DecodePicture(std::string_view bytes, const std::string
   }
   if (!PngChunksAreWhole(bytes, error)) return nullptr;
   // The file's bytes stay with the texture, which decodes them when it is first drawn.
-  auto file = std::make_shared<const std::string>(bytes);
+  auto file = std::make_shared<const std::string>(std::move(bytes));
   auto decode = [file, w, h](std::vector<std::uint8_t>& rgba, std::string& why) {
     return DecodePngPixels(*file, w, h, rgba, why);
   };

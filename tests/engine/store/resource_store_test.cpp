@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -253,6 +254,21 @@ TEST_F(ResourceStoreTest, AFileLargerThanTheLimitIsNotRead) {
   EXPECT_FALSE(store.LoadJson("Animals/Huge", error));
   EXPECT_EQ(error.status, LoadStatus::Malformed);
   EXPECT_NE(error.message.find("Animals/Huge.json"), std::string::npos) << error.message;
+}
+
+// Only a regular file is read: a folder, a pipe (which must not hang the game) or a link to nothing
+// in a content file's place is no asset.
+TEST_F(ResourceStoreTest, WhatIsNotARegularFileIsNoAsset) {
+  TempDir dir;
+  fs::create_directories(dir / "Animals/Folder.json");
+  ASSERT_EQ(::mkfifo((dir / "Animals/Pipe.json").c_str(), 0644), 0);
+  fs::create_symlink(dir / "Animals/nowhere.json", dir / "Animals/Dangling.json");
+  ResourceStore store(dir.Path());
+  for (const char* name : {"Animals/Folder", "Animals/Pipe", "Animals/Dangling"}) {
+    LoadError error;
+    EXPECT_FALSE(store.LoadJson(name, error)) << name;
+    EXPECT_EQ(error.status, LoadStatus::Missing) << name << ": " << error.message;
+  }
 }
 
 TEST_F(ResourceStoreTest, SamePathGivesTheSameObjects) {
