@@ -1,5 +1,7 @@
 // A process killed at any instant of a save must leave a settings file that parses and holds
-// values that were saved together.
+// values that were saved together. The saves are written by the store's writer thread, so a kill
+// lands while it holds a save half-written in the temporary file, between its steps, or between
+// two saves; never is the settings file itself left half-written or empty.
 #include "tests/common/temp_dir.h"
 
 #include "engine/store/prefs_store.h"
@@ -45,6 +47,7 @@ TEST(PrefsStoreCrash, KilledWhileSavingLeavesTheOldOrTheNewFile) {
   std::uniform_int_distribution<int> delayMicros(0, 30000);
   int lastCounter = 0;
   int progressed = 0;
+  int midWrite = 0;  // kills that left the writer's temporary file behind
   constexpr int kRuns = 60;
   for (int run = 0; run < kRuns; ++run) {
     const pid_t child = fork();
@@ -55,6 +58,7 @@ TEST(PrefsStoreCrash, KilledWhileSavingLeavesTheOldOrTheNewFile) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
+    if (fs::exists(dir / "prefs.json.tmp")) ++midWrite;
 
     if (!fs::exists(dir / "prefs.json")) {
       ASSERT_EQ(lastCounter, 0) << "the file vanished after run " << run;
@@ -73,8 +77,10 @@ TEST(PrefsStoreCrash, KilledWhileSavingLeavesTheOldOrTheNewFile) {
     EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos)
         << "a child found a damaged file: " << e.path();
   }
-  // The kills must have landed while saves were going on, or the test proves nothing.
+  // The kills must have landed while saves were going on, some of them in the middle of the
+  // writer's work, or the test proves nothing.
   EXPECT_GT(progressed, kRuns / 4);
+  EXPECT_GT(midWrite, 0);
   EXPECT_GT(lastCounter, kRuns);
 }
 
