@@ -466,15 +466,19 @@ void AudioMixer::RenderPiece(float* out, int frames, const KindOutputs* kinds, i
     RenderVoice(v, kindBuffers_[k].data(), frames);
   }
 
-  // Music glides down while a line speaks and back up a moment after the last one. At rest (no
-  // line, the hold over, the gain back at 1) the glide leaves it as it is.
+  // Music glides down while a line speaks and back up a moment after the last one.
   if (speaking) duckHoldLeft_ = kDuckHoldSeconds;
-  if (speaking || duckHoldLeft_ > 0.f || duckGain_ != 1.f) {
+  const float release = 1.f - std::exp(-1.f / (kDuckReleaseSeconds * kSampleRate));
+  float* music = kindBuffers_[static_cast<std::size_t>(SoundKind::Music)].data();
+  const bool withMusic = sounding[static_cast<std::size_t>(SoundKind::Music)];
+  if (!speaking && duckHoldLeft_ <= 0.f && duckGain_ + (1.f - duckGain_) * release == duckGain_) {
+    // At rest: the glide back up no longer moves the gain (1, or the float just under 1 where
+    // it comes to a stop), so every frame of the piece takes that same gain.
+    if (withMusic && duckGain_ != 1.f)
+      for (std::size_t i = 0; i < n; ++i) music[i] *= duckGain_;
+  } else {
     const float ducked = std::pow(10.f, kMusicDuckDb / 20.f);
     const float attack = 1.f - std::exp(-1.f / (kDuckAttackSeconds * kSampleRate));
-    const float release = 1.f - std::exp(-1.f / (kDuckReleaseSeconds * kSampleRate));
-    float* music = kindBuffers_[static_cast<std::size_t>(SoundKind::Music)].data();
-    const bool withMusic = sounding[static_cast<std::size_t>(SoundKind::Music)];
     float duck = duckGain_;
     for (int i = 0; i < frames; ++i) {
       if (speaking) {
