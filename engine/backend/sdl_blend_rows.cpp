@@ -137,8 +137,10 @@ __attribute__((target("avx2"))) void BlendRowAvx2(std::uint32_t* dst, const std:
 
 }  // namespace
 
-void BlendRowTinted(std::uint32_t* dst, const std::uint32_t* src, int n, RowTint tint,
-                    bool srcAlpha, bool dstAlpha) {
+namespace {
+
+void BlendRowTintedPlain(std::uint32_t* dst, const std::uint32_t* src, int n, RowTint tint,
+                         bool srcAlpha, bool dstAlpha) {
   for (int x = 0; x < n; ++x) {
     const std::uint32_t s = src[x], d = dst[x];
     std::uint32_t r = Div255(Channel(s, 16) * tint.r);
@@ -158,6 +160,92 @@ void BlendRowTinted(std::uint32_t* dst, const std::uint32_t* src, int n, RowTint
     dst[x] = (top << 24) | (r << 16) | (g << 8) | b;
   }
 }
+
+// The tinted blend on 16-bit channels (blue, green, red, alpha a pixel), without its test of
+// alpha 255: premultiplying by 255 changes nothing. Every product is at most 255 * 255, and
+// t / 255 rounded down is (t + 1 + (t >> 8)) >> 8 there.
+#if defined(__SSE2__)
+inline __m128i Div255Lanes(__m128i t) {
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)),
+                        8);
+}
+
+inline __m128i TintHalf(__m128i s16, __m128i d16, __m128i tint16) {
+  const __m128i alphaLane = _mm_set_epi16(0xff, 0, 0, 0, 0xff, 0, 0, 0);
+  const __m128i tinted = Div255Lanes(_mm_mullo_epi16(s16, tint16));  // alpha lane: the alpha
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, 0xff), 0xff);
+  const __m128i premultiplied = Div255Lanes(_mm_mullo_epi16(tinted, _mm_or_si128(a, alphaLane)));
+  const __m128i kept = Div255Lanes(_mm_mullo_epi16(d16, _mm_xor_si128(a, _mm_set1_epi16(0xff))));
+  return _mm_add_epi16(premultiplied, kept);
+}
+
+void BlendRowTintedSse2(std::uint32_t* dst, const std::uint32_t* src, int n, RowTint tint,
+                        bool srcAlpha, bool dstAlpha) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i tint16 =
+      _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
+  const __m128i opaque = _mm_set1_epi32(srcAlpha ? 0 : static_cast<int>(0xff000000u));
+  const __m128i mask = _mm_set1_epi32(dstAlpha ? -1 : 0x00ffffff);
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    const __m128i s =
+        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x)), opaque);
+    auto* p = reinterpret_cast<__m128i*>(dst + x);
+    const __m128i d = _mm_loadu_si128(p);
+    const __m128i out =
+        _mm_packus_epi16(TintHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), tint16),
+                         TintHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), tint16));
+    _mm_storeu_si128(p, _mm_and_si128(out, mask));
+  }
+  BlendRowTintedPlain(dst + x, src + x, n - x, tint, srcAlpha, dstAlpha);
+}
+#endif
+
+#if defined(PZ_ROWS_AVX2)
+__attribute__((target("avx2"))) inline __m256i Div255LanesAvx2(__m256i t) {
+  return _mm256_srli_epi16(
+      _mm256_add_epi16(_mm256_add_epi16(t, _mm256_set1_epi16(1)), _mm256_srli_epi16(t, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i TintHalfAvx2(__m256i s16, __m256i d16,
+                                                            __m256i tint16) {
+  const __m256i alphaLane =
+      _mm256_set_epi16(0xff, 0, 0, 0, 0xff, 0, 0, 0, 0xff, 0, 0, 0, 0xff, 0, 0, 0);
+  const __m256i tinted = Div255LanesAvx2(_mm256_mullo_epi16(s16, tint16));
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(tinted, 0xff), 0xff);
+  const __m256i premultiplied =
+      Div255LanesAvx2(_mm256_mullo_epi16(tinted, _mm256_or_si256(a, alphaLane)));
+  const __m256i kept =
+      Div255LanesAvx2(_mm256_mullo_epi16(d16, _mm256_xor_si256(a, _mm256_set1_epi16(0xff))));
+  return _mm256_add_epi16(premultiplied, kept);
+}
+
+__attribute__((target("avx2"))) void BlendRowTintedAvx2(std::uint32_t* dst,
+                                                        const std::uint32_t* src, int n,
+                                                        RowTint tint, bool srcAlpha,
+                                                        bool dstAlpha) {
+  const __m256i zero = _mm256_setzero_si256();
+  const short ta = tint.a, tr = tint.r, tg = tint.g, tb = tint.b;
+  const __m256i tint16 =
+      _mm256_set_epi16(ta, tr, tg, tb, ta, tr, tg, tb, ta, tr, tg, tb, ta, tr, tg, tb);
+  const __m256i opaque = _mm256_set1_epi32(srcAlpha ? 0 : static_cast<int>(0xff000000u));
+  const __m256i mask = _mm256_set1_epi32(dstAlpha ? -1 : 0x00ffffff);
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i s =
+        _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x)), opaque);
+    auto* p = reinterpret_cast<__m256i*>(dst + x);
+    const __m256i d = _mm256_loadu_si256(p);
+    const __m256i out = _mm256_packus_epi16(
+        TintHalfAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero), tint16),
+        TintHalfAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero), tint16));
+    _mm256_storeu_si256(p, _mm256_and_si256(out, mask));
+  }
+  BlendRowTintedSse2(dst + x, src + x, n - x, tint, srcAlpha, dstAlpha);
+}
+#endif
+
+}  // namespace
 
 void FadeRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint8_t alpha) {
   // Each channel moves from the target's value toward the source's by alpha / 256 of the way,
@@ -340,6 +428,22 @@ void SampleRow(std::uint32_t* dst, int n, const std::uint32_t* src, int pitch, s
   if (kernel == RowKernel::Avx2) return SampleRowAvx2(dst, n, src, pitch, u0, v0, du, dv);
 #endif
   SampleRowPlain(dst, n, src, pitch, u0, v0, du, dv);
+}
+
+void BlendRowTinted(std::uint32_t* dst, const std::uint32_t* src, int n, RowTint tint,
+                    bool srcAlpha, bool dstAlpha) {
+  switch (kernel) {
+#if defined(PZ_ROWS_AVX2)
+    case RowKernel::Avx2:
+      return BlendRowTintedAvx2(dst, src, n, tint, srcAlpha, dstAlpha);
+#endif
+#if defined(__SSE2__)
+    case RowKernel::Sse2:
+      return BlendRowTintedSse2(dst, src, n, tint, srcAlpha, dstAlpha);
+#endif
+    default:
+      return BlendRowTintedPlain(dst, src, n, tint, srcAlpha, dstAlpha);
+  }
 }
 
 void FillRowBlended(std::uint32_t* dst, int n, RowTint color, bool dstAlpha) {

@@ -83,7 +83,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool software,
       target_(std::move(target)),
       ownPixels_(DrawsInto(software, target_)),
       opaqueInWindowFormat_(software && OpaqueInWindowFormat(renderer)),
-      textures_(renderer, software),
+      textures_(renderer, software, ownPixels_),
       scaled_(renderer, ownPixels_),
       turned_(renderer, ownPixels_) {}
 
@@ -142,6 +142,82 @@ void SdlRenderer::PutPixels(const std::uint32_t* pixels, int pitch, bool opaque,
         break;
     }
   }
+}
+
+bool SdlRenderer::DrawHeld(const Prepared& p, const SdlTextureCache::Held& held, SDL_Color color,
+                           const SDL_Rect* clip, float sx, float sy, float listH) {
+  const DrawQuad& q = *p.quad;
+  const std::optional<SDL_Rect> dst = UprightPixels(q, sx, sy, listH);
+  if (!dst) return false;
+  if (dst->w == 0 || dst->h == 0) return true;  // covers no pixel centre
+  const Vec2* c = q.corners;
+  if (c[0].x > c[3].x || c[0].y > c[1].y) return false;  // mirrored
+  const SDL_Rect src{static_cast<int>(std::lround(q.uv.x)), static_cast<int>(std::lround(q.uv.y)),
+                     static_cast<int>(std::lround(q.uv.width)),
+                     static_cast<int>(std::lround(q.uv.height))};
+  if (src.w <= 0 || src.h <= 0) return true;
+  if (src.x < 0 || src.y < 0 || src.x + src.w > held.w || src.y + src.h > held.h) return false;
+  if (src.w == dst->w && src.h == dst->h) {
+    PutPixels(held.pixels + static_cast<std::ptrdiff_t>(src.y) * held.w + src.x, held.w, false,
+              *dst, clip, color);
+    return true;
+  }
+  // SDL stretches a picture reaching past the target's edge through a surface of its own.
+  if (dst->x < 0 || dst->y < 0 || dst->x + dst->w > pixels_.w || dst->y + dst->h > pixels_.h)
+    return false;
+  return StretchPixels(held, src, *dst, clip, color);
+}
+
+bool SdlRenderer::StretchPixels(const SdlTextureCache::Held& held, const SDL_Rect& src,
+                                const SDL_Rect& dst, const SDL_Rect* clip, SDL_Color color) {
+  // SDL's clip is the given one within the target.
+  SDL_Rect cl{0, 0, pixels_.w, pixels_.h};
+  if (clip && !SDL_IntersectRect(clip, &cl, &cl)) return true;
+  // The part of `dst` inside the clip, and the part of `src` it shows, worked out in doubles and
+  // rounded to whole pixels in the order SDL does it, so the same pixels are sampled.
+  const double scaleW = static_cast<double>(dst.w) / src.w;
+  const double scaleH = static_cast<double>(dst.h) / src.h;
+  double x0 = dst.x - cl.x, x1 = dst.x + dst.w - cl.x, y0 = dst.y - cl.y, y1 = dst.y + dst.h - cl.y;
+  double a0 = src.x, a1 = src.x + src.w, b0 = src.y, b1 = src.y + src.h;
+  if (x0 < 0) {
+    a0 -= x0 / scaleW;
+    x0 = 0;
+  }
+  if (x1 > cl.w) {
+    a1 -= (x1 - cl.w) / scaleW;
+    x1 = cl.w;
+  }
+  if (y0 < 0) {
+    b0 -= y0 / scaleH;
+    y0 = 0;
+  }
+  if (y1 > cl.h) {
+    b1 -= (y1 - cl.h) / scaleH;
+    y1 = cl.h;
+  }
+  x0 += cl.x;
+  x1 += cl.x;
+  y0 += cl.y;
+  y1 += cl.y;
+  auto whole = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
+  const int fromX = whole(a0), fromY = whole(b0), fromW = whole(a1 - a0), fromH = whole(b1 - b0);
+  const int toX = whole(x0), toY = whole(y0), toW = whole(x1 - x0), toH = whole(y1 - y0);
+  if (toW <= 0 || toH <= 0 || fromW <= 0 || fromH <= 0) return true;
+  if (fromX < 0 || fromY < 0 || fromX + fromW > held.w || fromY + fromH > held.h) return false;
+  SDL_RenderFlush(renderer_);  // what SDL has queued lies under this
+  // Each target pixel takes the source pixel under its centre, in 16.16 steps.
+  const auto stepX = static_cast<std::int32_t>((std::int64_t{fromW} << 16) / toW);
+  const std::int64_t stepY = (std::int64_t{fromH} << 16) / toH;
+  row_.resize(static_cast<std::size_t>(toW));
+  const RowTint tint = ToTint(color);
+  for (int j = 0; j < toH; ++j) {
+    const int line = fromY + static_cast<int>((stepY / 2 + j * stepY) >> 16);
+    SampleRow(row_.data(), toW, held.pixels + static_cast<std::ptrdiff_t>(line) * held.w, held.w,
+              (fromX << 16) + stepX / 2, 0, stepX, 0);
+    BlendRowTinted(pixels_.rows + static_cast<std::ptrdiff_t>(toY + j) * pixels_.pitch + toX,
+                   row_.data(), toW, tint, true, pixels_.alpha);
+  }
+  return true;
 }
 
 void SdlRenderer::FillPixels(const SDL_Rect& dst, const SDL_Rect* clip, SDL_Color color) {
@@ -325,15 +401,16 @@ void SdlRenderer::Prepare(const DrawList& list, std::vector<QuadMark>& marks, fl
       marks[i].look ^= p.copy->cropped ? kFromCroppedCopy : kFromScaledCopy;
       continue;
     }
-    p.texture = textures_.Get(*q.texture, q.material, frame_);
+    if (ownPixels_) p.held = textures_.Pixels(*q.texture, q.material, frame_);
+    if (!p.held) p.texture = textures_.Get(*q.texture, q.material, frame_);
+    const bool held = p.texture || p.held;
     // SDL turns a picture after stretching it to the size it is drawn at, into a new surface of
     // its whole turned square, every time it is drawn (in every changed box). A turned
     // rectangle shown at half its picture's pixels or fewer (the game's layout in a smaller
     // window) is turned once per frame from a copy already at that size (sdl_turned_copies.h);
     // a larger one is not worth a copy's memory beside the picture's own texture.
     if (software_ && !UprightPixels(q, sx, sy, listH)) {
-      const std::optional<ScreenCircle> round =
-          p.texture ? ReachCircle(q, sx, sy, listH) : std::nullopt;
+      const std::optional<ScreenCircle> round = held ? ReachCircle(q, sx, sy, listH) : std::nullopt;
       if (round) {
         const PixelBox around{static_cast<int>(std::floor(round->cx - round->r)),
                               static_cast<int>(std::floor(round->cy - round->r)),
@@ -342,7 +419,7 @@ void SdlRenderer::Prepare(const DrawList& list, std::vector<QuadMark>& marks, fl
         p.box = marks[i].box = marks[i].box.Within(around);
       }
       const std::optional<Turned> turned = TurnedRect(q, sx, sy, listH);
-      if (p.texture && turned && turned->visible) {
+      if (held && turned && turned->visible) {
         const int w = static_cast<int>(std::lround(turned->dst.w));
         const int h = static_cast<int>(std::lround(turned->dst.h));
         if (2.0 * w * h <= static_cast<double>(q.uv.width) * q.uv.height)
@@ -351,7 +428,7 @@ void SdlRenderer::Prepare(const DrawList& list, std::vector<QuadMark>& marks, fl
       }
     }
     // A picture SDL cannot hold draws nothing; should it draw later, it counts as new then.
-    if (!p.texture) p.box = marks[i].box = {};
+    if (!held) p.box = marks[i].box = {};
   }
 }
 
@@ -454,6 +531,12 @@ void SdlRenderer::DrawPrepared(float sx, float sy, float listH, const SDL_Rect* 
       continue;
     }
     SDL_Texture* texture = p.texture;
+    if (p.held) {
+      Flush(batchTexture);  // what was queued before goes first
+      if (DrawHeld(p, *p.held, color, clipped ? &clip : nullptr, sx, sy, listH)) continue;
+      texture = textures_.Get(*q.texture, q.material, frame_);
+      if (!texture) continue;
+    }
     float texW = 1.f, texH = 1.f;
     if (q.texture) {
       texW = static_cast<float>(q.texture->width);

@@ -83,6 +83,9 @@ class SdlRenderer {
     std::optional<SdlScaledCopies::Copy> copy;
     std::optional<int> turned;
     SDL_Texture* texture = nullptr;
+    // The picture as pixels, when the renderer draws pictures itself (SDL's texture only when
+    // drawn the way only SDL draws).
+    std::optional<SdlTextureCache::Held> held;
   };
   // The target's pixels, for this frame.
   struct Pixels {
@@ -114,6 +117,16 @@ class SdlRenderer {
   /// would copy them tinted by `color`: blended, or copied when `opaque` (every alpha 255).
   void PutPixels(const std::uint32_t* pixels, int pitch, bool opaque, const SDL_Rect& dst,
                  const SDL_Rect* clip, SDL_Color color);
+  /// Draws an upright picture held as pixels into the target as SDL would draw it (1:1 or
+  /// stretched); false, drawing nothing, for a quad only SDL draws (mirrored, partly
+  /// off-screen while stretched, or not upright).
+  bool DrawHeld(const Prepared& p, const SdlTextureCache::Held& held, SDL_Color color,
+                const SDL_Rect* clip, float sx, float sy, float listH);
+  /// The picture's region `src` stretched to `dst` (inside the target) and blended, cut to
+  /// `clip`, sampled and blended as SDL's software renderer does; false when SDL would read
+  /// outside the picture.
+  bool StretchPixels(const SdlTextureCache::Held& held, const SDL_Rect& src, const SDL_Rect& dst,
+                     const SDL_Rect* clip, SDL_Color color);
   /// Fills `dst` (cut to `clip`) blended with `color`, as SDL's blended fill does.
   void FillPixels(const SDL_Rect& dst, const SDL_Rect* clip, SDL_Color color);
   /// `dst` cut to `clip` and the target: false when nothing is left.
@@ -136,6 +149,7 @@ class SdlRenderer {
   bool ownPixels_;             // copies and blended fills are drawn into the target's pixels
   bool opaqueInWindowFormat_;  // SDL would hold opaque copies without alpha (OpaqueInWindowFormat)
   Pixels pixels_;              // this frame's, when ownPixels_
+  std::vector<std::uint32_t> row_;  // a stretched row's pixels before they are blended
   SdlTextureCache textures_;
   SdlScaledCopies scaled_;
   SdlTurnedCopies turned_;

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl_texture_cache.h"
 
 #include "engine/backend/picture_pixels.h"
+#include "engine/backend/sdl_blend_rows.h"
 #include "engine/core/log.h"
 
 #include <algorithm>
@@ -71,31 +72,68 @@ SDL_Texture* UploadPixels(SDL_Renderer* renderer, bool software, const Texture& 
   return result;
 }
 
-SDL_Texture* SdlTextureCache::Get(const Texture& texture, Material material, long frame) {
+SdlTextureCache::Entry* SdlTextureCache::Find(const Texture& texture, Material material,
+                                              long frame) {
   const std::uint64_t key = CacheKey(texture.id, material);
   if (auto it = cache_.find(key); it != cache_.end()) {
     it->second.lastUsed = frame;
-    return it->second.texture;
+    return &it->second;
   }
   if (texture.width <= 0 || texture.height <= 0) return nullptr;
   const std::vector<std::uint8_t>& decoded = texture.Pixels();
   if (decoded.size() < static_cast<std::size_t>(texture.width) * texture.height * 4) return nullptr;
   std::vector<std::uint8_t> variant;
-  const std::uint8_t* pixels = decoded.data();
+  const std::vector<std::uint8_t>* pixels = &decoded;
   if (material != Material::Default) {
     variant = VariantPixels(decoded, material);
-    pixels = variant.data();
+    pixels = &variant;
   }
-  SDL_Texture* result =
-      UploadPixels(renderer_, software_, texture, pixels, texture.width, texture.height);
+  Entry entry;
+  entry.w = texture.width;
+  entry.h = texture.height;
+  entry.lastUsed = frame;
+  if (keepPixels_) {
+    entry.pixels = RgbaToArgb(*pixels);
+  } else {
+    entry.texture =
+        UploadPixels(renderer_, software_, texture, pixels->data(), texture.width, texture.height);
+  }
   // Every material keeps the picture's alpha, so any variant's reach is the picture's.
-  const float reach = ReachFromCentre(decoded, texture.width, texture.height);
-  // SDL holds its own copy now; another material decodes the picture again.
+  entry.reach = ReachFromCentre(decoded, texture.width, texture.height);
+  // SDL (or the entry) holds its own copy now; another material decodes the picture again.
   texture.DropPixels();
-  if (!result) return nullptr;
-  cache_[key] = Entry{result, frame, reach};
+  if (!entry.texture && entry.pixels.empty()) return nullptr;
   ++changes_;
-  return result;
+  return &(cache_[key] = std::move(entry));
+}
+
+SDL_Texture* SdlTextureCache::Get(const Texture& texture, Material material, long frame) {
+  Entry* entry = Find(texture, material, frame);
+  if (!entry) return nullptr;
+  if (!entry->texture && !entry->pixels.empty()) {
+    // Drawn the way only SDL draws: it gets a texture of the held pixels too.
+    entry->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, entry->w, entry->h);
+    if (!entry->texture ||
+        SDL_UpdateTexture(entry->texture, nullptr, entry->pixels.data(), entry->w * 4) != 0) {
+      Log::Warning("window: cannot upload the picture '" + texture.name + "': " + SDL_GetError());
+      if (entry->texture) SDL_DestroyTexture(entry->texture);
+      entry->texture = nullptr;
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(entry->texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry->texture, SDL_ScaleModeNearest);
+    ++changes_;
+  }
+  return entry->texture;
+}
+
+std::optional<SdlTextureCache::Held> SdlTextureCache::Pixels(const Texture& texture,
+                                                             Material material, long frame) {
+  const Entry* entry = Find(texture, material, frame);
+  // Once SDL holds the picture it draws it (its pixels go once the frame is drawn).
+  if (!entry || entry->texture || entry->pixels.empty()) return std::nullopt;
+  return Held{entry->pixels.data(), entry->w, entry->h};
 }
 
 bool SdlTextureCache::Holds(const Texture& texture, Material material) const {
@@ -111,8 +149,11 @@ std::optional<float> SdlTextureCache::Reach(const Texture& texture) const {
 
 void SdlTextureCache::FreeUnused(long frame) {
   for (auto it = cache_.begin(); it != cache_.end();) {
+    // A picture is held once: pixels SDL now holds too are let go, after the frame that drew
+    // from them.
+    if (it->second.texture && !it->second.pixels.empty()) it->second.pixels = {};
     if (frame - it->second.lastUsed > kUnusedFramesBeforeFree) {
-      SDL_DestroyTexture(it->second.texture);
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = cache_.erase(it);
       ++changes_;
     } else {
@@ -122,7 +163,8 @@ void SdlTextureCache::FreeUnused(long frame) {
 }
 
 void SdlTextureCache::FreeAll() {
-  for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, entry] : cache_)
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
   cache_.clear();
 }
 

@@ -3,7 +3,10 @@
 // picture's alpha). Once SDL holds a picture, the texture's own pixels are dropped (they decode
 // again when another variant or a scaled copy is needed). A texture no drawn frame has used for
 // kUnusedFramesBeforeFree drawn frames is freed. Each picture's reach from its centre (how far its
-// visible pixels go) is measured once, when it is uploaded.
+// visible pixels go) is measured once, when it is uploaded. When the renderer draws pictures into
+// the window's pixels itself, a picture is held as its pixels until it is drawn the way only SDL
+// draws (turned, mirrored, as triangles, stretched past the window's edge); from then on SDL
+// holds it instead.
 #pragma once
 
 #include "engine/render/draw_list.h"
@@ -13,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -33,9 +37,16 @@ bool OpaqueInWindowFormat(SDL_Renderer* renderer);
 
 class SdlTextureCache {
  public:
-  /// `renderer` must outlive this object.
-  SdlTextureCache(SDL_Renderer* renderer, bool software)
-      : renderer_(renderer), software_(software) {}
+  /// A picture held as its pixels: ARGB8888, straight alpha, `w` x `h`.
+  struct Held {
+    const std::uint32_t* pixels = nullptr;
+    int w = 0, h = 0;
+  };
+
+  /// `renderer` must outlive this object. `keepPixels`: pictures are held as pixels, and as SDL
+  /// textures (instead) once Get() asks for one.
+  SdlTextureCache(SDL_Renderer* renderer, bool software, bool keepPixels = false)
+      : renderer_(renderer), software_(software), keepPixels_(keepPixels) {}
   ~SdlTextureCache() { FreeAll(); }
   SdlTextureCache(const SdlTextureCache&) = delete;
   SdlTextureCache& operator=(const SdlTextureCache&) = delete;
@@ -43,7 +54,10 @@ class SdlTextureCache {
   /// The texture for the picture in the material, uploaded on first use; null when the picture
   /// has no pixels or SDL refused. Marks it used in drawn frame `frame`.
   SDL_Texture* Get(const Texture& texture, Material material, long frame);
-  /// True when SDL holds the picture in the material already.
+  /// With `keepPixels`: the picture's pixels in the material, held on first use; nothing when
+  /// the picture has none or SDL holds it instead. Marks it used in drawn frame `frame`.
+  std::optional<Held> Pixels(const Texture& texture, Material material, long frame);
+  /// True when SDL (or, with `keepPixels`, this cache) holds the picture in the material already.
   bool Holds(const Texture& texture, Material material) const;
   /// How far from the picture's centre, in its pixels, its visible pixels reach (to their far
   /// corners; 0: none is visible); nothing while SDL does not hold the picture. A round picture
@@ -59,12 +73,18 @@ class SdlTextureCache {
  private:
   struct Entry {
     SDL_Texture* texture = nullptr;
+    std::vector<std::uint32_t> pixels;  // with keepPixels_
+    int w = 0, h = 0;
     long lastUsed = 0;
     float reach = 0.f;
   };
 
+  /// The picture's entry, made on first use (uploaded, or held as pixels); null when it cannot be.
+  Entry* Find(const Texture& texture, Material material, long frame);
+
   SDL_Renderer* renderer_;
   bool software_;
+  bool keepPixels_;
   std::unordered_map<std::uint64_t, Entry> cache_;
   long changes_ = 0;
 };

@@ -404,6 +404,69 @@ TEST(SdlRendererPixelsTest, FramesDrawnInPartMatchThemDrawnWholeBySdl) {
     }
 }
 
+// Pictures the renderer draws from their own pixels come out exactly as SDL draws them, on
+// targets with and without alpha: stretched while their size changes (plain, tinted, clipped),
+// at the picture's own size, and those left to SDL (stretched past the target's edge, mirrored).
+TEST(SdlRendererPixelsTest, PicturesDrawnFromTheirPixelsMatchSdl) {
+  auto disc = Disc(64);
+  auto ramp = Ramp(96, 72);
+  // Drawn by SDL from its first frame on: held by SDL instead (the first frame also draws it
+  // from its pixels).
+  auto mirrored = Disc(64);
+  constexpr int kW = 320, kH = 240;
+  for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    SDL_Surface* surfaces[2];
+    SDL_Renderer* renderers[2];
+    std::unique_ptr<SdlRenderer> drawers[2];
+    for (int i = 0; i < 2; ++i) {
+      SDL_Surface* target = surfaces[i] = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+      renderers[i] = SDL_CreateSoftwareRenderer(target);
+      ASSERT_NE(renderers[i], nullptr) << SDL_GetError();
+      drawers[i] =
+          i == 0 ? std::make_unique<SdlRenderer>(renderers[i], true, [target] { return target; })
+                 : std::make_unique<SdlRenderer>(renderers[i], true);
+    }
+    ASSERT_TRUE(drawers[0]->DrawsPixels());
+    for (const float step : {0.f, 1.f, 2.f, 3.f}) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      DrawList list;
+      list.width = kW;
+      list.height = kH;
+      list.clear = {0.1f, 0.2f, 0.3f, 1.f};
+      list.quads.push_back(Upright(ramp.get(), {0, 0}, {kW, kH}));
+      // Stretched while their size changes (plain, tinted, clipped, past the left edge), at
+      // the picture's own size, and mirrored at it.
+      list.quads.push_back(
+          Upright(disc.get(), {30 + step * 3, 150}, {30 + step * 11, 26 + step * 7}));
+      DrawQuad growing = Upright(disc.get(), {240, 60}, {40 + step * 6, 40 + step * 5});
+      growing.tint = {0.8f, 1.f, 0.6f, 0.7f};
+      list.quads.push_back(growing);
+      DrawQuad cut = Upright(ramp.get(), {180, 60}, {50 + step * 8, 40 + step * 4});
+      cut.clipped = true;
+      cut.clip = {190, 70, 37, 41};
+      list.quads.push_back(cut);
+      list.quads.push_back(Upright(disc.get(), {-20, 80}, {50 + step * 9, 50}));
+      list.quads.push_back(Upright(ramp.get(), {110 + step * 2, 120}, {96, 72}));
+      list.quads.push_back(Upright(mirrored.get(), {200, 100}, {64, 64}, true));
+      if (step == 0) list.quads.push_back(Upright(mirrored.get(), {260, 180}, {64, 64}));
+      std::vector<std::uint8_t> shown[2];
+      for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(drawers[i]->Draw(list));
+        shown[i].resize(static_cast<std::size_t>(kW) * kH * 4);
+        SDL_RenderReadPixels(renderers[i], nullptr, SDL_PIXELFORMAT_RGBA32, shown[i].data(),
+                             kW * 4);
+      }
+      ExpectSamePixels(shown[0], shown[1]);
+    }
+    for (int i = 0; i < 2; ++i) {
+      drawers[i].reset();
+      SDL_DestroyRenderer(renderers[i]);
+      SDL_FreeSurface(surfaces[i]);
+    }
+  }
+}
+
 TEST_F(SdlRendererTest, QuadsThatStayButSwapPlacesDrawTheWholeFrame) {
   ASSERT_TRUE(drawer_) << SDL_GetError();
   auto disc = Disc(64);
