@@ -187,25 +187,18 @@ std::optional<std::string> ResourceStore::LoadText(const std::string& path, Load
   }
   // The largest shipped file is well under a megabyte; a far larger one is a mistake or an attack,
   // and is not read into memory.
-  const auto tooLarge = [&] {
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
+    ::close(fd);
     error = {LoadStatus::Malformed, "Content error in " + path + ": the file is larger than " +
                                         std::to_string(kMaxFileBytes >> 20) + " MB."};
     return std::nullopt;
-  };
-  if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
-    ::close(fd);
-    return tooLarge();
   }
-  // A byte more than the file's size: the read that finds its end needs no more room.
-  std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
+  // The file as it was measured: read until that many bytes came (or it ended sooner), with no
+  // read more to find its end.
+  std::string text(static_cast<std::size_t>(st.st_size), '\0');
   std::size_t got = 0;
   bool failed = false;
-  for (;;) {
-    if (got == text.size()) {
-      // The file grew since it was measured: read on, up to the limit.
-      if (text.size() > kMaxFileBytes) break;
-      text.resize(std::min<std::size_t>(text.size() * 2, kMaxFileBytes + 1));
-    }
+  while (got < text.size()) {
     const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) failed = true;
@@ -217,7 +210,6 @@ std::optional<std::string> ResourceStore::LoadText(const std::string& path, Load
     error = {LoadStatus::Malformed, "Cannot read " + Quote(path) + "."};
     return std::nullopt;
   }
-  if (got > kMaxFileBytes) return tooLarge();
   text.resize(got);
   return text;
 }
