@@ -23,4 +23,9 @@ std::vector<std::uint8_t> ScaleRegion(const std::vector<std::uint8_t>& src, int 
                                       const Rect& uv, int w, int h, bool flipX, bool flipY,
                                       Material material, bool& opaque);
 
+/// The distance from the centre of a straight-alpha w x h picture to the far corner of its
+/// farthest pixel that is not fully transparent (0: none is visible). A round picture turned on
+/// screen touches no more than this circle.
+float ReachFromCentre(const std::vector<std::uint8_t>& rgba, int w, int h);
+
 }  // namespace engine

@@ -245,7 +245,9 @@ void SdlRenderer::DecodeNewPictures(const DrawList& list) {
         seen.insert(q.texture).second)
       pending.push_back(q.texture);
   if (pending.size() < 2) return;
-  std::erase_if(pending, [this](const Texture* t) { return scaled_.HoldsAnyOf(t->id); });
+  std::erase_if(pending, [this](const Texture* t) {
+    return scaled_.HoldsAnyOf(t->id) || turned_.HoldsAnyOf(t->id);
+  });
   if (pending.size() < 2) return;
   // Decoded pixels are held until drawing uploads them, so only so many are decoded at once; the
   // rest decode one at a time as they are drawn, each dropped before the next.
@@ -401,57 +403,38 @@ void SdlRenderer::Prepare(const DrawList& list, std::vector<QuadMark>& marks, fl
       marks[i].look ^= p.copy->cropped ? kFromCroppedCopy : kFromScaledCopy;
       continue;
     }
+    // A turned rectangle shown at its picture's pixels or fewer is turned once per frame from a
+    // copy at its size on screen (sdl_turned_copies.h); SDL would stretch the whole picture and
+    // turn it into a new surface of its turned square every time it is drawn (in every changed
+    // box), and the picture itself would be held beside the copy. Until the copy's size holds,
+    // and when it is shown larger (a copy would hold more pixels than the picture), SDL turns it.
+    const bool upright = !software_ || UprightPixels(q, sx, sy, listH).has_value();
+    const std::optional<Turned> turned = upright ? std::nullopt : TurnedRect(q, sx, sy, listH);
+    const int w = turned ? static_cast<int>(std::lround(turned->dst.w)) : 0;
+    const int h = turned ? static_cast<int>(std::lround(turned->dst.h)) : 0;
+    if (turned && turned->visible &&
+        static_cast<double>(w) * h <= static_cast<double>(q.uv.width) * q.uv.height) {
+      PixelBox box = p.box;
+      p.turned = turned_.Prepare(q, w, h, box, sx, sy, listH, frame_);
+      if (p.turned || box.Empty()) {
+        // Empty: the picture's visible pixels reach none of the screen.
+        p.box = marks[i].box = box;
+        if (p.turned) marks[i].look ^= kFromScaledCopy;
+        continue;
+      }
+    }
     if (ownPixels_) p.held = textures_.Pixels(*q.texture, q.material, frame_);
     if (!p.held) p.texture = textures_.Get(*q.texture, q.material, frame_);
     const bool held = p.texture || p.held;
-    // SDL turns a picture after stretching it to the size it is drawn at, into a new surface of
-    // its whole turned square, every time it is drawn (in every changed box). A turned
-    // rectangle shown at half its picture's pixels or fewer (the game's layout in a smaller
-    // window) is turned once per frame from a copy already at that size (sdl_turned_copies.h);
-    // a larger one is not worth a copy's memory beside the picture's own texture.
-    if (software_ && !UprightPixels(q, sx, sy, listH)) {
-      const std::optional<ScreenCircle> round = held ? ReachCircle(q, sx, sy, listH) : std::nullopt;
-      if (round) {
-        const PixelBox around{static_cast<int>(std::floor(round->cx - round->r)),
-                              static_cast<int>(std::floor(round->cy - round->r)),
-                              static_cast<int>(std::ceil(round->cx + round->r)),
-                              static_cast<int>(std::ceil(round->cy + round->r))};
-        p.box = marks[i].box = marks[i].box.Within(around);
-      }
-      const std::optional<Turned> turned = TurnedRect(q, sx, sy, listH);
-      if (held && turned && turned->visible) {
-        const int w = static_cast<int>(std::lround(turned->dst.w));
-        const int h = static_cast<int>(std::lround(turned->dst.h));
-        if (2.0 * w * h <= static_cast<double>(q.uv.width) * q.uv.height)
-          p.turned = turned_.Prepare(q, w, h, p.box, round, sx, sy, listH, frame_);
-        if (p.turned) marks[i].look ^= kFromScaledCopy;
-      }
+    if (!upright && held) {
+      const std::optional<float> reach = textures_.Reach(*q.texture);
+      const std::optional<ScreenCircle> round =
+          reach ? ReachCircle(q, *reach, sx, sy, listH) : std::nullopt;
+      if (round) p.box = marks[i].box = marks[i].box.Within(round->Bounds());
     }
     // A picture SDL cannot hold draws nothing; should it draw later, it counts as new then.
     if (!held) p.box = marks[i].box = {};
   }
-}
-
-std::optional<ScreenCircle> SdlRenderer::ReachCircle(const DrawQuad& q, float sx, float sy,
-                                                     float listH) const {
-  const Texture& t = *q.texture;
-  if (q.uv.x != 0.f || q.uv.y != 0.f || q.uv.width != static_cast<float>(t.width) ||
-      q.uv.height != static_cast<float>(t.height) || t.width <= 0 || t.height <= 0)
-    return std::nullopt;
-  const std::optional<float> reach = textures_.Reach(t);
-  if (!reach) return std::nullopt;
-  // The quad maps the picture's pixels onto the screen by its two edges; a pixel `reach` from
-  // the centre lands at most the map's largest stretch times that from the quad's centre.
-  const Vec2* c = q.corners;
-  const double ax = (c[3].x - c[0].x) * sx / t.width, ay = -(c[3].y - c[0].y) * sy / t.width;
-  const double bx = (c[1].x - c[0].x) * sx / t.height, by = -(c[1].y - c[0].y) * sy / t.height;
-  const double sum = ax * ax + ay * ay + bx * bx + by * by, det = ax * by - ay * bx;
-  const double stretch =
-      std::sqrt(0.5 * (sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))));
-  // Besides the picture's own pixels: a pixel of it more for smoothing in a scaled copy, and a
-  // few screen pixels for how SDL rounds where a turned copy goes and its pixel centres.
-  const double r = stretch * (*reach + 1.0) + 3.0;
-  return ScreenCircle{0.5 * (c[0].x + c[2].x) * sx, (listH - 0.5 * (c[0].y + c[2].y)) * sy, r};
 }
 
 std::optional<std::size_t> SdlRenderer::LastCover(const SDL_Rect& area) const {

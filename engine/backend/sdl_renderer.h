@@ -136,10 +136,6 @@ class SdlRenderer {
                 float sx, float sy, float listH);
   bool CopyRotated(const Prepared& p, SDL_Texture* texture, SDL_Color color, float sx, float sy,
                    float listH);
-  /// The circle on screen that holds every pixel a turned or sheared quad of a whole picture
-  /// can touch, from how far the picture's visible pixels reach from its centre (a round
-  /// picture's corners are empty); nothing when that is not known.
-  std::optional<ScreenCircle> ReachCircle(const DrawQuad& q, float sx, float sy, float listH) const;
   /// The quad as a turned rectangle SDL can copy; nothing for any other shape.
   static std::optional<Turned> TurnedRect(const DrawQuad& q, float sx, float sy, float listH);
 

@@ -4,8 +4,6 @@
 #include "engine/backend/sdl_blend_rows.h"
 #include "engine/core/log.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,27 +12,6 @@ namespace {
 
 std::uint64_t CacheKey(std::uint64_t textureId, Material material) {
   return textureId * 4 + static_cast<std::uint64_t>(material);
-}
-
-// The distance from the picture's centre to the far corner of its farthest pixel that is not
-// fully transparent.
-float ReachFromCentre(const std::vector<std::uint8_t>& rgba, int w, int h) {
-  const float cx = static_cast<float>(w) * 0.5f, cy = static_cast<float>(h) * 0.5f;
-  float most = 0.f;
-  for (int y = 0; y < h; ++y) {
-    // The far corner of a pixel row's pixels, across and up or down from the centre.
-    const float dy =
-        std::max(std::fabs(static_cast<float>(y) - cy), std::fabs(static_cast<float>(y + 1) - cy));
-    const std::uint8_t* row = &rgba[static_cast<std::size_t>(y) * w * 4];
-    int x0 = 0, x1 = w - 1;  // the row's first and last visible pixels
-    while (x0 < w && row[x0 * 4 + 3] == 0) ++x0;
-    if (x0 == w) continue;
-    while (row[x1 * 4 + 3] == 0) --x1;
-    const float dx = std::max(std::fabs(static_cast<float>(x0) - cx),
-                              std::fabs(static_cast<float>(x1 + 1) - cx));
-    most = std::max(most, dx * dx + dy * dy);
-  }
-  return std::sqrt(most);
 }
 
 }  // namespace

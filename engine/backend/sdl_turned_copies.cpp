@@ -10,6 +10,26 @@
 
 namespace engine {
 
+std::optional<ScreenCircle> ReachCircle(const DrawQuad& q, float reach, float sx, float sy,
+                                        float listH) {
+  const Texture& t = *q.texture;
+  if (q.uv.x != 0.f || q.uv.y != 0.f || q.uv.width != static_cast<float>(t.width) ||
+      q.uv.height != static_cast<float>(t.height) || t.width <= 0 || t.height <= 0)
+    return std::nullopt;
+  // The quad maps the picture's pixels onto the screen by its two edges; a pixel `reach` from
+  // the centre lands at most the map's largest stretch times that from the quad's centre.
+  const Vec2* c = q.corners;
+  const double ax = (c[3].x - c[0].x) * sx / t.width, ay = -(c[3].y - c[0].y) * sy / t.width;
+  const double bx = (c[1].x - c[0].x) * sx / t.height, by = -(c[1].y - c[0].y) * sy / t.height;
+  const double sum = ax * ax + ay * ay + bx * bx + by * by, det = ax * by - ay * bx;
+  const double stretch =
+      std::sqrt(0.5 * (sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))));
+  // Besides the picture's own pixels: a pixel of it more for smoothing in a scaled copy, and a
+  // few screen pixels for how SDL rounds where a turned copy goes and its pixel centres.
+  const double r = stretch * (reach + 1.0) + 3.0;
+  return ScreenCircle{0.5 * (c[0].x + c[2].x) * sx, (listH - 0.5 * (c[0].y + c[2].y)) * sy, r};
+}
+
 const SdlTurnedCopies::Source* SdlTurnedCopies::SourceFor(const DrawQuad& q, const Key& key,
                                                           long frame) {
   auto it = sources_.find(key);
@@ -23,8 +43,11 @@ const SdlTurnedCopies::Source* SdlTurnedCopies::SourceFor(const DrawQuad& q, con
     const std::vector<std::uint8_t> rgba =
         ScaleRegion(pixels, texture.width, texture.height, q.uv, key.w, key.h, false, false,
                     q.material, opaque);
-    texture.DropPixels();
     Source source;
+    // Every material keeps the picture's alpha, so any variant's reach is the picture's.
+    if (key.srcX == 0 && key.srcY == 0 && key.srcW == texture.width && key.srcH == texture.height)
+      source.reach = ReachFromCentre(pixels, texture.width, texture.height);
+    texture.DropPixels();
     source.pixels = RgbaToArgb(rgba);
     it = sources_.emplace(key, std::move(source)).first;
   }
@@ -32,13 +55,15 @@ const SdlTurnedCopies::Source* SdlTurnedCopies::SourceFor(const DrawQuad& q, con
   return &it->second;
 }
 
-std::optional<int> SdlTurnedCopies::Prepare(const DrawQuad& q, int width, int height,
-                                            const PixelBox& reach,
-                                            const std::optional<ScreenCircle>& round, float sx,
-                                            float sy, float listH, long frame) {
+std::optional<int> SdlTurnedCopies::Prepare(const DrawQuad& q, int width, int height, PixelBox& box,
+                                            float sx, float sy, float listH, long frame) {
   const Texture& texture = *q.texture;
-  if (width <= 0 || height <= 0 || reach.Empty() || texture.width <= 0 || texture.height <= 0)
+  if (width <= 0 || height <= 0 || box.Empty() || texture.width <= 0 || texture.height <= 0)
     return std::nullopt;
+  // A copy far larger than the screen (a picture zoomed far in) is not worth its memory.
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  if (static_cast<long long>(width) * height > 2LL * outW * outH) return std::nullopt;
   const Key key{texture.id,
                 q.material,
                 0,
@@ -51,6 +76,12 @@ std::optional<int> SdlTurnedCopies::Prepare(const DrawQuad& q, int width, int he
   if (key.srcW <= 0 || key.srcH <= 0) return std::nullopt;
   const Source* source = SourceFor(q, key, frame);
   if (!source) return std::nullopt;
+  const std::optional<ScreenCircle> round =
+      source->reach ? ReachCircle(q, *source->reach, sx, sy, listH) : std::nullopt;
+  if (round) {
+    box = box.Within(round->Bounds());
+    if (box.Empty()) return std::nullopt;
+  }
 
   // The screen position of the copy's top-left corner and of its right and bottom edges (the
   // quad's corners 1, 2 and 0), and the inverse of that map for pixel centres.
@@ -66,7 +97,7 @@ std::optional<int> SdlTurnedCopies::Prepare(const DrawQuad& q, int width, int he
   map.dudy = -width * cx / det;
   map.dvdx = -height * ay / det;
   map.dvdy = height * ax / det;
-  const double px = reach.x0 + 0.5 - ox, py = reach.y0 + 0.5 - oy;
+  const double px = box.x0 + 0.5 - ox, py = box.y0 + 0.5 - oy;
   map.u0 = map.dudx * px + map.dudy * py;
   map.v0 = map.dvdx * px + map.dvdy * py;
 
@@ -79,7 +110,7 @@ std::optional<int> SdlTurnedCopies::Prepare(const DrawQuad& q, int width, int he
   slot.source = source;
   slot.w = width;
   slot.h = height;
-  slot.dst = {reach.x0, reach.y0, reach.x1 - reach.x0, reach.y1 - reach.y0};
+  slot.dst = {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
   slot.map = map;
   slot.round = round;
   slot.lastUsed = frame;
@@ -185,6 +216,11 @@ void SdlTurnedCopies::Turn(Slot& slot) {
   slot.drawnMap = slot.map;
   slot.drawnRound = slot.round;
   slot.drawnDst = slot.dst;
+}
+
+bool SdlTurnedCopies::HoldsAnyOf(std::uint64_t textureId) const {
+  return std::any_of(sources_.begin(), sources_.end(),
+                     [textureId](const auto& item) { return item.first.texture == textureId; });
 }
 
 void SdlTurnedCopies::FreeUnused(long frame) {

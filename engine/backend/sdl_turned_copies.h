@@ -1,8 +1,9 @@
-// SdlTurnedCopies: on SDL's software renderer, a turned picture shown at half its pixels or fewer
-// is turned here, once per frame it moves, into a texture over just the screen pixels it can
-// touch, which is then blended 1:1 into every changed box it crosses. SDL would turn the whole
-// picture into a new surface of its turned square in every box, every frame (the celebration's
-// spinning rays: a turned square twice the area of the round picture, made and freed per box).
+// SdlTurnedCopies: on SDL's software renderer, a turned picture is turned here, once per frame
+// it moves, into a texture over just the screen pixels it can touch, which is then blended 1:1
+// into every changed box it crosses. SDL would stretch the whole picture and turn it into a new
+// surface of its turned square in every box, every frame (the celebration's spinning rays: a
+// turned square twice the area of the round picture, made and freed per box), and it would need
+// the picture's own texture beside them.
 //
 // The picture's region is first scaled to its size on screen (smoothly, as the other scaled
 // copies are; kept while it is used), then every screen pixel takes the copy's pixel under its
@@ -18,6 +19,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -29,7 +31,18 @@ namespace engine {
 struct ScreenCircle {
   double cx = 0, cy = 0, r = 0;
   bool operator==(const ScreenCircle&) const = default;
+  /// The pixels of the square around it.
+  PixelBox Bounds() const {
+    return {static_cast<int>(std::floor(cx - r)), static_cast<int>(std::floor(cy - r)),
+            static_cast<int>(std::ceil(cx + r)), static_cast<int>(std::ceil(cy + r))};
+  }
 };
+
+/// The circle on screen that holds every pixel a turned or sheared quad of a whole picture can
+/// touch, from how far the picture's visible pixels reach from its centre (a round picture's
+/// corners are empty); nothing when the quad shows only a region of its picture.
+std::optional<ScreenCircle> ReachCircle(const DrawQuad& q, float reach, float sx, float sy,
+                                        float listH);
 
 class SdlTurnedCopies {
  public:
@@ -49,13 +62,13 @@ class SdlTurnedCopies {
   SdlTurnedCopies(const SdlTurnedCopies&) = delete;
   SdlTurnedCopies& operator=(const SdlTurnedCopies&) = delete;
 
-  /// Readies the quad (not mirrored) turned from its region scaled to `width` x `height`,
-  /// over the screen pixels `reach` (those it can touch; when `round` is given, only those
-  /// inside it too), in drawn frame `frame`; returns its slot for Get(), nothing while the size
-  /// is still changing or the picture has no pixels. Nothing is turned until Get() asks for it.
-  std::optional<int> Prepare(const DrawQuad& q, int width, int height, const PixelBox& reach,
-                             const std::optional<ScreenCircle>& round, float sx, float sy,
-                             float listH, long frame);
+  /// Readies the quad (not mirrored) turned from its region scaled to `width` x `height`, over
+  /// the screen pixels `box` (those it can touch; narrowed here to the circle a whole round
+  /// picture reaches), in drawn frame `frame`; returns its slot for Get(), nothing while the
+  /// size is still changing, for a copy far larger than the screen, or when the picture has no
+  /// pixels. Nothing is turned until Get() asks for it.
+  std::optional<int> Prepare(const DrawQuad& q, int width, int height, PixelBox& box, float sx,
+                             float sy, float listH, long frame);
   /// The slot's texture, turned now if this frame has not turned it yet.
   std::optional<Turned> Get(int slot);
 
@@ -65,11 +78,14 @@ class SdlTurnedCopies {
   void FreeAll();
   /// Scaled copies held right now.
   int Count() const { return static_cast<int>(sources_.size()); }
+  /// True when some copy of the picture is held.
+  bool HoldsAnyOf(std::uint64_t textureId) const;
 
  private:
   using Key = CopyKey;  // never mirrored: flip is 0
   struct Source {
     std::vector<std::uint32_t> pixels;  // w x h, SDL's ARGB8888, straight alpha
+    std::optional<float> reach;         // of the whole picture, when the region is all of it
     long lastUsed = 0;
   };
   // Where a screen pixel's centre falls in the copy: copy x and y at the box's first pixel

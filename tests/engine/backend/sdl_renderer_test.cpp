@@ -247,12 +247,12 @@ DrawQuad Turned(const Texture* t, Vec2 at, Vec2 size, float degrees, float shear
   return q;
 }
 
-// A turned picture shown at half its pixels or fewer is turned from a copy scaled to that size
+// A turned picture shown at fewer pixels than its own is turned from a copy scaled to its size
 // (not stretched and turned again by SDL in every box it is drawn in), and looks like the
 // software renderer's; so is one whose edges lean by less than a pixel (a skeleton's squash and
-// stretch).
-// One that leans more is no rectangle and goes to triangles, and one shown larger than that is
-// stretched by SDL; neither gets a copy.
+// stretch). SDL holds no texture of the picture itself beside the copy. One that leans more is no
+// rectangle and goes to triangles, and one shown larger than its pixels is turned by SDL, both
+// from the picture's own texture.
 TEST_F(SdlRendererTest, ATurnedResizedPictureIsTurnedFromACopyAtItsSize) {
   ASSERT_TRUE(drawer_) << SDL_GetError();
   auto big = Disc(240);
@@ -264,19 +264,28 @@ TEST_F(SdlRendererTest, ATurnedResizedPictureIsTurnedFromACopyAtItsSize) {
   struct Case {
     const Texture* picture;
     float degrees, shear;
-    int copies;
+    int copies, whole;  // scaled copies, pictures uploaded whole
   };
-  for (const Case c : {Case{big.get(), 30.f, 0.f, 1}, Case{big.get(), 31.f, 0.f, 1},
-                       Case{big.get(), 31.f, 0.8f, 1}, Case{big.get(), 31.f, 4.f, 0},
-                       Case{small.get(), 30.f, 0.f, 0}}) {
+  for (const Case c : {Case{big.get(), 30.f, 0.f, 1, 0}, Case{big.get(), 31.f, 0.f, 1, 0},
+                       Case{big.get(), 31.f, 0.8f, 1, 0}, Case{big.get(), 31.f, 4.f, 0, 1},
+                       Case{small.get(), 30.f, 0.f, 0, 1}}) {
     SCOPED_TRACE(c.picture->name + " " + std::to_string(c.picture->width) + " px, " +
                  std::to_string(c.degrees) + " degrees, shear " + std::to_string(c.shear));
     SdlRenderer drawer(renderer_, true);
     list.quads = {Turned(c.picture, {160, 120}, {150, 150}, c.degrees, c.shear)};
     ASSERT_TRUE(drawer.Draw(list));
     EXPECT_EQ(drawer.ScaledCopies(), c.copies);
+    EXPECT_EQ(drawer.CachedTextures() - drawer.ScaledCopies(), c.whole);
     ExpectLikeTheSoftwareRenderer(list, 1.5, 255);
   }
+  // Pictures drawn only from their turned copies are not decoded again for later frames (a
+  // frame decodes the new pictures it needs side by side, and those would wait undrawn).
+  SdlRenderer drawer(renderer_, true);
+  list.quads = {Turned(big.get(), {100, 120}, {150, 150}, 20.f),
+                Turned(small.get(), {220, 120}, {50, 50}, 40.f)};
+  for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(drawer.Draw(list));
+  EXPECT_FALSE(big->HasPixels());
+  EXPECT_FALSE(small->HasPixels());
 }
 
 // Two pictures of the target's size are the same, or where they differ is told.
