@@ -24,22 +24,41 @@ bool OpaqueInWindowFormat(SDL_Renderer* renderer) {
 
 SDL_Texture* UploadPixels(SDL_Renderer* renderer, bool software, const Texture& texture,
                           const std::uint8_t* rgba, int w, int h, bool opaque) {
-  // The surface only wraps the pixels; SDL converts them into the renderer's preferred format.
-  // SDL's software renderer would keep them as they are (red first), and then swaps the channels
-  // of every pixel it draws into the window's blue-first pixels (an opaque copy becomes a
-  // per-pixel conversion instead of a row copy, a blend a slower generic one): there they are
-  // stored blue first, as the window's are.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), w, h,
-                                                            32, w * 4, SDL_PIXELFORMAT_RGBA32);
-  if (surface && software) {
-    const Uint32 format = opaque && OpaqueInWindowFormat(renderer) ? SDL_PIXELFORMAT_RGB888
-                                                                   : SDL_PIXELFORMAT_ARGB8888;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
-    SDL_FreeSurface(surface);
-    surface = converted;
+  SDL_Texture* result = nullptr;
+  if (software) {
+    // SDL's software renderer would keep the pixels as they are (red first), and then swap the
+    // channels of every pixel it draws into the window's blue-first pixels (an opaque copy
+    // becomes a per-pixel conversion instead of a row copy, a blend a slower generic one): they
+    // are stored blue first, as the window's are, written straight into the texture (a surface
+    // converted on the way would hold a third copy of the pixels for a moment: 32 MiB for a
+    // background at 3840x2160).
+    const bool noAlpha = opaque && OpaqueInWindowFormat(renderer);
+    result =
+        SDL_CreateTexture(renderer, noAlpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                          SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* locked = nullptr;
+    int pitch = 0;
+    if (result && SDL_LockTexture(result, nullptr, &locked, &pitch) == 0) {
+      for (int y = 0; y < h; ++y) {
+        const std::uint8_t* p = rgba + static_cast<std::size_t>(y) * w * 4;
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) +
+                                                     static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < w; ++x, p += 4)
+          row[x] = (noAlpha ? 0u : std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
+                   (std::uint32_t{p[1]} << 8) | p[2];
+      }
+      SDL_UnlockTexture(result);
+    } else if (result) {
+      SDL_DestroyTexture(result);
+      result = nullptr;
+    }
+  } else {
+    // The surface only wraps the pixels; SDL converts them into the renderer's preferred format.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), w, h,
+                                                              32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    result = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
   }
-  SDL_Texture* result = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
-  if (surface) SDL_FreeSurface(surface);
   if (!result) {
     Log::Warning("window: cannot upload the picture '" + texture.name + "': " + SDL_GetError());
     return nullptr;
