@@ -1,4 +1,4 @@
-// ClipStream: a long clip decoded a little ahead of the voice that plays it.
+// ClipStream: a clip decoded a little ahead of the voice that plays it.
 //
 // The main thread decodes into a ring buffer (Fill, once per frame); the audio thread takes frames
 // out of it (Take) without locks or allocation. The ring holds the clip's frames over and over
@@ -18,7 +18,8 @@ namespace engine {
 
 class ClipStream {
  public:
-  /// Frames decoded ahead at most: about 0.7 s, more than the longest frame of a scene load.
+  /// Frames decoded ahead at most: about 0.7 s, more than the longest frame of a scene load; a
+  /// shorter clip's stream holds no more than the clip.
   static constexpr long kBufferFrames = 32768;
 
   /// Plays from frame `start` of a clip of `frames` frames and `channels` channels.
@@ -37,7 +38,8 @@ class ClipStream {
   std::unique_ptr<PcmReader> reader_;  // null or broken: silence
   int channels_;
   long clipFrames_;
-  long decodeAt_;  // the clip frame Fill decodes next
+  long decodeAt_;    // the clip frame Fill decodes next
+  long ringFrames_;  // frames the ring holds
   std::vector<std::int16_t> ring_;
   std::atomic<std::uint64_t> written_{0};  // frames ever written (main thread)
   std::atomic<std::uint64_t> taken_{0};    // frames ever taken (audio thread)

@@ -124,8 +124,7 @@ std::shared_ptr<AudioClip> AudioClip::FromReader(ReaderFactory open, long source
   clip->sourceFrames_ = std::max(0L, sourceFrames);
   clip->frames_ = FramesAtMixerRate(clip->sourceFrames_, sourceRate);
   clip->open_ = std::move(open);
-  clip->streamed_ = sourceRate == kSampleRate &&
-                    static_cast<double>(clip->frames_) > kStreamAfterSeconds * kSampleRate;
+  clip->streamed_ = sourceRate == kSampleRate;
   return clip;
 }
 

@@ -27,9 +27,11 @@ class PcmReader {
 /// PCM at the mixer's rate: 16-bit samples (half the memory of float; the mixer turns them into
 /// floats as it mixes), mono or interleaved stereo. A mono clip plays on both sides.
 ///
-/// A clip made from a reader knows its length from the file's header and decodes its samples on
-/// the first call of Samples() (or earlier, on the background decoder), from any thread. A long
-/// clip at the mixer's rate is streamed instead: each voice that plays it opens its own reader.
+/// A clip made from a reader knows its length from the file's header. One at the mixer's rate is
+/// streamed: each voice that plays it opens its own reader and decodes a little ahead of itself,
+/// so a clip holds no decoded sound while nothing plays it (a scene loads dozens of lines and
+/// calls it may never play). One at another rate decodes its samples whole, resampled, on the
+/// first call of Samples() (or earlier, on the background decoder), from any thread.
 class AudioClip {
  public:
   static constexpr int kSampleRate = 48000;
@@ -37,8 +39,6 @@ class AudioClip {
   static constexpr int kChannels = 2;
   /// The value of one step of a sample, as a float in [-1, 1).
   static constexpr float kPcmStep = 1.f / 32768.f;
-  /// Clips longer than this (at the mixer's rate) are streamed while they play.
-  static constexpr double kStreamAfterSeconds = 10.0;
 
   /// Opens a reader at the sound's start; null when the bytes cannot be read after all.
   using ReaderFactory = std::function<std::unique_ptr<PcmReader>()>;
@@ -50,8 +50,8 @@ class AudioClip {
   /// A clip of samples already at the mixer's rate (`channels` 1 or 2).
   static std::shared_ptr<AudioClip> FromPcm(std::vector<std::int16_t> samples, int channels,
                                             std::string name = {});
-  /// A clip of `sourceFrames` frames at `sourceRate` that `open` reads. Streamed when long and at
-  /// the mixer's rate; otherwise decoded whole (and resampled linearly) on first use.
+  /// A clip of `sourceFrames` frames at `sourceRate` that `open` reads. Streamed at the mixer's
+  /// rate; otherwise decoded whole (and resampled linearly) on first use.
   static std::shared_ptr<AudioClip> FromReader(ReaderFactory open, long sourceFrames,
                                                int sourceRate, int channels, std::string name);
 
@@ -79,8 +79,8 @@ class AudioClip {
   /// Sample `i` of Samples() as a float in [-1, 1).
   float At(std::size_t i) const { return Samples()[i] * kPcmStep; }
 
-  /// Decodes a short clip on the background decoder, so that its first play does not wait; does
-  /// nothing for a streamed or decoded clip, or while background decoding is off.
+  /// Decodes a clip that is not streamed on the background decoder, so that its first play does
+  /// not wait; does nothing for a streamed or decoded clip, or while background decoding is off.
   static void DecodeAhead(const std::shared_ptr<const AudioClip>& clip);
   /// Background decoding is off until a sound device opens (a headless run never needs the
   /// samples) and always off in a build without threads, where clips decode on first use.

@@ -88,19 +88,25 @@ TEST(ClipStream, ASoundShorterThanItsHeaderIsPaddedWithSilenceAndStaysInStep) {
   }
 }
 
+// A stream decodes at most its ring ahead: the ring's frames, or a shorter clip's.
 TEST(ClipStream, TakesNoMoreThanWasDecoded) {
-  RampSound sound{.length = 100000};
-  ClipStream stream(sound.Factory()(), 1, sound.length);
-  std::vector<std::int16_t> out(1000);
-  EXPECT_EQ(stream.Take(out.data(), 1000), 0);  // nothing decoded before the first Fill
-  stream.Fill();
-  EXPECT_EQ(stream.Buffered(), ClipStream::kBufferFrames);
-  EXPECT_EQ(stream.Take(out.data(), 1000), 1000);
-  EXPECT_EQ(stream.Buffered(), ClipStream::kBufferFrames - 1000);
+  for (const long length : {100000L, 4800L}) {
+    SCOPED_TRACE(length);
+    RampSound sound{.length = length};
+    ClipStream stream(sound.Factory()(), 1, sound.length);
+    const long ring = std::min(length, ClipStream::kBufferFrames);
+    std::vector<std::int16_t> out(1000);
+    EXPECT_EQ(stream.Take(out.data(), 1000), 0);  // nothing decoded before the first Fill
+    stream.Fill();
+    EXPECT_EQ(stream.Buffered(), ring);
+    EXPECT_EQ(sound.read, ring);
+    EXPECT_EQ(stream.Take(out.data(), 1000), 1000);
+    EXPECT_EQ(stream.Buffered(), ring - 1000);
+  }
 }
 
-// A clip longer than the streaming limit, at the mixer's rate.
-constexpr long kLongClip = static_cast<long>(AudioClip::kStreamAfterSeconds * 48000) + 4800;
+// A clip as long as a piece of music, far longer than a stream's ring.
+constexpr long kLongClip = 10 * 48000 + 4800;
 
 TEST(StreamedVoice, PlaysTheDecodedFramesAndWaitsWhenTheStreamRunsDry) {
   RampSound sound{.length = kLongClip};
@@ -138,6 +144,24 @@ TEST(StreamedVoice, WithoutADeviceNothingIsDecodedOrOpened) {
   EXPECT_FALSE(mixer.IsPlaying(t));
   EXPECT_EQ(longSound.opened, 0);
   EXPECT_EQ(shortSound.opened, 0);
+  EXPECT_FALSE(tap->Decoded());
+}
+
+// A short clip (a tap, a spoken line) streams too: it holds no decoded sound before or after
+// it plays, and plays every frame of itself once.
+TEST(StreamedVoice, AShortClipPlaysFromItsStreamAndHoldsNothingDecoded) {
+  RampSound sound{.length = 1500};
+  auto tap = AudioClip::FromReader(sound.Factory(), sound.length, 48000, 1, "tap");
+  ASSERT_TRUE(tap->Streamed());
+  AudioMixer mixer(true);
+  const VoiceHandle v = mixer.Play(tap, 1.f, 1.f, false);
+  std::vector<float> out(2 * 2048);
+  mixer.FeedStreams();
+  mixer.Mix(out.data(), 2048);
+  for (int i = 0; i < 2048; ++i)
+    ASSERT_FLOAT_EQ(out[2 * i], i < 1500 ? RampSound::At(i) * AudioClip::kPcmStep : 0.f) << i;
+  EXPECT_FALSE(mixer.IsPlaying(v));
+  EXPECT_EQ(sound.opened, 1);
   EXPECT_FALSE(tap->Decoded());
 }
 

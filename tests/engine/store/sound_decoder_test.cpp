@@ -79,16 +79,28 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// A clip at the mixer's rate streams as it plays; one at another rate is resampled whole on
+// first use. Either reads only its header when loaded.
 TEST(SoundDecoder, ReadsTheHeaderNowAndTheSamplesOnFirstUse) {
-  const std::string bytes = ReadFile("Sounds/tone_half_48k_stereo.ogg");
-  std::string error;
-  auto clip = DecodeSound(bytes, "tone", error);
-  ASSERT_TRUE(clip) << error;
-  EXPECT_FALSE(clip->Decoded());
-  EXPECT_EQ(clip->Frames(), 24000);
-  EXPECT_FALSE(clip->Streamed());
-  EXPECT_EQ(clip->Samples().size(), 48000u);
-  EXPECT_TRUE(clip->Decoded());
+  struct Case {
+    const char* path;
+    long frames;
+    int channels;
+    bool streamed;
+  };
+  for (const Case c : {Case{"Sounds/tone_half_48k_stereo.ogg", 24000, 2, true},
+                       Case{"Sounds/tone_1s_44k.ogg", 48000, 2, false}}) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    auto clip = DecodeSound(ReadFile(c.path), "tone", error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_FALSE(clip->Decoded());
+    EXPECT_EQ(clip->Frames(), c.frames);
+    EXPECT_EQ(clip->Streamed(), c.streamed);
+    EXPECT_EQ(clip->OpenStream() != nullptr, c.streamed);
+    EXPECT_EQ(clip->Samples().size(), static_cast<std::size_t>(c.frames * c.channels));
+    EXPECT_TRUE(clip->Decoded());
+  }
 }
 
 TEST(SoundDecoder, ACutOggFileDecodesWhatItHasAndNeverMoreThanItDeclares) {
