@@ -91,7 +91,7 @@ def build_anchor(build, work):
     if not libs:
         sys.exit("measure: no engine libraries in %s (build the game first)" % build)
     flags = subprocess.check_output(["pkg-config", "--cflags", "--libs", "sdl2", "stb", "libpng",
-                                     "vorbisfile"], text=True).split()
+                                     "vorbisfile", "vorbis", "ogg"], text=True).split()
     binary = os.path.join(work, "anchor_scene")
     subprocess.check_call(["c++", "-std=c++20", "-O2", "-I", REPO, "-o", binary,
                            os.path.join(HERE, "anchor_scene.cpp"), "-Wl,--start-group"] + libs +
