@@ -3,6 +3,7 @@
 #include "engine/backend/picture_pixels.h"
 #include "engine/backend/sdl_blend_rows.h"
 #include "engine/backend/sdl_texture_cache.h"
+#include "engine/core/math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,10 +191,10 @@ void SdlTurnedCopies::Turn(Slot& slot) {
     // Copy positions in 16.16 fixed point, stepped along the row (exact at its first pixel);
     // copies are far smaller than 32768 pixels across (at most twice the screen's size).
     constexpr double kOne = 65536.0;
-    auto fu = static_cast<std::int32_t>(std::lround((u + m.dudx * lo) * kOne));
-    auto fv = static_cast<std::int32_t>(std::lround((v + m.dvdx * lo) * kOne));
-    const auto du = static_cast<std::int32_t>(std::lround(m.dudx * kOne));
-    const auto dv = static_cast<std::int32_t>(std::lround(m.dvdx * kOne));
+    auto fu = static_cast<std::int32_t>(RoundHalfAway((u + m.dudx * lo) * kOne));
+    auto fv = static_cast<std::int32_t>(RoundHalfAway((v + m.dvdx * lo) * kOne));
+    const auto du = static_cast<std::int32_t>(RoundHalfAway(m.dudx * kOne));
+    const auto dv = static_cast<std::int32_t>(RoundHalfAway(m.dvdx * kOne));
     const auto cw = static_cast<std::uint32_t>(slot.w), ch = static_cast<std::uint32_t>(slot.h);
     // The pixels inside the copy are one run along the row (both positions step linearly):
     // trim the row's ends to it, then copy the run without testing each pixel.

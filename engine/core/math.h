@@ -13,6 +13,13 @@ inline constexpr float kPi = 3.14159265358979323846f;
 /// Linear interpolation; t is not clamped.
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 constexpr float ClampToUnit(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
+/// The nearest whole number, halves away from zero: std::lround for a value within long's range
+/// (and under 2^52), without the library call (pixel loops round a few of these per row).
+constexpr long RoundHalfAway(double v) {
+  const auto whole = static_cast<long>(v);  // towards zero
+  const double rest = v - static_cast<double>(whole);
+  return whole + (rest >= 0.5 ? 1 : 0) - (rest <= -0.5 ? 1 : 0);
+}
 
 struct Vec2 {
   float x = 0.f;
