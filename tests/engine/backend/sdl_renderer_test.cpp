@@ -415,7 +415,8 @@ TEST(SdlRendererPixelsTest, FramesDrawnInPartMatchThemDrawnWholeBySdl) {
 
 // Pictures the renderer draws from their own pixels come out exactly as SDL draws them, on
 // targets with and without alpha: stretched while their size changes (plain, tinted, clipped),
-// at the picture's own size, and those left to SDL (stretched past the target's edge, mirrored).
+// at the picture's own size (inside and past the corner), and those left to SDL (stretched past
+// the target's edge, mirrored).
 TEST(SdlRendererPixelsTest, PicturesDrawnFromTheirPixelsMatchSdl) {
   auto disc = Disc(64);
   auto ramp = Ramp(96, 72);
@@ -457,6 +458,7 @@ TEST(SdlRendererPixelsTest, PicturesDrawnFromTheirPixelsMatchSdl) {
       list.quads.push_back(cut);
       list.quads.push_back(Upright(disc.get(), {-20, 80}, {50 + step * 9, 50}));
       list.quads.push_back(Upright(ramp.get(), {110 + step * 2, 120}, {96, 72}));
+      list.quads.push_back(Upright(ramp.get(), {280 - step * 3, -30}, {96, 72}));
       list.quads.push_back(Upright(mirrored.get(), {200, 100}, {64, 64}, true));
       if (step == 0) list.quads.push_back(Upright(mirrored.get(), {260, 180}, {64, 64}));
       std::vector<std::uint8_t> shown[2];
