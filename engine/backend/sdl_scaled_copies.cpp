@@ -113,7 +113,8 @@ bool SdlScaledCopies::HoldsAnyOf(std::uint64_t textureId) const {
 
 void SdlScaledCopies::FreeUnused(long frame) {
   for (auto it = copies_.begin(); it != copies_.end();) {
-    if (frame - it->second.lastUsed > kUnusedFramesBeforeFree) {
+    const std::size_t bytes = static_cast<std::size_t>(it->first.w) * it->first.h * 4;
+    if (UnusedLongEnough(frame, it->second.lastUsed, bytes)) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = copies_.erase(it);
       ++changes_;

@@ -55,7 +55,8 @@ class SdlScaledCopies {
   /// The copy for an upright, resized picture in drawn frame `frame`; nothing when the quad is
   /// not such a picture or its size is still changing (it is drawn the usual way).
   std::optional<Copy> For(const DrawQuad& q, float sx, float sy, float listH, long frame);
-  /// Frees copies (and size history) unused since `frame - kUnusedFramesBeforeFree`.
+  /// Frees copies unused long enough (UnusedLongEnough) and size history unused since
+  /// `frame - kUnusedFramesBeforeFree`.
   void FreeUnused(long frame);
   void FreeAll();
   int Count() const { return static_cast<int>(copies_.size()); }

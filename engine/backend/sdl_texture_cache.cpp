@@ -148,7 +148,8 @@ void SdlTextureCache::FreeUnused(long frame) {
     // A picture is held once: pixels SDL now holds too are let go, after the frame that drew
     // from them.
     if (it->second.texture && !it->second.pixels.empty()) it->second.pixels = {};
-    if (frame - it->second.lastUsed > kUnusedFramesBeforeFree) {
+    const Entry& e = it->second;
+    if (UnusedLongEnough(frame, e.lastUsed, static_cast<std::size_t>(e.w) * e.h * 4)) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = cache_.erase(it);
       ++changes_;

@@ -22,6 +22,18 @@ namespace engine {
 
 /// A cached texture that no drawn frame has used for this many drawn frames is freed.
 inline constexpr long kUnusedFramesBeforeFree = 120;
+/// A large one (kLargePictureBytes or more: a background, the boards, the rays, a finished
+/// animal's copies) goes after this many: it would otherwise still be held for two seconds
+/// beside what the next moment brings (the finished animal beside the location's celebration).
+inline constexpr long kUnusedFramesBeforeFreeLarge = 30;
+inline constexpr std::size_t kLargePictureBytes = std::size_t{1} << 20;
+
+/// True when a cached picture or copy of `bytes`, last used in drawn frame `lastUsed`, has gone
+/// unused long enough in drawn frame `frame` to be freed.
+constexpr bool UnusedLongEnough(long frame, long lastUsed, std::size_t bytes) {
+  return frame - lastUsed >
+         (bytes >= kLargePictureBytes ? kUnusedFramesBeforeFreeLarge : kUnusedFramesBeforeFree);
+}
 
 /// An SDL texture made from straight-alpha RGBA pixels, alpha-blended; sampled nearest on SDL's
 /// software renderer (smooth scaling there stretches through temporary surfaces), else linearly.
@@ -63,7 +75,7 @@ class SdlTextureCache {
   /// corners; 0: none is visible); nothing while SDL does not hold the picture. A round picture
   /// turned on screen touches no more than this circle.
   std::optional<float> Reach(const Texture& texture) const;
-  /// Frees the textures unused since `frame - kUnusedFramesBeforeFree`.
+  /// Frees the textures unused long enough (UnusedLongEnough).
   void FreeUnused(long frame);
   void FreeAll();
   int Count() const { return static_cast<int>(cache_.size()); }

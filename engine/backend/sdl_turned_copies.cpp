@@ -147,7 +147,11 @@ bool SdlTurnedCopies::Upload(Slot& slot) {
 
 void SdlTurnedCopies::Turn(Slot& slot) {
   slot.drawnWith = false;
-  slot.pixels.resize(static_cast<std::size_t>(slot.dst.w) * slot.dst.h);
+  const std::size_t size = static_cast<std::size_t>(slot.dst.w) * slot.dst.h;
+  // Slots are reused in order of use, by whichever pictures are turned: one that once held the
+  // rays would keep their pixels' worth for a small picture for good.
+  if (slot.pixels.capacity() > 2 * size + 4096) std::vector<std::uint32_t>().swap(slot.pixels);
+  slot.pixels.resize(size);
   const Mapping& m = slot.map;
   const std::uint32_t* src = slot.source->pixels.data();
   const double w = slot.w, h = slot.h;
@@ -226,7 +230,7 @@ bool SdlTurnedCopies::HoldsAnyOf(std::uint64_t textureId) const {
 
 void SdlTurnedCopies::FreeUnused(long frame) {
   std::erase_if(sources_, [frame](const auto& item) {
-    return frame - item.second.lastUsed > kUnusedFramesBeforeFree;
+    return UnusedLongEnough(frame, item.second.lastUsed, item.second.pixels.size() * 4);
   });
   seen_.ForgetOlderThan(frame, kUnusedFramesBeforeFree);
   // Slots are used in order, so the unused ones are at the end.

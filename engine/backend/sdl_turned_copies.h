@@ -72,8 +72,8 @@ class SdlTurnedCopies {
   /// The slot's texture, turned now if this frame has not turned it yet.
   std::optional<Turned> Get(int slot);
 
-  /// Frees copies unused since `frame - kUnusedFramesBeforeFree` and turned textures not used
-  /// in `frame`.
+  /// Frees copies unused long enough (UnusedLongEnough, sdl_texture_cache.h) and the slots of
+  /// turned pixels unused since `frame - kUnusedFramesBeforeFree`.
   void FreeUnused(long frame);
   void FreeAll();
   /// Scaled copies held right now.

@@ -186,6 +186,35 @@ TEST_F(SdlRendererTest, ASizeThatKeepsChangingIsStretchedUntilItHoldsAndUnusedCo
   EXPECT_EQ(drawer_->ScaledCopies(), 1) << "the copy at the first size was freed";
 }
 
+// A large copy (a background's, the rays') that no frame draws any more is let go after half a
+// second of drawn frames; a small one is kept for two seconds, in case it comes back.
+TEST(SdlRendererFreeing, LargeCopiesUnusedGoSoonerThanSmallOnes) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(surface, nullptr) << SDL_GetError();
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  {
+    SdlRenderer drawer(renderer, true);
+    auto big = Ramp(700, 500);  // its copy at 600x450 holds 1.03 MiB
+    auto small = Disc(64);
+    DrawList list;
+    list.width = 800;
+    list.height = 600;
+    list.quads = {Upright(big.get(), {0, 0}, {600, 450}),
+                  Upright(small.get(), {650, 450}, {90, 90})};
+    ASSERT_TRUE(drawer.Draw(list));
+    ASSERT_EQ(drawer.ScaledCopies(), 2);
+    list.quads.clear();  // every later frame is drawn whole, without either picture
+    for (long i = 0; i <= engine::kUnusedFramesBeforeFreeLarge; ++i) ASSERT_TRUE(drawer.Draw(list));
+    EXPECT_EQ(drawer.ScaledCopies(), 1) << "the large copy went";
+    for (long i = engine::kUnusedFramesBeforeFreeLarge; i < engine::kUnusedFramesBeforeFree; ++i)
+      ASSERT_TRUE(drawer.Draw(list));
+    EXPECT_EQ(drawer.ScaledCopies(), 0) << "and then the small one";
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
 // Pictures sliding by fractions of a pixel cover 101 and 100 pixels in turn: each is drawn from
 // the copy it has (without its last column at 100), not decoded again for a copy per size; once
 // they rest at the smaller size for long enough they get that size's copies, one a frame, and
