@@ -55,13 +55,19 @@ test-sanitize:
 
 # The tests under the thread sanitizer (the threads preset): the settings writer, the background
 # worker and the pictures decoded side by side are checked for data races. A report fails its test.
+# THREADS_TESTS="test_engine_core test_engine_store" builds and runs only those test executables.
+THREADS_TESTS ?=
 test-threads:
 	@scripts/install-deps.sh test
 	@cmake --preset threads -B $(THREADS_BUILD) > /dev/null
-	@cmake --build $(THREADS_BUILD) -j $(JOBS) --target tests
-	@cd $(THREADS_BUILD) && status=0 && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-	  ctest --output-on-failure -j $(JOBS) || status=$$?; \
-	  python3 $(CURDIR)/scripts/skipped-tests.py . ; exit $$status
+	@cmake --build $(THREADS_BUILD) -j $(JOBS) --target $(or $(THREADS_TESTS),tests)
+	@export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"; cd $(THREADS_BUILD) && \
+	  if [ -n "$(THREADS_TESTS)" ]; then \
+	    for t in $(THREADS_TESTS); do ./$$t --gtest_brief=1 || exit 1; done; \
+	  else \
+	    status=0 && ctest --output-on-failure -j $(JOBS) || status=$$?; \
+	    python3 $(CURDIR)/scripts/skipped-tests.py . ; exit $$status; \
+	  fi
 
 # Every fuzz target (fuzz/) for FUZZ_SECONDS each, built by clang with libFuzzer and the
 # sanitizers; the corpus grows in $(FUZZ_BUILD)/corpus, faults land in $(FUZZ_BUILD)/crashes.
