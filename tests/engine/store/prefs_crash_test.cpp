@@ -29,10 +29,13 @@ std::string Payload(int counter) {
   return s;
 }
 
-[[noreturn]] void SaveForever(const fs::path& dir) {
+// Saves without end; writes one byte to `ready` once the store is open, so that the kills land
+// among the saves however slowly the child starts (a sanitizer build).
+[[noreturn]] void SaveForever(const fs::path& dir, int ready) {
   auto store = engine::PrefsStore::Open(dir);
   int counter = store->GetInt("counter", 0);
   for (int i = 0; i < 50; ++i) store->SetString("filler_" + std::to_string(i), "x");
+  if (::write(ready, "r", 1) != 1) _exit(1);
   for (;;) {
     ++counter;
     store->SetInt("counter", counter);
@@ -50,9 +53,16 @@ TEST(PrefsStoreCrash, KilledWhileSavingLeavesTheOldOrTheNewFile) {
   int midWrite = 0;  // kills that left the writer's temporary file behind
   constexpr int kRuns = 60;
   for (int run = 0; run < kRuns; ++run) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) SaveForever(dir.Path());
+    if (child == 0) SaveForever(dir.Path(), ready[1]);
+    char byte = 0;
+    const bool started = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_TRUE(started) << "the child did not start saving";
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
