@@ -379,10 +379,18 @@ __attribute__((target("avx2"))) void SampleRowAvx2(std::uint32_t* dst, int n,
 }
 #endif
 
-RowKernel Best() {
+bool HasAvx2() {
 #if defined(PZ_ROWS_AVX2)
-  if (__builtin_cpu_supports("avx2")) return RowKernel::Avx2;
+  // Asked while the program's static objects are made: the detection may not have run yet.
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
 #endif
+}
+
+RowKernel Best() {
+  if (HasAvx2()) return RowKernel::Avx2;
 #if defined(__SSE2__)
   return RowKernel::Sse2;
 #else
@@ -399,9 +407,7 @@ std::vector<RowKernel> RowKernels() {
 #if defined(__SSE2__)
   all.push_back(RowKernel::Sse2);
 #endif
-#if defined(PZ_ROWS_AVX2)
-  if (__builtin_cpu_supports("avx2")) all.push_back(RowKernel::Avx2);
-#endif
+  if (HasAvx2()) all.push_back(RowKernel::Avx2);
   return all;
 }
 
