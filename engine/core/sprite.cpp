@@ -69,6 +69,10 @@ std::shared_ptr<Texture> Texture::CreateLazy(int width, int height, Decoder deco
 
 const std::vector<std::uint8_t>& Texture::Pixels() const {
   std::lock_guard lock(mutex_);
+  return PixelsLocked();
+}
+
+const std::vector<std::uint8_t>& Texture::PixelsLocked() const {
   if (decoded_) return rgba_;
   decoded_ = true;
   const std::size_t bytes =
@@ -140,9 +144,23 @@ void Texture::DecodeAhead(const std::vector<std::shared_ptr<const Texture>>& pic
   if (!gDecodeAhead) return;
   for (const auto& picture : pictures) {
     if (!picture || picture->HasPixels()) continue;
-    RunInBackground([weak = std::weak_ptr<const Texture>(picture)] {
-      if (auto t = weak.lock()) t->Pixels();
-    });
+    RunInBackground(
+        [weak = std::weak_ptr<const Texture>(picture), turn = picture->aheadTurn_.load()] {
+          auto t = weak.lock();
+          if (!t) return;
+          // Checked under the lock LetGoAhead's drop takes too, so a picture let go is not decoded
+          // after all by a job that was already on its way.
+          std::lock_guard lock(t->mutex_);
+          if (t->aheadTurn_.load() == turn) t->PixelsLocked();
+        });
+  }
+}
+
+void Texture::LetGoAhead(const std::vector<std::shared_ptr<const Texture>>& pictures) {
+  for (const auto& picture : pictures) {
+    if (!picture) continue;
+    ++picture->aheadTurn_;
+    picture->DropPixels();
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/math.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -72,16 +73,24 @@ struct Texture {
   /// are held until a renderer takes them. Does nothing while decoding ahead is off; pictures
   /// nobody holds any more by their turn are skipped.
   static void DecodeAhead(const std::vector<std::shared_ptr<const Texture>>& pictures);
+  /// Lets go of pictures decoded ahead for a scene switch that did not come (the panel that
+  /// would have started it was closed): pixels no renderer has taken are dropped, and their
+  /// decoding still waiting on the worker is skipped.
+  static void LetGoAhead(const std::vector<std::shared_ptr<const Texture>>& pictures);
   /// Decoding ahead is off until a window that draws pictures opens (a headless run never
   /// decodes them) and always off in a build without threads.
   static void SetDecodeAhead(bool on);
 
  private:
+  /// Pixels() with mutex_ held.
+  const std::vector<std::uint8_t>& PixelsLocked() const;
+
   mutable std::mutex mutex_;
   mutable std::vector<std::uint8_t> rgba_;
   mutable bool decoded_ = false;
   mutable bool failed_ = false;   // the decoder failed once: transparent from then on, logged once
   mutable bool counted_ = false;  // its size is counted in DecodedBytesAlive()
+  mutable std::atomic<unsigned> aheadTurn_{0};  // LetGoAhead() calls so far
   Decoder decode_;
 };
 

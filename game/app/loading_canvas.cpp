@@ -3,6 +3,8 @@
 #include "engine/async/awaitables.h"
 #include "engine/core/counted_wait.h"
 #include "engine/core/engine.h"
+#include "engine/core/sprite.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "engine/store/content_packages.h"
 
 #include "game/app/scene_loader.h"
@@ -38,6 +40,27 @@ void LoadingCanvas::Open() {
 
 void LoadingCanvas::Close() {
   if (_view) _view->SetActiveFlag(false);
+}
+
+std::vector<std::shared_ptr<const engine::Texture>> LoadingCanvas::Pictures() const {
+  std::vector<std::shared_ptr<const engine::Texture>> pictures;
+  for (const auto& view : _playSkeletonViews) {
+    if (!view || !view->Data()) continue;
+    for (const auto& layer : view->Data()->layers)
+      for (const auto& shown : layer.pictures)
+        if (shown.sprite && shown.sprite->texture &&
+            std::find(pictures.begin(), pictures.end(), shown.sprite->texture) == pictures.end())
+          pictures.push_back(shown.sprite->texture);
+  }
+  return pictures;
+}
+
+void LoadingCanvas::PrepareAhead() {
+  if (!OnScreen()) engine::Texture::DecodeAhead(Pictures());
+}
+
+void LoadingCanvas::LetGoAhead() {
+  if (!OnScreen()) engine::Texture::LetGoAhead(Pictures());
 }
 
 void LoadingCanvas::PlayOpenAnim() {

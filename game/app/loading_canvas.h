@@ -9,9 +9,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/sprite.h"
 #include "engine/skeleton/animation_ref.h"
 #include "engine/skeleton/skeleton_view.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,13 @@ class LoadingCanvas : public engine::Component {
 
   void Open();
   void Close();
+  /// A switch behind the curtain has become likely (the location panel or the in-game menu is
+  /// open): its pictures are decoded ahead on the background worker, so the frame the curtain
+  /// first shows in (the tap's) does not decode them. Nothing while it is on screen.
+  void PrepareAhead();
+  /// No switch came (the panel or menu was closed): what PrepareAhead decoded is let go. Nothing
+  /// while the curtain is on screen (a switch has begun: it draws them).
+  void LetGoAhead();
   /// Restarts the open-time counter and plays the opening animation forward on every figure.
   /// Does not show the view: call Open() first.
   void PlayOpenAnim();
@@ -52,6 +61,8 @@ class LoadingCanvas : public engine::Component {
 
  private:
   engine::AsyncOp<> CountOpenTime();
+  /// The pictures of the curtain's figures (the drapes).
+  std::vector<std::shared_ptr<const engine::Texture>> Pictures() const;
   engine::AsyncOp<> PlayBackwards(engine::Ref<engine::SkeletonView> figure,
                                   engine::PlaybackHandle entry, float animTime);
 

@@ -76,6 +76,14 @@ engine::Observable<> SettingCanvasController::OnLevelButtonClickedAsObservable()
 
 void SettingCanvasController::ShowPanel(bool shown) {
   if (_settingPanel) _settingPanel->SetActiveFlag(shown);
+  // Home and the map leave behind the curtain: its pictures are decoded while the menu shows.
+  if (LoadingCanvas* curtain = LoadingCanvas::Instance()) {
+    if (shown) {
+      curtain->PrepareAhead();
+    } else {
+      curtain->LetGoAhead();
+    }
+  }
 }
 
 bool SettingCanvasController::PanelShown() const {

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 
+#include "game/app/loading_canvas.h"
 #include "game/content/asset_unlocker.h"
 #include "game/worldmap/world_map_controller.h"
 
@@ -39,13 +40,19 @@ void SelectLocationCanvas::ShowPageDots() {
                     _scrollRect ? _scrollRect->CurrentPage() : 0);
 }
 
-void SelectLocationCanvas::OnDeactivated() { Clear(); }
+void SelectLocationCanvas::OnDeactivated() {
+  Clear();
+  // Closed without entering (entering shows the curtain, which then keeps its pictures).
+  if (LoadingCanvas* curtain = LoadingCanvas::Instance()) curtain->LetGoAhead();
+}
 
 void SelectLocationCanvas::Open(const MapPtr& worldMapConfig) {
   _worldMapConfig = worldMapConfig;
   Clear();
   CreateAnimalPreviews(worldMapConfig);
   Object().SetActiveFlag(true);
+  // The enter button leaves behind the curtain: its pictures are decoded while the panel shows.
+  if (LoadingCanvas* curtain = LoadingCanvas::Instance()) curtain->PrepareAhead();
   if (worldMapConfig != _lastWorldMapConfig) {
     _lastWorldMapConfig = worldMapConfig;
     if (_scrollRect) _scrollRect->GoToPage(0);

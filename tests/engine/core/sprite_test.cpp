@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace {
@@ -118,6 +119,52 @@ TEST(Texture, DecodeAheadDecodesInTheBackgroundOnlyWhenOn) {
   EXPECT_TRUE(on->HasPixels());
   EXPECT_LE(calls.load(), 2) << "each picture decoded at most once";
   EXPECT_FALSE(off->HasPixels());
+}
+
+// Pictures decoded ahead for a switch that did not come are let go: what was decoded is dropped,
+// and what still waited its turn on the worker is not decoded after all.
+TEST(Texture, LetGoAheadDropsDecodedPicturesAndSkipsWaitingOnes) {
+#ifdef PZ_SINGLE_THREADED
+  GTEST_SKIP() << "the browser build has no background worker";
+#endif
+  auto picture = [](const char* name, std::atomic<int>& calls, std::shared_future<void> go = {}) {
+    return Texture::CreateLazy(
+        2, 1,
+        [&calls, go](std::vector<std::uint8_t>& rgba, std::string&) {
+          if (go.valid()) go.wait();
+          ++calls;
+          rgba.assign(8, 1);
+          return true;
+        },
+        name);
+  };
+  auto until = [](const auto& done) {
+    for (int i = 0; i < 500 && !done(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  Texture::SetDecodeAhead(true);
+  std::atomic<int> decoded{0}, waiting{0}, blocking{0}, last{0};
+  auto early = picture("early.png", decoded);
+  Texture::DecodeAhead({early});
+  until([&] { return early->HasPixels(); });
+  ASSERT_TRUE(early->HasPixels());
+  Texture::LetGoAhead({early});
+  EXPECT_FALSE(early->HasPixels());
+
+  // The worker is held busy while `late` waits behind it, and let go meanwhile.
+  std::promise<void> release;
+  auto blocker = picture("blocker.png", blocking, release.get_future().share());
+  auto late = picture("late.png", waiting);
+  auto sentinel = picture("sentinel.png", last);
+  Texture::DecodeAhead({blocker, late, sentinel});
+  Texture::LetGoAhead({late});
+  release.set_value();
+  until([&] { return sentinel->HasPixels(); });
+  Texture::SetDecodeAhead(false);
+  EXPECT_TRUE(sentinel->HasPixels());
+  EXPECT_FALSE(late->HasPixels());
+  EXPECT_EQ(waiting.load(), 0) << "let go before its turn: not decoded";
+  EXPECT_EQ(decoded.load(), 1);
 }
 
 // A picture that cannot be decoded ahead has its one error reach the log's sinks on the main

@@ -5,11 +5,17 @@
 #include "tests/common/engine_fixture.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/core/sprite.h"
+#include "engine/skeleton/skeleton_data.h"
 #include "engine/skeleton/skeleton_view.h"
 #include "engine/store/resource_store.h"
 #include "engine/ui/canvas.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -120,6 +126,45 @@ TEST_F(LoadingCanvasTest, WithoutAnOpenAnimationTheTracksAreClearedAndNothingPla
 // A switch behind the curtain prepares the next scene as the curtain opens (its pictures decode
 // meanwhile), once, and builds it after the minimum open time; a scene without a preparer is
 // entered the same way.
+// A switch that has become likely (a panel that starts one is open) has the curtain's pictures
+// decoded ahead; closing the panel lets them go, unless the switch began (the curtain is on
+// screen and draws them).
+TEST_F(LoadingCanvasTest, ItsPicturesAreDecodedAheadWhileASwitchIsLikelyAndLetGoWithout) {
+#ifdef PZ_SINGLE_THREADED
+  GTEST_SKIP() << "the browser build has no background worker";
+#endif
+  LoadingCanvas& curtain = MakeCurtain(CurrentScene());
+  std::vector<std::shared_ptr<const engine::Texture>> pictures;
+  for (const auto& layer : figure_->Data()->layers)
+    for (const auto& shown : layer.pictures)
+      if (shown.sprite) pictures.push_back(shown.sprite->texture);
+  ASSERT_FALSE(pictures.empty());
+  auto decoded = [&pictures] {
+    return std::all_of(pictures.begin(), pictures.end(),
+                       [](const auto& t) { return t->HasPixels(); });
+  };
+  auto none = [&pictures] {
+    return std::none_of(pictures.begin(), pictures.end(),
+                        [](const auto& t) { return t->HasPixels(); });
+  };
+  auto waitFor = [](const auto& done) {
+    for (int i = 0; i < 500 && !done(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+  };
+  engine::Texture::SetDecodeAhead(true);
+  curtain.PrepareAhead();
+  EXPECT_TRUE(waitFor(decoded));
+  curtain.LetGoAhead();
+  EXPECT_TRUE(none());
+  curtain.PrepareAhead();
+  EXPECT_TRUE(waitFor(decoded));
+  curtain.Open();  // the switch began
+  curtain.LetGoAhead();
+  engine::Texture::SetDecodeAhead(false);
+  EXPECT_TRUE(decoded());
+}
+
 TEST_F(LoadingCanvasTest, ASwitchBehindTheCurtainPreparesTheNextSceneAsTheCurtainOpens) {
   LoadingCanvas& curtain = MakeCurtain(CurrentScene());
   int prepared = 0;
