@@ -111,10 +111,29 @@ bool SdlScaledCopies::HoldsAnyOf(std::uint64_t textureId) const {
                      [textureId](const auto& item) { return item.first.texture == textureId; });
 }
 
+bool SdlScaledCopies::NeighbourInUse(const Key& key, long frame) const {
+  for (int dw = -1; dw <= 1; ++dw) {
+    for (int dh = -1; dh <= 1; ++dh) {
+      if (dw == 0 && dh == 0) continue;
+      Key near = key;
+      near.w += dw;
+      near.h += dh;
+      if (auto it = copies_.find(near); it != copies_.end() && it->second.lastUsed == frame)
+        return true;
+    }
+  }
+  return false;
+}
+
 void SdlScaledCopies::FreeUnused(long frame) {
   for (auto it = copies_.begin(); it != copies_.end();) {
     const std::size_t bytes = static_cast<std::size_t>(it->first.w) * it->first.h * 4;
-    if (UnusedLongEnough(frame, it->second.lastUsed, bytes)) {
+    // A picture that slides by fractions of a pixel (the curtain's drapes) flips between two
+    // sizes a pixel apart; while one of them is drawn the other is kept as long as a small copy,
+    // so the slide that follows a rest does not make the other copy again in its first frames.
+    const bool keptBeside =
+        NeighbourInUse(it->first, frame) && !UnusedLongEnough(frame, it->second.lastUsed, 0);
+    if (!keptBeside && UnusedLongEnough(frame, it->second.lastUsed, bytes)) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = copies_.erase(it);
       ++changes_;

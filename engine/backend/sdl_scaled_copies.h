@@ -82,6 +82,8 @@ class SdlScaledCopies {
   const Entry* Lookup(const DrawQuad& q, int flip, int w, int h, long frame, bool& cropped);
   /// A copy of the key's region a pixel wider, taller or both than the key's size.
   Copies::iterator Neighbour(const Key& key);
+  /// True when a copy one pixel off `key` in width, height or both was drawn in `frame`.
+  bool NeighbourInUse(const Key& key, long frame) const;
 
   SDL_Renderer* renderer_;
   bool keepPixels_;

@@ -215,6 +215,41 @@ TEST(SdlRendererFreeing, LargeCopiesUnusedGoSoonerThanSmallOnes) {
   SDL_FreeSurface(surface);
 }
 
+// A large picture sliding by fractions of a pixel flips between two sizes a pixel apart: while
+// one is drawn the other copy stays as long as a small one would, so the next slide finds it.
+TEST(SdlRendererFreeing, ALargeCopyAPixelOffACopyInUseIsKeptAsLongAsASmallOne) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(surface, nullptr) << SDL_GetError();
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  {
+    SdlRenderer drawer(renderer, true);
+    auto big = Ramp(700, 500);
+    DrawList list;
+    list.width = 800;
+    list.height = 600;
+    auto frame = [&](float width) {
+      list.quads = {Upright(big.get(), {0, 0}, {width, 450})};
+      ASSERT_TRUE(drawer.Draw(list));
+    };
+    frame(600.f);
+    frame(601.f);
+    frame(601.f);
+    ASSERT_EQ(drawer.ScaledCopies(), 2) << "a copy at each width";
+    for (long i = 0; i <= engine::kUnusedFramesBeforeFreeLarge; ++i) frame(600.f);
+    EXPECT_EQ(drawer.ScaledCopies(), 2)
+        << "the copy a pixel wider stays while its neighbour is drawn";
+    for (long i = engine::kUnusedFramesBeforeFreeLarge; i < engine::kUnusedFramesBeforeFree; ++i)
+      frame(600.f);
+    EXPECT_EQ(drawer.ScaledCopies(), 1) << "until a small copy would go too";
+    list.quads.clear();
+    for (long i = 0; i <= engine::kUnusedFramesBeforeFreeLarge; ++i) ASSERT_TRUE(drawer.Draw(list));
+    EXPECT_EQ(drawer.ScaledCopies(), 0) << "with nothing drawn beside it the large copy goes soon";
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
 // Pictures sliding by fractions of a pixel cover 101 and 100 pixels in turn: each is drawn from
 // the copy it has (without its last column at 100), not decoded again for a copy per size; once
 // they rest at the smaller size for long enough they get that size's copies, one a frame, and
