@@ -186,68 +186,69 @@ TEST_F(SdlRendererTest, ASizeThatKeepsChangingIsStretchedUntilItHoldsAndUnusedCo
   EXPECT_EQ(drawer_->ScaledCopies(), 1) << "the copy at the first size was freed";
 }
 
+// Copies freed on an 800x600 software target of its own.
+class SdlRendererFreeing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface_, nullptr) << SDL_GetError();
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+  }
+  void TearDown() override {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
 // A large copy (a background's, the rays') that no frame draws any more is let go after half a
 // second of drawn frames; a small one is kept for two seconds, in case it comes back.
-TEST(SdlRendererFreeing, LargeCopiesUnusedGoSoonerThanSmallOnes) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_NE(surface, nullptr) << SDL_GetError();
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_NE(renderer, nullptr) << SDL_GetError();
-  {
-    SdlRenderer drawer(renderer, true);
-    auto big = Ramp(700, 500);  // its copy at 600x450 holds 1.03 MiB
-    auto small = Disc(64);
-    DrawList list;
-    list.width = 800;
-    list.height = 600;
-    list.quads = {Upright(big.get(), {0, 0}, {600, 450}),
-                  Upright(small.get(), {650, 450}, {90, 90})};
+TEST_F(SdlRendererFreeing, LargeCopiesUnusedGoSoonerThanSmallOnes) {
+  SdlRenderer drawer(renderer_, true);
+  auto big = Ramp(700, 500);  // its copy at 600x450 holds 1.03 MiB
+  auto small = Disc(64);
+  DrawList list;
+  list.width = 800;
+  list.height = 600;
+  list.quads = {Upright(big.get(), {0, 0}, {600, 450}), Upright(small.get(), {650, 450}, {90, 90})};
+  ASSERT_TRUE(drawer.Draw(list));
+  ASSERT_EQ(drawer.ScaledCopies(), 2);
+  list.quads.clear();  // every later frame is drawn whole, without either picture
+  for (long i = 0; i <= engine::kUnusedFramesBeforeFreeLarge; ++i) ASSERT_TRUE(drawer.Draw(list));
+  EXPECT_EQ(drawer.ScaledCopies(), 1) << "the large copy went";
+  for (long i = engine::kUnusedFramesBeforeFreeLarge; i < engine::kUnusedFramesBeforeFree; ++i)
     ASSERT_TRUE(drawer.Draw(list));
-    ASSERT_EQ(drawer.ScaledCopies(), 2);
-    list.quads.clear();  // every later frame is drawn whole, without either picture
-    for (long i = 0; i <= engine::kUnusedFramesBeforeFreeLarge; ++i) ASSERT_TRUE(drawer.Draw(list));
-    EXPECT_EQ(drawer.ScaledCopies(), 1) << "the large copy went";
-    for (long i = engine::kUnusedFramesBeforeFreeLarge; i < engine::kUnusedFramesBeforeFree; ++i)
-      ASSERT_TRUE(drawer.Draw(list));
-    EXPECT_EQ(drawer.ScaledCopies(), 0) << "and then the small one";
-  }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
+  EXPECT_EQ(drawer.ScaledCopies(), 0) << "and then the small one";
 }
 
 // A large picture sliding by fractions of a pixel flips between two sizes a pixel apart: while
 // one is drawn the other copy stays as long as a small one would, so the next slide finds it.
-TEST(SdlRendererFreeing, ALargeCopyAPixelOffACopyInUseIsKeptAsLongAsASmallOne) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_NE(surface, nullptr) << SDL_GetError();
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ASSERT_NE(renderer, nullptr) << SDL_GetError();
-  {
-    SdlRenderer drawer(renderer, true);
-    auto big = Ramp(700, 500);
-    DrawList list;
-    list.width = 800;
-    list.height = 600;
-    auto frame = [&](float width) {
-      list.quads = {Upright(big.get(), {0, 0}, {width, 450})};
-      ASSERT_TRUE(drawer.Draw(list));
-    };
+TEST_F(SdlRendererFreeing, ALargeCopyAPixelOffACopyInUseIsKeptAsLongAsASmallOne) {
+  SdlRenderer drawer(renderer_, true);
+  auto big = Ramp(700, 500);
+  DrawList list;
+  list.width = 800;
+  list.height = 600;
+  auto frame = [&](float width) {
+    list.quads = {Upright(big.get(), {0, 0}, {width, 450})};
+    ASSERT_TRUE(drawer.Draw(list));
+  };
+  frame(600.f);
+  frame(601.f);
+  frame(601.f);
+  ASSERT_EQ(drawer.ScaledCopies(), 2) << "a copy at each width";
+  for (long i = 0; i <= engine::kUnusedFramesBeforeFreeLarge; ++i) frame(600.f);
+  EXPECT_EQ(drawer.ScaledCopies(), 2)
+      << "the copy a pixel wider stays while its neighbour is drawn";
+  for (long i = engine::kUnusedFramesBeforeFreeLarge; i < engine::kUnusedFramesBeforeFree; ++i)
     frame(600.f);
-    frame(601.f);
-    frame(601.f);
-    ASSERT_EQ(drawer.ScaledCopies(), 2) << "a copy at each width";
-    for (long i = 0; i <= engine::kUnusedFramesBeforeFreeLarge; ++i) frame(600.f);
-    EXPECT_EQ(drawer.ScaledCopies(), 2)
-        << "the copy a pixel wider stays while its neighbour is drawn";
-    for (long i = engine::kUnusedFramesBeforeFreeLarge; i < engine::kUnusedFramesBeforeFree; ++i)
-      frame(600.f);
-    EXPECT_EQ(drawer.ScaledCopies(), 1) << "until a small copy would go too";
-    list.quads.clear();
-    for (long i = 0; i <= engine::kUnusedFramesBeforeFreeLarge; ++i) ASSERT_TRUE(drawer.Draw(list));
-    EXPECT_EQ(drawer.ScaledCopies(), 0) << "with nothing drawn beside it the large copy goes soon";
-  }
-  SDL_DestroyRenderer(renderer);
-  SDL_FreeSurface(surface);
+  EXPECT_EQ(drawer.ScaledCopies(), 1) << "until a small copy would go too";
+  list.quads.clear();
+  for (long i = 0; i <= engine::kUnusedFramesBeforeFreeLarge; ++i) ASSERT_TRUE(drawer.Draw(list));
+  EXPECT_EQ(drawer.ScaledCopies(), 0) << "with nothing drawn beside it the large copy goes soon";
 }
 
 // Pictures sliding by fractions of a pixel cover 101 and 100 pixels in turn: each is drawn from
