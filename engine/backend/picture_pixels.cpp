@@ -7,10 +7,11 @@
 namespace engine {
 namespace {
 
-// Material variant of a straight-alpha pixel whose colour channels are premultiplied.
-void StoreStraight(std::uint8_t* out, const int premultiplied[4], Material material) {
+// Material variant of a straight-alpha pixel whose colour channels are premultiplied, as the
+// window holds pixels: alpha, red, green, blue from the top byte down.
+std::uint32_t StraightArgb(const int premultiplied[4], Material material) {
   const int a = premultiplied[3];
-  out[3] = static_cast<std::uint8_t>(a);
+  std::uint32_t out = static_cast<std::uint32_t>(a) << 24;
   for (int k = 0; k < 3; ++k) {
     int v = 0;
     if (material == Material::WhiteFill) {
@@ -18,8 +19,9 @@ void StoreStraight(std::uint8_t* out, const int premultiplied[4], Material mater
     } else if (material == Material::Default && a > 0) {
       v = std::min(255, (premultiplied[k] * 255 + a / 2) / a);
     }
-    out[k] = static_cast<std::uint8_t>(v);
+    out |= static_cast<std::uint32_t>(v) << (16 - 8 * k);
   }
+  return out;
 }
 
 }  // namespace
@@ -35,11 +37,12 @@ std::vector<std::uint8_t> VariantPixels(const std::vector<std::uint8_t>& pixels,
 }
 
 // The region `uv` of a straight-alpha picture resampled to w x h pixels, mirrored as asked, in
-// the material's variant. Sampled bilinearly at pixel centres from premultiplied texels clamped
-// to the region, with 8-bit weights, as the engine's software renderer samples.
-std::vector<std::uint8_t> ScaleRegion(const std::vector<std::uint8_t>& src, int texW, int texH,
-                                      const Rect& uv, int w, int h, bool flipX, bool flipY,
-                                      Material material, bool& opaque) {
+// the material's variant, made straight in the window's pixel order. Sampled bilinearly at pixel
+// centres from premultiplied texels clamped to the region, with 8-bit weights, as the engine's
+// software renderer samples.
+std::vector<std::uint32_t> ScaleRegion(const std::vector<std::uint8_t>& src, int texW, int texH,
+                                       const Rect& uv, int w, int h, bool flipX, bool flipY,
+                                       Material material, bool& opaque) {
   const float rx0 = std::clamp(uv.x, 0.f, static_cast<float>(texW));
   const float ry0 = std::clamp(uv.y, 0.f, static_cast<float>(texH));
   const float rx1 = std::clamp(uv.x + uv.width, rx0 + 1.f, static_cast<float>(texW));
@@ -57,7 +60,7 @@ std::vector<std::uint8_t> ScaleRegion(const std::vector<std::uint8_t>& src, int 
   }
   const int iuMax = static_cast<int>(rx1) - 1, ivMax = static_cast<int>(ry1) - 1;
   const std::size_t stride = static_cast<std::size_t>(texW) * 4;
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 4);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
   auto premultiplied = [](const std::uint8_t* p, int c[4]) {
     const int a = p[3];
     for (int k = 0; k < 3; ++k) c[k] = (p[k] * a + 127) / 255;
@@ -73,8 +76,8 @@ std::vector<std::uint8_t> ScaleRegion(const std::vector<std::uint8_t>& src, int 
       const int iv = v >> 8, fv = v & 0xff;
       const std::uint8_t* row0 = src.data() + static_cast<std::size_t>(iv) * stride;
       const std::uint8_t* row1 = iv < ivMax ? row0 + stride : row0;
-      std::uint8_t* dst = out.data() + static_cast<std::size_t>(j) * w * 4;
-      for (int i = 0; i < w; ++i, dst += 4) {
+      std::uint32_t* dst = out.data() + static_cast<std::size_t>(j) * w;
+      for (int i = 0; i < w; ++i, ++dst) {
         const int u = cols[static_cast<std::size_t>(i)];
         const int iu = u >> 8, fu = u & 0xff;
         const std::size_t x0 = static_cast<std::size_t>(iu) * 4;
@@ -90,12 +93,13 @@ std::vector<std::uint8_t> ScaleRegion(const std::vector<std::uint8_t>& src, int 
         }
         if (alphaSum == 4 * 255 && material == Material::Default) {
           // Opaque taps: premultiplying would change nothing.
+          std::uint32_t argb = 0xff000000u;
           for (int k = 0; k < 3; ++k) {
             const int top = p00[k] + (((p10[k] - p00[k]) * fu) >> 8);
             const int bottom = p01[k] + (((p11[k] - p01[k]) * fu) >> 8);
-            dst[k] = static_cast<std::uint8_t>(top + (((bottom - top) * fv) >> 8));
+            argb |= static_cast<std::uint32_t>(top + (((bottom - top) * fv) >> 8)) << (16 - 8 * k);
           }
-          dst[3] = 255;
+          *dst = argb;
           continue;
         }
         int c00[4], c10[4], c01[4], c11[4], c[4];
@@ -109,7 +113,7 @@ std::vector<std::uint8_t> ScaleRegion(const std::vector<std::uint8_t>& src, int 
           c[k] = top + (((bottom - top) * fv) >> 8);
         }
         if (c[3] != 255) allOpaque = false;
-        StoreStraight(dst, c, material);
+        *dst = StraightArgb(c, material);
       }
     }
     return allOpaque;

@@ -17,11 +17,12 @@ namespace engine {
 std::vector<std::uint8_t> VariantPixels(const std::vector<std::uint8_t>& pixels, Material material);
 
 /// The region `uv` of a straight-alpha texW x texH picture resampled to w x h pixels, mirrored
-/// as asked, in the material's variant; `opaque` tells whether every pixel has alpha 255. A large
-/// copy is scaled in bands of rows on several threads.
-std::vector<std::uint8_t> ScaleRegion(const std::vector<std::uint8_t>& src, int texW, int texH,
-                                      const Rect& uv, int w, int h, bool flipX, bool flipY,
-                                      Material material, bool& opaque);
+/// as asked, in the material's variant, as ARGB8888 (blue first, straight alpha: the window's
+/// order, so a copy is held as it is made); `opaque` tells whether every pixel has alpha 255. A
+/// large copy is scaled in bands of rows on several threads.
+std::vector<std::uint32_t> ScaleRegion(const std::vector<std::uint8_t>& src, int texW, int texH,
+                                       const Rect& uv, int w, int h, bool flipX, bool flipY,
+                                       Material material, bool& opaque);
 
 /// The distance from the centre of a straight-alpha w x h picture to the far corner of its
 /// farthest pixel that is not fully transparent (0: none is visible). A round picture turned on

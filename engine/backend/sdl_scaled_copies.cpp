@@ -1,7 +1,6 @@
 #include "engine/backend/sdl_scaled_copies.h"
 
 #include "engine/backend/picture_pixels.h"
-#include "engine/backend/sdl_blend_rows.h"
 #include "engine/backend/sdl_texture_cache.h"
 
 #include <algorithm>
@@ -85,18 +84,15 @@ const SdlScaledCopies::Entry* SdlScaledCopies::Lookup(const DrawQuad& q, int fli
     const std::vector<std::uint8_t>& pixels = texture.Pixels();
     if (pixels.size() < static_cast<std::size_t>(texture.width) * texture.height * 4)
       return nullptr;
-    bool opaque = false;
-    const std::vector<std::uint8_t> rgba =
-        ScaleRegion(pixels, texture.width, texture.height, q.uv, key.w, key.h, (key.flip & 1) != 0,
-                    (key.flip & 2) != 0, q.material, opaque);
-    texture.DropPixels();
     Entry entry;
     entry.w = key.w;
-    entry.opaque = opaque;
-    if (keepPixels_) {
-      entry.pixels = RgbaToArgb(rgba);
-    } else {
-      entry.texture = UploadPixels(renderer_, true, texture, rgba.data(), key.w, key.h, opaque);
+    entry.pixels = ScaleRegion(pixels, texture.width, texture.height, q.uv, key.w, key.h,
+                               (key.flip & 1) != 0, (key.flip & 2) != 0, q.material, entry.opaque);
+    texture.DropPixels();
+    if (!keepPixels_) {
+      entry.texture =
+          UploadWindowPixels(renderer_, texture, entry.pixels.data(), key.w, key.h, entry.opaque);
+      entry.pixels = {};
       if (!entry.texture) return nullptr;
     }
     it = copies_.emplace(key, std::move(entry)).first;

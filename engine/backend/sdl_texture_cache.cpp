@@ -4,6 +4,7 @@
 #include "engine/backend/sdl_blend_rows.h"
 #include "engine/core/log.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,43 +23,40 @@ bool OpaqueInWindowFormat(SDL_Renderer* renderer) {
   return target && target->format->format == SDL_PIXELFORMAT_RGB888;
 }
 
-SDL_Texture* UploadPixels(SDL_Renderer* renderer, bool software, const Texture& texture,
-                          const std::uint8_t* rgba, int w, int h, bool opaque) {
-  SDL_Texture* result = nullptr;
-  if (software) {
-    // SDL's software renderer would keep the pixels as they are (red first), and then swap the
-    // channels of every pixel it draws into the window's blue-first pixels (an opaque copy
-    // becomes a per-pixel conversion instead of a row copy, a blend a slower generic one): they
-    // are stored blue first, as the window's are, written straight into the texture (a surface
-    // converted on the way would hold a third copy of the pixels for a moment: 32 MiB for a
-    // background at 3840x2160).
-    const bool noAlpha = opaque && OpaqueInWindowFormat(renderer);
-    result =
-        SDL_CreateTexture(renderer, noAlpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
-                          SDL_TEXTUREACCESS_STREAMING, w, h);
-    void* locked = nullptr;
-    int pitch = 0;
-    if (result && SDL_LockTexture(result, nullptr, &locked, &pitch) == 0) {
-      for (int y = 0; y < h; ++y) {
-        const std::uint8_t* p = rgba + static_cast<std::size_t>(y) * w * 4;
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) +
-                                                     static_cast<std::ptrdiff_t>(y) * pitch);
-        for (int x = 0; x < w; ++x, p += 4)
-          row[x] = (noAlpha ? 0u : std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
-                   (std::uint32_t{p[1]} << 8) | p[2];
-      }
-      SDL_UnlockTexture(result);
-    } else if (result) {
-      SDL_DestroyTexture(result);
-      result = nullptr;
+namespace {
+
+// SDL's software renderer would keep pixels as they are given, and then swap the channels of
+// every pixel it draws into the window's blue-first pixels (an opaque copy becomes a per-pixel
+// conversion instead of a row copy, a blend a slower generic one): they are stored blue first,
+// as the window's are, written straight into a streaming texture (a surface converted on the way
+// would hold a third copy of the pixels for a moment: 32 MiB for a background at 3840x2160).
+// `row(y, out)` writes row y's w pixels as ARGB8888; opaque pixels go into a texture without
+// alpha when the window has none, their top byte cleared.
+template <typename WriteRow>
+SDL_Texture* SoftwareTexture(SDL_Renderer* renderer, int w, int h, bool opaque, WriteRow row) {
+  const bool noAlpha = opaque && OpaqueInWindowFormat(renderer);
+  SDL_Texture* result =
+      SDL_CreateTexture(renderer, noAlpha ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                        SDL_TEXTUREACCESS_STREAMING, w, h);
+  void* locked = nullptr;
+  int pitch = 0;
+  if (result && SDL_LockTexture(result, nullptr, &locked, &pitch) == 0) {
+    for (int y = 0; y < h; ++y) {
+      auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) +
+                                                   static_cast<std::ptrdiff_t>(y) * pitch);
+      row(y, out);
+      if (noAlpha)
+        for (int x = 0; x < w; ++x) out[x] &= 0x00ffffffu;
     }
-  } else {
-    // The surface only wraps the pixels; SDL converts them into the renderer's preferred format.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), w, h,
-                                                              32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    result = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
-    if (surface) SDL_FreeSurface(surface);
+    SDL_UnlockTexture(result);
+  } else if (result) {
+    SDL_DestroyTexture(result);
+    result = nullptr;
   }
+  return result;
+}
+
+SDL_Texture* Finish(SDL_Texture* result, const Texture& texture, bool software) {
   if (!result) {
     Log::Warning("window: cannot upload the picture '" + texture.name + "': " + SDL_GetError());
     return nullptr;
@@ -66,6 +64,37 @@ SDL_Texture* UploadPixels(SDL_Renderer* renderer, bool software, const Texture& 
   SDL_SetTextureBlendMode(result, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(result, software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   return result;
+}
+
+}  // namespace
+
+SDL_Texture* UploadPixels(SDL_Renderer* renderer, bool software, const Texture& texture,
+                          const std::uint8_t* rgba, int w, int h, bool opaque) {
+  SDL_Texture* result = nullptr;
+  if (software) {
+    result = SoftwareTexture(renderer, w, h, opaque, [rgba, w](int y, std::uint32_t* out) {
+      const std::uint8_t* p = rgba + static_cast<std::size_t>(y) * w * 4;
+      for (int x = 0; x < w; ++x, p += 4)
+        out[x] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
+                 (std::uint32_t{p[1]} << 8) | p[2];
+    });
+  } else {
+    // The surface only wraps the pixels; SDL converts them into the renderer's preferred format.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), w, h,
+                                                              32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    result = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    if (surface) SDL_FreeSurface(surface);
+  }
+  return Finish(result, texture, software);
+}
+
+SDL_Texture* UploadWindowPixels(SDL_Renderer* renderer, const Texture& texture,
+                                const std::uint32_t* argb, int w, int h, bool opaque) {
+  SDL_Texture* result =
+      SoftwareTexture(renderer, w, h, opaque, [argb, w](int y, std::uint32_t* out) {
+        std::memcpy(out, argb + static_cast<std::size_t>(y) * w, static_cast<std::size_t>(w) * 4);
+      });
+  return Finish(result, texture, true);
 }
 
 SdlTextureCache::Entry* SdlTextureCache::Find(const Texture& texture, Material material,

@@ -42,6 +42,10 @@ constexpr bool UnusedLongEnough(long frame, long lastUsed, std::size_t bytes) {
 /// copying them is a row copy.
 SDL_Texture* UploadPixels(SDL_Renderer* renderer, bool software, const Texture& texture,
                           const std::uint8_t* rgba, int w, int h, bool opaque = false);
+/// The same on SDL's software renderer from pixels already in the window's order (ARGB8888,
+/// straight alpha, w a row): a scaled copy, made in that order.
+SDL_Texture* UploadWindowPixels(SDL_Renderer* renderer, const Texture& texture,
+                                const std::uint32_t* argb, int w, int h, bool opaque);
 
 /// True when opaque pictures are stored as the window's pixels are (its surface has no alpha
 /// channel): how UploadPixels stores them on the software renderer.

@@ -41,15 +41,13 @@ const SdlTurnedCopies::Source* SdlTurnedCopies::SourceFor(const DrawQuad& q, con
     if (pixels.size() < static_cast<std::size_t>(texture.width) * texture.height * 4)
       return nullptr;
     bool opaque = false;
-    const std::vector<std::uint8_t> rgba =
-        ScaleRegion(pixels, texture.width, texture.height, q.uv, key.w, key.h, false, false,
-                    q.material, opaque);
     Source source;
+    source.pixels = ScaleRegion(pixels, texture.width, texture.height, q.uv, key.w, key.h, false,
+                                false, q.material, opaque);
     // Every material keeps the picture's alpha, so any variant's reach is the picture's.
     if (key.srcX == 0 && key.srcY == 0 && key.srcW == texture.width && key.srcH == texture.height)
       source.reach = ReachFromCentre(pixels, texture.width, texture.height);
     texture.DropPixels();
-    source.pixels = RgbaToArgb(rgba);
     it = sources_.emplace(key, std::move(source)).first;
   }
   it->second.lastUsed = frame;
