@@ -144,6 +144,23 @@ void SdlRenderer::PutPixels(const std::uint32_t* pixels, int pitch, bool opaque,
   }
 }
 
+void SdlRenderer::TurnPixels(int slot, const SDL_Rect* clip, SDL_Color color) {
+  SDL_Rect area;
+  if (!CutToTarget({0, 0, pixels_.w, pixels_.h}, clip, area)) return;
+  SDL_RenderFlush(renderer_);  // what SDL has queued lies under this
+  // Blended as SDL blends a texture of the turned pixels (PutPixels): clear pixels keep the
+  // target's, so only the runs the picture covers are drawn.
+  const RowTint tint = ToTint(color);
+  turned_.TurnInto(slot, area, [&](int x, int y, const std::uint32_t* from, int n) {
+    std::uint32_t* to = pixels_.rows + static_cast<std::ptrdiff_t>(y) * pixels_.pitch + x;
+    if (tint.Plain()) {
+      BlendRow(to, from, n);
+    } else {
+      BlendRowTinted(to, from, n, tint, true, pixels_.alpha);
+    }
+  });
+}
+
 bool SdlRenderer::DrawHeld(const Prepared& p, const SdlTextureCache::Held& held, SDL_Color color,
                            const SDL_Rect* clip, float sx, float sy, float listH) {
   const DrawQuad& q = *p.quad;
@@ -403,17 +420,16 @@ void SdlRenderer::Prepare(const DrawList& list, std::vector<QuadMark>& marks, fl
       marks[i].look ^= p.copy->cropped ? kFromCroppedCopy : kFromScaledCopy;
       continue;
     }
-    // A turned rectangle shown at its picture's pixels or fewer is turned once per frame from a
-    // copy at its size on screen (sdl_turned_copies.h); SDL would stretch the whole picture and
-    // turn it into a new surface of its turned square every time it is drawn (in every changed
-    // box), and the picture itself would be held beside the copy. Until the copy's size holds,
-    // and when it is shown larger (a copy would hold more pixels than the picture), SDL turns it.
+    // A turned rectangle is turned here (sdl_turned_copies.h): from a copy at its size on screen
+    // when shown at its picture's pixels or fewer, else from the picture's own pixels. SDL would
+    // stretch the whole picture and turn it into a new surface of its turned square every time
+    // it is drawn (in every changed box), beside its texture of the picture. Until a copy's size
+    // holds, SDL turns it.
     const bool upright = !software_ || UprightPixels(q, sx, sy, listH).has_value();
     const std::optional<Turned> turned = upright ? std::nullopt : TurnedRect(q, sx, sy, listH);
     const int w = turned ? static_cast<int>(std::lround(turned->dst.w)) : 0;
     const int h = turned ? static_cast<int>(std::lround(turned->dst.h)) : 0;
-    if (turned && turned->visible &&
-        static_cast<double>(w) * h <= static_cast<double>(q.uv.width) * q.uv.height) {
+    if (turned && turned->visible) {
       PixelBox box = p.box;
       p.turned = turned_.Prepare(q, w, h, box, sx, sy, listH, frame_);
       if (p.turned || box.Empty()) {
@@ -476,15 +492,15 @@ void SdlRenderer::DrawPrepared(float sx, float sy, float listH, const SDL_Rect* 
       clipped = true;
     }
     const SDL_Color color = p.color;
+    if (p.turned && ownPixels_) {
+      Flush(batchTexture);  // what was queued before goes first
+      TurnPixels(*p.turned, clipped ? &clip : nullptr, color);
+      continue;
+    }
     if (p.turned) {
       const std::optional<SdlTurnedCopies::Turned> turned = turned_.Get(*p.turned);
       if (!turned) continue;
       Flush(batchTexture);  // what was queued before goes first
-      if (turned->pixels) {
-        PutPixels(turned->pixels, turned->pitch, false, turned->dst, clipped ? &clip : nullptr,
-                  color);
-        continue;
-      }
       batchClipped = clipped;
       batchClip = clip;
       SetClip(clipped, clip);

@@ -3,10 +3,11 @@
 // Each quad is two triangles; consecutive quads with the same texture and clip go to SDL in one
 // call. On SDL's software renderer, quads that are upright rectangles are copied as rectangles
 // instead: its rectangle blits are faster than its triangles and hit exactly the pixels whose
-// centres the quad covers, as the engine's software renderer does. Turned rectangles become
-// rotated copies there (of a copy scaled to their size), since its triangles blend through a
-// slow per-pixel path. Every quad is a
-// plain tinted, alpha-blended textured quad of a material variant.
+// centres the quad covers, as the engine's software renderer does. Turned rectangles are turned
+// by the renderer itself (sdl_turned_copies.h), from a copy scaled to their size or, shown
+// larger than their picture, from the picture's own pixels, since SDL's triangles blend through
+// a slow per-pixel path. Every quad is a plain tinted, alpha-blended textured quad of a material
+// variant.
 //
 // On SDL's software renderer the target keeps its pixels between frames, so a frame can be drawn
 // in part: only the boxes where it differs from the frame drawn before (frame_changes.h), each
@@ -117,6 +118,9 @@ class SdlRenderer {
   /// would copy them tinted by `color`: blended, or copied when `opaque` (every alpha 255).
   void PutPixels(const std::uint32_t* pixels, int pitch, bool opaque, const SDL_Rect& dst,
                  const SDL_Rect* clip, SDL_Color color);
+  /// Turns the slot of the turned copies straight into the target (cut to `clip`, when given),
+  /// tinted by `color` and blended as SDL would blend a texture of the turned pixels.
+  void TurnPixels(int slot, const SDL_Rect* clip, SDL_Color color);
   /// Draws an upright picture held as pixels into the target as SDL would draw it (1:1 or
   /// stretched); false, drawing nothing, for a quad only SDL draws (mirrored, partly
   /// off-screen while stretched, or not upright).

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace engine {
 
@@ -35,15 +34,38 @@ const SdlTurnedCopies::Source* SdlTurnedCopies::SourceFor(const DrawQuad& q, con
                                                           long frame) {
   auto it = sources_.find(key);
   if (it == sources_.end()) {
-    if (!seen_.Settled(key, frame, 1)) return nullptr;
+    // The region at its own size is no copy whose size could go on changing.
+    const bool ownSize = key.w == key.srcW && key.h == key.srcH;
+    if (!ownSize && !seen_.Settled(key, frame, 1)) return nullptr;
     const Texture& texture = *q.texture;
     const std::vector<std::uint8_t>& pixels = texture.Pixels();
     if (pixels.size() < static_cast<std::size_t>(texture.width) * texture.height * 4)
       return nullptr;
-    bool opaque = false;
     Source source;
-    source.pixels = ScaleRegion(pixels, texture.width, texture.height, q.uv, key.w, key.h, false,
-                                false, q.material, opaque);
+    if (ownSize) {
+      // The region's pixels as they are (the material's variant), the texels SDL would turn.
+      std::vector<std::uint8_t> variant;
+      const std::vector<std::uint8_t>* from = &pixels;
+      if (q.material != Material::Default) {
+        variant = VariantPixels(pixels, q.material);
+        from = &variant;
+      }
+      source.pixels.resize(static_cast<std::size_t>(key.w) * key.h);
+      for (int y = 0; y < key.h; ++y) {
+        const std::uint8_t* p =
+            from->data() + (static_cast<std::size_t>(key.srcY + y) * texture.width +
+                            static_cast<std::size_t>(key.srcX)) *
+                               4;
+        std::uint32_t* out = source.pixels.data() + static_cast<std::size_t>(y) * key.w;
+        for (int x = 0; x < key.w; ++x, p += 4)
+          out[x] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
+                   (std::uint32_t{p[1]} << 8) | p[2];
+      }
+    } else {
+      bool opaque = false;
+      source.pixels = ScaleRegion(pixels, texture.width, texture.height, q.uv, key.w, key.h, false,
+                                  false, q.material, opaque);
+    }
     // Every material keeps the picture's alpha, so any variant's reach is the picture's.
     if (key.srcX == 0 && key.srcY == 0 && key.srcW == texture.width && key.srcH == texture.height)
       source.reach = ReachFromCentre(pixels, texture.width, texture.height);
@@ -59,20 +81,28 @@ std::optional<int> SdlTurnedCopies::Prepare(const DrawQuad& q, int width, int he
   const Texture& texture = *q.texture;
   if (width <= 0 || height <= 0 || box.Empty() || texture.width <= 0 || texture.height <= 0)
     return std::nullopt;
-  // A copy far larger than the screen (a picture zoomed far in) is not worth its memory.
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  if (static_cast<long long>(width) * height > 2LL * outW * outH) return std::nullopt;
-  const Key key{texture.id,
-                q.material,
-                0,
-                static_cast<int>(std::lround(q.uv.x)),
-                static_cast<int>(std::lround(q.uv.y)),
-                static_cast<int>(std::lround(q.uv.width)),
-                static_cast<int>(std::lround(q.uv.height)),
-                width,
-                height};
-  if (key.srcW <= 0 || key.srcH <= 0) return std::nullopt;
+  Key key{texture.id,
+          q.material,
+          0,
+          static_cast<int>(std::lround(q.uv.x)),
+          static_cast<int>(std::lround(q.uv.y)),
+          static_cast<int>(std::lround(q.uv.width)),
+          static_cast<int>(std::lround(q.uv.height)),
+          width,
+          height};
+  if (key.srcW <= 0 || key.srcH <= 0 || key.srcX < 0 || key.srcY < 0 ||
+      key.srcX + key.srcW > texture.width || key.srcY + key.srcH > texture.height)
+    return std::nullopt;
+  if (static_cast<long long>(width) * height > static_cast<long long>(key.srcW) * key.srcH) {
+    // Shown larger than its pixels: turned from the region itself.
+    key.w = key.srcW;
+    key.h = key.srcH;
+  } else {
+    // A copy far larger than the screen (a picture zoomed far in) is not worth its memory.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (static_cast<long long>(width) * height > 2LL * outW * outH) return std::nullopt;
+  }
   const Source* source = SourceFor(q, key, frame);
   if (!source) return std::nullopt;
   const std::optional<ScreenCircle> round =
@@ -92,10 +122,10 @@ std::optional<int> SdlTurnedCopies::Prepare(const DrawQuad& q, int width, int he
   const double det = ax * cy - ay * cx;
   if (std::fabs(det) < 1e-9) return std::nullopt;
   Mapping map;
-  map.dudx = width * cy / det;
-  map.dudy = -width * cx / det;
-  map.dvdx = -height * ay / det;
-  map.dvdy = height * ax / det;
+  map.dudx = key.w * cy / det;
+  map.dudy = -key.w * cx / det;
+  map.dvdx = -key.h * ay / det;
+  map.dvdy = key.h * ax / det;
   const double px = box.x0 + 0.5 - ox, py = box.y0 + 0.5 - oy;
   map.u0 = map.dudx * px + map.dudy * py;
   map.v0 = map.dvdx * px + map.dvdy * py;
@@ -107,8 +137,8 @@ std::optional<int> SdlTurnedCopies::Prepare(const DrawQuad& q, int width, int he
   if (used_ == slots_.size()) slots_.emplace_back();
   Slot& slot = slots_[used_];
   slot.source = source;
-  slot.w = width;
-  slot.h = height;
+  slot.w = key.w;
+  slot.h = key.h;
   slot.dst = {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
   slot.map = map;
   slot.round = round;
@@ -124,8 +154,7 @@ std::optional<SdlTurnedCopies::Turned> SdlTurnedCopies::Get(int index) {
                     slot.drawnDst.x == slot.dst.x && slot.drawnDst.y == slot.dst.y;
   if (!same) Turn(slot);
   if (!slot.drawnWith) return std::nullopt;
-  if (keepPixels_) return Turned{nullptr, slot.pixels.data(), slot.dst.w, slot.dst};
-  return Turned{slot.texture, nullptr, 0, slot.dst};
+  return Turned{slot.texture, slot.dst};
 }
 
 bool SdlTurnedCopies::Upload(Slot& slot) {
@@ -143,18 +172,11 @@ bool SdlTurnedCopies::Upload(Slot& slot) {
   return SDL_UpdateTexture(slot.texture, &area, slot.pixels.data(), slot.dst.w * 4) == 0;
 }
 
-void SdlTurnedCopies::Turn(Slot& slot) {
-  slot.drawnWith = false;
-  const std::size_t size = static_cast<std::size_t>(slot.dst.w) * slot.dst.h;
-  // Slots are reused in order of use, by whichever pictures are turned: one that once held the
-  // rays would keep their pixels' worth for a small picture for good.
-  if (slot.pixels.capacity() > 2 * size + 4096) std::vector<std::uint32_t>().swap(slot.pixels);
-  slot.pixels.resize(size);
+SdlTurnedCopies::Run SdlTurnedCopies::RowRun(const Slot& slot, int y) {
+  Run run;
   const Mapping& m = slot.map;
-  const std::uint32_t* src = slot.source->pixels.data();
-  const double w = slot.w, h = slot.h;
-  // The pixels of a row whose centres fall inside the copy, a pixel wider on each side for
-  // rounding (those are checked one by one); the rest of the row is clear.
+  // The pixels of the row whose centres fall inside the copy, a pixel wider on each side for
+  // rounding (those are checked one by one).
   auto inside = [](double f0, double df, double limit, int& lo, int& hi) {
     if (std::fabs(df) < 1e-12) {
       if (f0 < 0 || f0 >= limit) hi = lo - 1;
@@ -165,55 +187,84 @@ void SdlTurnedCopies::Turn(Slot& slot) {
     lo = std::max(lo, static_cast<int>(std::floor(a)) - 1);
     hi = std::min(hi, static_cast<int>(std::ceil(b)) + 1);
   };
-  for (int y = 0; y < slot.dst.h; ++y) {
-    std::uint32_t* row = slot.pixels.data() + static_cast<std::ptrdiff_t>(y) * slot.dst.w;
-    const double u = m.u0 + m.dudy * y, v = m.v0 + m.dvdy * y;
-    int lo = 0, hi = slot.dst.w - 1;
-    inside(u, m.dudx, w, lo, hi);
-    inside(v, m.dvdx, h, lo, hi);
-    if (slot.round) {
-      // Only the pixels whose centres lie in the circle: the picture shows nothing outside it.
-      const ScreenCircle& c = *slot.round;
-      const double dy = slot.dst.y + y + 0.5 - c.cy, chord2 = c.r * c.r - dy * dy;
-      if (chord2 < 0) {
-        hi = lo - 1;
-      } else {
-        const double half = std::sqrt(chord2), x0 = c.cx - slot.dst.x - 0.5;
-        lo = std::max(lo, static_cast<int>(std::floor(x0 - half)));
-        hi = std::min(hi, static_cast<int>(std::ceil(x0 + half)));
-      }
-    }
-    lo = std::max(lo, 0);
-    hi = std::min(hi, slot.dst.w - 1);
-    if (hi < lo) {
-      std::memset(row, 0, static_cast<std::size_t>(slot.dst.w) * 4);
-      continue;
-    }
-    std::memset(row, 0, static_cast<std::size_t>(lo) * 4);
-    // Copy positions in 16.16 fixed point, stepped along the row (exact at its first pixel);
-    // copies are far smaller than 32768 pixels across (at most twice the screen's size).
-    constexpr double kOne = 65536.0;
-    auto fu = static_cast<std::int32_t>(RoundHalfAway((u + m.dudx * lo) * kOne));
-    auto fv = static_cast<std::int32_t>(RoundHalfAway((v + m.dvdx * lo) * kOne));
-    const auto du = static_cast<std::int32_t>(RoundHalfAway(m.dudx * kOne));
-    const auto dv = static_cast<std::int32_t>(RoundHalfAway(m.dvdx * kOne));
-    const auto cw = static_cast<std::uint32_t>(slot.w), ch = static_cast<std::uint32_t>(slot.h);
-    // The pixels inside the copy are one run along the row (both positions step linearly):
-    // trim the row's ends to it, then copy the run without testing each pixel.
-    const int first = lo;
-    auto within = [&](int x) {
-      const auto iu = static_cast<std::uint32_t>((fu + du * (x - first)) >> 16);
-      const auto iv = static_cast<std::uint32_t>((fv + dv * (x - first)) >> 16);
-      return iu < cw && iv < ch;
-    };
-    for (; lo <= hi && !within(lo); ++lo) row[lo] = 0u;
-    for (; hi >= lo && !within(hi); --hi) row[hi] = 0u;
-    if (lo <= hi)
-      SampleRow(row + lo, hi - lo + 1, src, slot.w, fu + du * (lo - first), fv + dv * (lo - first),
-                du, dv);
-    std::memset(row + hi + 1, 0, static_cast<std::size_t>(slot.dst.w - 1 - hi) * 4);
+  const double u = m.u0 + m.dudy * y, v = m.v0 + m.dvdy * y;
+  int lo = 0, hi = slot.dst.w - 1;
+  inside(u, m.dudx, slot.w, lo, hi);
+  inside(v, m.dvdx, slot.h, lo, hi);
+  if (slot.round) {
+    // Only the pixels whose centres lie in the circle: the picture shows nothing outside it.
+    const ScreenCircle& c = *slot.round;
+    const double dy = slot.dst.y + y + 0.5 - c.cy, chord2 = c.r * c.r - dy * dy;
+    if (chord2 < 0) return run;
+    const double half = std::sqrt(chord2), x0 = c.cx - slot.dst.x - 0.5;
+    lo = std::max(lo, static_cast<int>(std::floor(x0 - half)));
+    hi = std::min(hi, static_cast<int>(std::ceil(x0 + half)));
   }
-  if (!keepPixels_ && !Upload(slot)) return;
+  lo = std::max(lo, 0);
+  hi = std::min(hi, slot.dst.w - 1);
+  if (hi < lo) return run;
+  // Copy positions in 16.16 fixed point, stepped along the row (exact at its first pixel);
+  // copies are far smaller than 32768 pixels across (at most twice the screen's size).
+  constexpr double kOne = 65536.0;
+  run.first = lo;
+  run.u = static_cast<std::int32_t>(RoundHalfAway((u + m.dudx * lo) * kOne));
+  run.v = static_cast<std::int32_t>(RoundHalfAway((v + m.dvdx * lo) * kOne));
+  run.du = static_cast<std::int32_t>(RoundHalfAway(m.dudx * kOne));
+  run.dv = static_cast<std::int32_t>(RoundHalfAway(m.dvdx * kOne));
+  const auto cw = static_cast<std::uint32_t>(slot.w), ch = static_cast<std::uint32_t>(slot.h);
+  // The pixels inside the copy are one run along the row (both positions step linearly): trim
+  // the row's ends to it, then the run needs no test per pixel.
+  auto within = [&](int x) {
+    const auto iu = static_cast<std::uint32_t>((run.u + run.du * (x - run.first)) >> 16);
+    const auto iv = static_cast<std::uint32_t>((run.v + run.dv * (x - run.first)) >> 16);
+    return iu < cw && iv < ch;
+  };
+  for (; lo <= hi && !within(lo); ++lo) {
+  }
+  for (; hi >= lo && !within(hi); --hi) {
+  }
+  run.lo = lo;
+  run.hi = hi;
+  return run;
+}
+
+void SdlTurnedCopies::TurnInto(int index, const SDL_Rect& area, const RowSink& put) {
+  const Slot& slot = slots_[static_cast<std::size_t>(index)];
+  const std::uint32_t* src = slot.source->pixels.data();
+  // The area in the slot's pixels.
+  const int x0 = std::max(area.x - slot.dst.x, 0);
+  const int x1 = std::min(area.x + area.w - slot.dst.x, slot.dst.w);
+  const int y0 = std::max(area.y - slot.dst.y, 0);
+  const int y1 = std::min(area.y + area.h - slot.dst.y, slot.dst.h);
+  for (int y = y0; y < y1; ++y) {
+    const Run run = RowRun(slot, y);
+    // Each row is read from the slot's own start, so its pixels are those of the whole slot.
+    const int lo = std::max(run.lo, x0), hi = std::min(run.hi, x1 - 1);
+    if (hi < lo) continue;
+    const int n = hi - lo + 1;
+    if (row_.size() < static_cast<std::size_t>(n)) row_.resize(static_cast<std::size_t>(n));
+    SampleRow(row_.data(), n, src, slot.w, run.u + run.du * (lo - run.first),
+              run.v + run.dv * (lo - run.first), run.du, run.dv);
+    put(slot.dst.x + lo, slot.dst.y + y, row_.data(), n);
+  }
+}
+
+void SdlTurnedCopies::Turn(Slot& slot) {
+  slot.drawnWith = false;
+  const std::size_t size = static_cast<std::size_t>(slot.dst.w) * slot.dst.h;
+  // Slots are reused in order of use, by whichever pictures are turned: one that once held the
+  // rays would keep their pixels' worth for a small picture for good.
+  if (slot.pixels.capacity() > 2 * size + 4096) std::vector<std::uint32_t>().swap(slot.pixels);
+  slot.pixels.assign(size, 0u);
+  const std::uint32_t* src = slot.source->pixels.data();
+  for (int y = 0; y < slot.dst.h; ++y) {
+    const Run run = RowRun(slot, y);
+    if (run.hi < run.lo) continue;
+    std::uint32_t* row = slot.pixels.data() + static_cast<std::ptrdiff_t>(y) * slot.dst.w;
+    SampleRow(row + run.lo, run.hi - run.lo + 1, src, slot.w, run.u + run.du * (run.lo - run.first),
+              run.v + run.dv * (run.lo - run.first), run.du, run.dv);
+  }
+  if (!Upload(slot)) return;
   slot.drawnWith = true;
   slot.drawnSource = slot.source;
   slot.drawnMap = slot.map;

@@ -1,16 +1,18 @@
-// SdlTurnedCopies: on SDL's software renderer, a turned picture is turned here, once per frame
-// it moves, into a texture over just the screen pixels it can touch, which is then blended 1:1
-// into every changed box it crosses. SDL would stretch the whole picture and turn it into a new
-// surface of its turned square in every box, every frame (the celebration's spinning rays: a
-// turned square twice the area of the round picture, made and freed per box), and it would need
-// the picture's own texture beside them.
+// SdlTurnedCopies: on SDL's software renderer, a turned picture is turned here from its own
+// pixels or a copy of them, straight into every changed box it crosses when the renderer draws
+// into the window's pixels itself, else into a texture over just the screen pixels it can touch,
+// which SDL then blends 1:1. SDL would stretch the whole picture and turn it into a new surface
+// of its turned square in every box, every frame (the celebration's spinning rays: a turned
+// square twice the area of the round picture, made and freed per box), and it would need the
+// picture's own texture beside them.
 //
-// The picture's region is first scaled to its size on screen (smoothly, as the other scaled
-// copies are; kept while it is used), then every screen pixel takes the copy's pixel under its
-// centre, as SDL's own turning samples the nearest pixel. The copy is made once the size has
-// held for two drawn frames (a region new to the screen is taken to stand still), so a picture
-// that grows while it turns is stretched by SDL until it settles. When the renderer draws into
-// the window's pixels itself, the turned pixels are handed to it as they are, without a texture.
+// A picture shown at its pixels or fewer is first scaled to its size on screen (smoothly, as the
+// other scaled copies are; kept while it is used); the copy is made once the size has held for
+// two drawn frames (a region new to the screen is taken to stand still), so a picture that
+// shrinks while it turns is stretched by SDL until it settles. A picture shown larger than its
+// pixels is turned from its region's own pixels at any size, the scale folded into where each
+// screen pixel reads: a copy at its size would hold more than the picture. Either way every
+// screen pixel takes the pixel under its centre, as SDL's own turning samples the nearest pixel.
 #pragma once
 
 #include "engine/backend/frame_changes.h"
@@ -21,6 +23,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -46,31 +49,35 @@ std::optional<ScreenCircle> ReachCircle(const DrawQuad& q, float reach, float sx
 
 class SdlTurnedCopies {
  public:
-  /// A quad turned: blend `texture`, or `pixels` (ARGB8888, `pitch` pixels a row), 1:1 at `dst`.
+  /// A quad turned into a texture: blend `texture` 1:1 at `dst`.
   struct Turned {
     SDL_Texture* texture = nullptr;
-    const std::uint32_t* pixels = nullptr;
-    int pitch = 0;
     SDL_Rect dst{};
   };
+  /// Takes `n` turned pixels (ARGB8888, straight alpha) for the screen row `y` from `x` on.
+  using RowSink = std::function<void(int x, int y, const std::uint32_t* pixels, int n)>;
 
-  /// `renderer` must outlive this object. `keepPixels`: the turned pixels are handed over as
-  /// they are, else in an SDL texture.
-  SdlTurnedCopies(SDL_Renderer* renderer, bool keepPixels)
-      : renderer_(renderer), keepPixels_(keepPixels) {}
+  /// `renderer` must outlive this object. `intoTarget`: the renderer draws into the target's
+  /// pixels and takes turned pixels from TurnInto(); else Get() turns them into a texture.
+  SdlTurnedCopies(SDL_Renderer* renderer, bool intoTarget)
+      : renderer_(renderer), intoTarget_(intoTarget) {}
   ~SdlTurnedCopies() { FreeAll(); }
   SdlTurnedCopies(const SdlTurnedCopies&) = delete;
   SdlTurnedCopies& operator=(const SdlTurnedCopies&) = delete;
 
-  /// Readies the quad (not mirrored) turned from its region scaled to `width` x `height`, over
-  /// the screen pixels `box` (those it can touch; narrowed here to the circle a whole round
-  /// picture reaches), in drawn frame `frame`; returns its slot for Get(), nothing while the
-  /// size is still changing, for a copy far larger than the screen, or when the picture has no
-  /// pixels. Nothing is turned until Get() asks for it.
+  /// Readies the quad (not mirrored), a turned rectangle `width` x `height` pixels on screen,
+  /// over the screen pixels `box` (those it can touch; narrowed here to the circle a whole round
+  /// picture reaches), in drawn frame `frame`; returns its slot for Get() or TurnInto(), nothing
+  /// while the size of a copy is still changing, for a copy far larger than the screen, or when
+  /// the picture has no pixels. Nothing is turned until it is asked for.
   std::optional<int> Prepare(const DrawQuad& q, int width, int height, PixelBox& box, float sx,
                              float sy, float listH, long frame);
-  /// The slot's texture, turned now if this frame has not turned it yet.
+  /// Without `intoTarget`: the slot's texture, turned now if this frame has not turned it yet.
   std::optional<Turned> Get(int slot);
+  /// With `intoTarget`: turns the slot's pixels inside `area` (screen pixels) and hands them to
+  /// `put` run by run; every pixel of the area outside the runs is clear. The same pixels as
+  /// the slot's texture holds there.
+  void TurnInto(int slot, const SDL_Rect& area, const RowSink& put);
 
   /// Frees copies unused long enough (UnusedLongEnough, sdl_texture_cache.h) and the slots of
   /// turned pixels unused since `frame - kUnusedFramesBeforeFree`.
@@ -84,7 +91,7 @@ class SdlTurnedCopies {
  private:
   using Key = CopyKey;  // never mirrored: flip is 0
   struct Source {
-    std::vector<std::uint32_t> pixels;  // w x h, SDL's ARGB8888, straight alpha
+    std::vector<std::uint32_t> pixels;  // the key's w x h, SDL's ARGB8888, straight alpha
     std::optional<float> reach;         // of the whole picture, when the region is all of it
     long lastUsed = 0;
   };
@@ -100,8 +107,8 @@ class SdlTurnedCopies {
     SDL_Rect dst{};
     Mapping map;
     std::optional<ScreenCircle> round;
-    std::vector<std::uint32_t> pixels;  // dst.w x dst.h, turned
-    SDL_Texture* texture = nullptr;     // the same pixels for SDL, when it draws them
+    std::vector<std::uint32_t> pixels;  // dst.w x dst.h, turned, for the texture
+    SDL_Texture* texture = nullptr;
     int texW = 0, texH = 0;
     bool drawnWith = false;  // the texture holds what these say
     const Source* drawnSource = nullptr;
@@ -111,13 +118,23 @@ class SdlTurnedCopies {
     long lastUsed = 0;
   };
 
+  // The pixels of a row of a slot that fall inside its copy (and its round reach), from `lo` to
+  // `hi`, and where pixel `x` of them reads: (u + du * (x - first), v + dv * (x - first)) >> 16.
+  struct Run {
+    int lo = 0, hi = -1, first = 0;
+    std::int32_t u = 0, v = 0, du = 0, dv = 0;
+  };
+
   const Source* SourceFor(const DrawQuad& q, const Key& key, long frame);
+  /// The run of turned pixels in row `y` of the slot (counted from its top); none: hi < lo.
+  static Run RowRun(const Slot& slot, int y);
   void Turn(Slot& slot);
   /// Puts the slot's turned pixels in its SDL texture (made or grown as needed).
   bool Upload(Slot& slot);
 
   SDL_Renderer* renderer_;
-  bool keepPixels_;
+  bool intoTarget_;
+  std::vector<std::uint32_t> row_;  // a run turned for TurnInto
   std::unordered_map<Key, Source, CopyKeyHash> sources_;
   CopySizeHistory seen_;     // sizes and regions without a copy
   std::vector<Slot> slots_;  // reused frame to frame in order of use

@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <random>
 
 namespace {
 
@@ -315,8 +317,10 @@ DrawQuad Turned(const Texture* t, Vec2 at, Vec2 size, float degrees, float shear
 // A turned picture shown at fewer pixels than its own is turned from a copy scaled to its size
 // (not stretched and turned again by SDL in every box it is drawn in), and looks like the
 // software renderer's; so is one whose edges lean by less than a pixel (a skeleton's squash and
-// stretch). SDL holds no texture of the picture itself beside the copy. One that leans more is no
-// rectangle and goes to triangles, and one shown larger than its pixels is turned by SDL, both
+// stretch). SDL holds no texture of the picture itself beside the copy. One shown larger than
+// its pixels is turned from the picture's own pixels (its region's, in its material), whether the
+// renderer draws into the target itself or hands SDL a texture of the turned pixels: SDL holds
+// no texture of the picture either. One that leans more is no rectangle and goes to triangles,
 // from the picture's own texture.
 TEST_F(SdlRendererTest, ATurnedResizedPictureIsTurnedFromACopyAtItsSize) {
   ASSERT_TRUE(drawer_) << SDL_GetError();
@@ -329,20 +333,31 @@ TEST_F(SdlRendererTest, ATurnedResizedPictureIsTurnedFromACopyAtItsSize) {
   struct Case {
     const Texture* picture;
     float degrees, shear;
-    int copies, whole;  // scaled copies, pictures uploaded whole
+    int copies, whole;  // scaled copies (or the picture's pixels), pictures uploaded whole
+    Material material = Material::Default;
   };
   for (const Case c : {Case{big.get(), 30.f, 0.f, 1, 0}, Case{big.get(), 31.f, 0.f, 1, 0},
                        Case{big.get(), 31.f, 0.8f, 1, 0}, Case{big.get(), 31.f, 4.f, 0, 1},
-                       Case{small.get(), 30.f, 0.f, 0, 1}}) {
-    SCOPED_TRACE(c.picture->name + " " + std::to_string(c.picture->width) + " px, " +
-                 std::to_string(c.degrees) + " degrees, shear " + std::to_string(c.shear));
-    SdlRenderer drawer(renderer_, true);
-    list.quads = {Turned(c.picture, {160, 120}, {150, 150}, c.degrees, c.shear)};
-    ASSERT_TRUE(drawer.Draw(list));
-    EXPECT_EQ(drawer.ScaledCopies(), c.copies);
-    EXPECT_EQ(drawer.CachedTextures() - drawer.ScaledCopies(), c.whole);
-    ExpectLikeTheSoftwareRenderer(list, 1.5, 255);
-  }
+                       Case{small.get(), 30.f, 0.f, 1, 0}, Case{small.get(), 31.f, 0.8f, 1, 0},
+                       Case{small.get(), 30.f, 0.f, 1, 0, Material::Silhouette},
+                       Case{small.get(), 30.f, 0.f, 1, 0, Material::WhiteFill}})
+    for (const bool intoTarget : {true, false}) {
+      SCOPED_TRACE(c.picture->name + " " + std::to_string(c.picture->width) + " px, " +
+                   std::to_string(c.degrees) + " degrees, shear " + std::to_string(c.shear) +
+                   ", material " + std::to_string(static_cast<int>(c.material)) +
+                   (intoTarget ? ", drawn into the target" : ", through SDL"));
+      SDL_Surface* target = surface_;
+      SdlRenderer drawer(
+          renderer_, true,
+          intoTarget ? std::function<SDL_Surface*()>([target] { return target; }) : nullptr);
+      ASSERT_EQ(drawer.DrawsPixels(), intoTarget);
+      list.quads = {Turned(c.picture, {160, 120}, {150, 150}, c.degrees, c.shear)};
+      list.quads[0].material = c.material;
+      ASSERT_TRUE(drawer.Draw(list));
+      EXPECT_EQ(drawer.ScaledCopies(), c.copies);
+      EXPECT_EQ(drawer.CachedTextures() - drawer.ScaledCopies(), c.whole);
+      ExpectLikeTheSoftwareRenderer(list, 1.5, 255);
+    }
   // Pictures drawn only from their turned copies are not decoded again for later frames (a
   // frame decodes the new pictures it needs side by side, and those would wait undrawn).
   SdlRenderer drawer(renderer_, true);
@@ -373,12 +388,14 @@ void ExpectSamePixels(const std::vector<std::uint8_t>& shown, const std::vector<
 // target's pixels by the renderer itself, come out exactly as the same frames drawn whole by
 // SDL alone, on targets with and without alpha, laid out at the target's size and larger:
 // moves, tint and fade changes, quads that come and go, turned and sheared pictures (a round
-// one spinning: its box is its round reach, not its turned square), clips, flat quads, two
+// one spinning: its box is its round reach, not its turned square; one shown larger than its
+// pixels, turned from them, tinted and fading), clips, flat quads, two
 // changes far apart, changes under and across the edge of a small opaque picture (only what
 // that covers whole is left undrawn beneath it), and a flash over everything.
 TEST(SdlRendererPixelsTest, FramesDrawnInPartMatchThemDrawnWholeBySdl) {
   auto disc = Disc(64);
   auto bigDisc = Disc(160);
+  auto smallDisc = Disc(24);
   auto ramp = Ramp(96, 72);
   constexpr int kW = 320, kH = 240;
   for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888})
@@ -415,6 +432,12 @@ TEST(SdlRendererPixelsTest, FramesDrawnInPartMatchThemDrawnWholeBySdl) {
         list.quads.push_back(Turned(bigDisc.get(), {70, 60}, {64, 64}, 7.f + step * 33.f));
         list.quads.push_back(Turned(disc.get(), {90, 170}, {48, 48}, 10.f + step * 25.f));
         list.quads.push_back(Turned(disc.get(), {160, 100}, {40, 40}, 0.f, 6.f + step * 3.f));
+        // Shown at more than twice its pixels, tinted, cut by a clip of its own.
+        DrawQuad tiny = Turned(smallDisc.get(), {235, 95}, {56, 56}, 12.f + step * 29.f);
+        tiny.tint = {1.f, 0.8f, 0.6f, 0.9f - step * 0.1f};
+        tiny.clipped = true;
+        tiny.clip = {215, 80, 45, 60};
+        list.quads.push_back(tiny);
         DrawQuad clipped = Upright(disc.get(), {260 + step * 4, 160}, {50, 50});
         clipped.clipped = true;
         clipped.clip = {270, 150, 30, 40};
@@ -557,6 +580,124 @@ TEST_F(SdlRendererTest, QuadsThatStayButSwapPlacesDrawTheWholeFrame) {
   ASSERT_TRUE(drawer_->Draw(list, true));
   EXPECT_EQ(drawer_->WholeFrames(), whole + 1);
   ExpectLikeTheSoftwareRenderer(list, 1.0, 40);
+}
+
+// A picture whose every pixel holds its own place (red: x, green: y, blue 255): what a turned
+// picture read there shows on screen.
+std::shared_ptr<Texture> Places(int w, int h) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+      p[0] = static_cast<std::uint8_t>(x);
+      p[1] = static_cast<std::uint8_t>(y);
+      p[2] = 255;
+      p[3] = 255;
+    }
+  return Texture::Create(w, h, std::move(rgba), "places");
+}
+
+// A turned picture shown larger than its pixels, turned from its own pixels straight into the
+// target: every screen pixel whose centre falls on the picture's region shows the region's pixel
+// under that centre (the nearest, as SDL's turning samples), and no other pixel is touched; on
+// random pictures, regions, sizes, angles and places (many partly off the target). A frame drawn
+// in part over the one before shows exactly what the same frame drawn whole shows.
+TEST(SdlRendererPixelsTest, PicturesShownLargerAreTurnedFromTheirOwnPixels) {
+  constexpr int kW = 320, kH = 240;
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  auto read = [&] {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kW) * kH * 4);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), kW * 4);
+    return rgba;
+  };
+  std::mt19937 random(31);
+  auto uniform = [&random](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(random);
+  };
+  auto whole = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  long inPart = 0;
+  for (int round = 0; round < 40; ++round) {
+    const int w = whole(12, 120), h = whole(12, 120);
+    auto picture = Places(w, h);
+    DrawList list;
+    list.width = kW;
+    list.height = kH;
+    list.clear = {0.f, 0.f, 0.f, 1.f};
+    // Half the rounds show a region of the picture only.
+    engine::Rect uv{0.f, 0.f, static_cast<float>(w), static_cast<float>(h)};
+    if (round % 2 == 1) {
+      uv.x = static_cast<float>(whole(0, w / 3));
+      uv.y = static_cast<float>(whole(0, h / 3));
+      uv.width = static_cast<float>(whole(4, w - static_cast<int>(uv.x)));
+      uv.height = static_cast<float>(whole(4, h - static_cast<int>(uv.y)));
+    }
+    const double scale = uniform(1.05, 3.5);
+    const Vec2 size{static_cast<float>(uv.width * scale), static_cast<float>(uv.height * scale)};
+    const Vec2 at{static_cast<float>(uniform(0, kW)), static_cast<float>(uniform(0, kH))};
+    const float degrees = static_cast<float>(uniform(-180, 180));
+    SCOPED_TRACE("round " + std::to_string(round) + ": " + std::to_string(w) + "x" +
+                 std::to_string(h) + " region " + std::to_string(uv.x) + "," +
+                 std::to_string(uv.y) + " " + std::to_string(uv.width) + "x" +
+                 std::to_string(uv.height) + " at " + std::to_string(scale) + "x, " +
+                 std::to_string(degrees) + " degrees");
+    DrawQuad q = Turned(picture.get(), at, size, degrees);
+    q.uv = uv;
+    list.quads = {q};
+
+    auto drawer = std::make_unique<SdlRenderer>(renderer, true, [target] { return target; });
+    ASSERT_TRUE(drawer->Draw(list));
+    ASSERT_EQ(drawer->CachedTextures(), 1) << "the region's own pixels, no texture of the picture";
+    const std::vector<std::uint8_t> shown = read();
+    // Where a screen point falls in the region, from the quad's corners (1: the region's top-left,
+    // 2: its top-right, 0: its bottom-left), in the region's pixels.
+    const Vec2* c = q.corners;
+    const double ox = c[1].x, oy = kH - c[1].y;
+    const double ax = c[2].x - c[1].x, ay = -(c[2].y - c[1].y);
+    const double bx = c[0].x - c[1].x, by = -(c[0].y - c[1].y);
+    const double det = ax * by - ay * bx;
+    constexpr double kSlack = 0.01;  // of a pixel: the fixed-point steps along a row
+    long drawn = 0, wrong = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const double px = x + 0.5 - ox, py = y + 0.5 - oy;
+        const double u = (px * by - py * bx) / det * uv.width;
+        const double v = (ax * py - ay * px) / det * uv.height;
+        const std::uint8_t* p = &shown[(static_cast<std::size_t>(y) * kW + x) * 4];
+        const bool on =
+            u >= -kSlack && v >= -kSlack && u < uv.width + kSlack && v < uv.height + kSlack;
+        const bool surelyOn =
+            u >= kSlack && v >= kSlack && u < uv.width - kSlack && v < uv.height - kSlack;
+        if (p[2] == 0) {
+          if (surelyOn && ++wrong <= 3)
+            ADD_FAILURE() << "pixel " << x << "," << y << " not drawn, reads " << u << "," << v;
+          continue;
+        }
+        ++drawn;
+        const double iu = p[0] - uv.x, iv = p[1] - uv.y;
+        if ((!on || u < iu - kSlack || u >= iu + 1 + kSlack || v < iv - kSlack ||
+             v >= iv + 1 + kSlack) &&
+            ++wrong <= 3)
+          ADD_FAILURE() << "pixel " << x << "," << y << " shows " << iu << "," << iv
+                        << " for a centre on " << u << "," << v;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(drawn, 0) << "its centre is on the target";
+
+    // Turned a little further: drawn in part over this frame, and whole by a renderer of its own.
+    list.quads[0] = Turned(picture.get(), at, size, degrees + 7.f);
+    list.quads[0].uv = uv;
+    ASSERT_TRUE(drawer->Draw(list, true));
+    inPart += drawer->PartFrames();
+    const std::vector<std::uint8_t> part = read();
+    drawer = std::make_unique<SdlRenderer>(renderer, true, [target] { return target; });
+    ASSERT_TRUE(drawer->Draw(list));
+    ExpectSamePixels(part, read());
+  }
+  EXPECT_GE(inPart, 20) << "most second frames were drawn in part";
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
 }
 
 }  // namespace
