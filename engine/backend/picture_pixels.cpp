@@ -36,6 +36,59 @@ std::vector<std::uint8_t> VariantPixels(const std::vector<std::uint8_t>& pixels,
   return rgba;
 }
 
+namespace {
+
+// Where ScaleRegion samples for each of `n` pixels along one direction of the region
+// [origin, origin + size) of a picture `texSize` pixels long: the texel position of each pixel's
+// centre in 24.8 fixed point, clamped to the region's texel centres, mirrored with `flip`.
+// `last` is the region's last whole texel, past which no neighbour is mixed in.
+std::vector<int> AxisTexels(float origin, float size, int texSize, int n, bool flip, int& last) {
+  const float r0 = std::clamp(origin, 0.f, static_cast<float>(texSize));
+  const float r1 = std::clamp(origin + size, r0 + 1.f, static_cast<float>(texSize));
+  last = static_cast<int>(r1) - 1;
+  std::vector<int> texels(static_cast<std::size_t>(std::max(n, 0)));
+  for (int i = 0; i < n; ++i) {
+    float f = (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+    if (flip) f = 1.f - f;
+    const float p = std::clamp(origin + f * size - 0.5f, r0, r1 - 1.f);
+    texels[static_cast<std::size_t>(i)] = static_cast<int>(std::lround(p * 256.f));
+  }
+  return texels;
+}
+
+// The first whole texel of a region along one direction when ScaleRegion's `n` texels are those
+// of twice its pixels: pixel 0 at texel 0, pixel 2k + 1 a quarter past texel k, pixel 2k + 2
+// three quarters past it, the last pixel at the last texel. Else -1. (The last pixel's texel is
+// the region's last texel centre only when the region reaches that texel's far edge, so every
+// texel mixed with its neighbour has one inside the region, as the sampler assumes.)
+int DoubledStart(const std::vector<int>& texels) {
+  const int n = static_cast<int>(texels.size());
+  if (n < 2 || n % 2 != 0 || texels[0] < 0 || texels[0] % 256 != 0) return -1;
+  const int size = n / 2, start = texels[0] >> 8;
+  for (int i = 0; i < n; ++i) {
+    int want = 0;
+    if (i == n - 1) {
+      want = (size - 1) * 256;
+    } else if (i > 0) {
+      want = i % 2 == 1 ? (i - 1) / 2 * 256 + 64 : (i / 2 - 1) * 256 + 192;
+    }
+    if (texels[static_cast<std::size_t>(i)] != start * 256 + want) return -1;
+  }
+  return start;
+}
+
+}  // namespace
+
+std::optional<PixelRegion> DoubledRegion(int texW, int texH, const Rect& uv, int w, int h) {
+  if (texW <= 0 || texH <= 0 || w != 2 * (w / 2) || h != 2 * (h / 2)) return std::nullopt;
+  int lastX = 0, lastY = 0;
+  const int x = DoubledStart(AxisTexels(uv.x, uv.width, texW, w, false, lastX));
+  const int y = DoubledStart(AxisTexels(uv.y, uv.height, texH, h, false, lastY));
+  // (Inside the picture by the same token; checked all the same, since the sampler reads there.)
+  if (x < 0 || y < 0 || x + w / 2 > texW || y + h / 2 > texH) return std::nullopt;
+  return PixelRegion{x, y, w / 2, h / 2};
+}
+
 // The region `uv` of a straight-alpha picture resampled to w x h pixels, mirrored as asked, in
 // the material's variant, made straight in the window's pixel order. Sampled bilinearly at pixel
 // centres from premultiplied texels clamped to the region, with 8-bit weights, as the engine's
@@ -43,22 +96,9 @@ std::vector<std::uint8_t> VariantPixels(const std::vector<std::uint8_t>& pixels,
 std::vector<std::uint32_t> ScaleRegion(const std::vector<std::uint8_t>& src, int texW, int texH,
                                        const Rect& uv, int w, int h, bool flipX, bool flipY,
                                        Material material, bool& opaque) {
-  const float rx0 = std::clamp(uv.x, 0.f, static_cast<float>(texW));
-  const float ry0 = std::clamp(uv.y, 0.f, static_cast<float>(texH));
-  const float rx1 = std::clamp(uv.x + uv.width, rx0 + 1.f, static_cast<float>(texW));
-  const float ry1 = std::clamp(uv.y + uv.height, ry0 + 1.f, static_cast<float>(texH));
-  // Texel position of a pixel centre in 24.8 fixed point, clamped to the region's texel centres.
-  auto texel = [](float frac, float origin, float size, float lo, float hi) {
-    const float p = std::clamp(origin + frac * size - 0.5f, lo, hi);
-    return static_cast<int>(std::lround(p * 256.f));
-  };
-  std::vector<int> cols(static_cast<std::size_t>(w));
-  for (int i = 0; i < w; ++i) {
-    float f = (static_cast<float>(i) + 0.5f) / static_cast<float>(w);
-    if (flipX) f = 1.f - f;
-    cols[static_cast<std::size_t>(i)] = texel(f, uv.x, uv.width, rx0, rx1 - 1.f);
-  }
-  const int iuMax = static_cast<int>(rx1) - 1, ivMax = static_cast<int>(ry1) - 1;
+  int iuMax = 0, ivMax = 0;
+  const std::vector<int> cols = AxisTexels(uv.x, uv.width, texW, w, flipX, iuMax);
+  const std::vector<int> texelRows = AxisTexels(uv.y, uv.height, texH, h, flipY, ivMax);
   const std::size_t stride = static_cast<std::size_t>(texW) * 4;
   std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
   auto premultiplied = [](const std::uint8_t* p, int c[4]) {
@@ -70,9 +110,7 @@ std::vector<std::uint32_t> ScaleRegion(const std::vector<std::uint8_t>& src, int
   auto rows = [&](int j0, int j1) {
     bool allOpaque = true;
     for (int j = j0; j < j1; ++j) {
-      float f = (static_cast<float>(j) + 0.5f) / static_cast<float>(h);
-      if (flipY) f = 1.f - f;
-      const int v = texel(f, uv.y, uv.height, ry0, ry1 - 1.f);
+      const int v = texelRows[static_cast<std::size_t>(j)];
       const int iv = v >> 8, fv = v & 0xff;
       const std::uint8_t* row0 = src.data() + static_cast<std::size_t>(iv) * stride;
       const std::uint8_t* row1 = iv < ivMax ? row0 + stride : row0;

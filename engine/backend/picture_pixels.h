@@ -8,6 +8,7 @@
 #include "engine/render/draw_list.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -23,6 +24,19 @@ std::vector<std::uint8_t> VariantPixels(const std::vector<std::uint8_t>& pixels,
 std::vector<std::uint32_t> ScaleRegion(const std::vector<std::uint8_t>& src, int texW, int texH,
                                        const Rect& uv, int w, int h, bool flipX, bool flipY,
                                        Material material, bool& opaque);
+
+/// Whole pixels of a picture: the first column and row and how many across and down.
+struct PixelRegion {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+/// The region's pixels when ScaleRegion's w x h copy of `uv` (not mirrored) is exactly those
+/// pixels shown at twice their size: w and h twice the region's width and height, and every
+/// pixel of the copy mixed from the two pixels nearest its centre across (and the two rows down)
+/// by a quarter or three quarters, the first and last taking theirs whole; DoubledRow
+/// (sdl_blend_rows.h) gives such a copy's pixels. Nothing for any other copy (another size, a
+/// region off whole pixels, one whose float texel positions round otherwise).
+std::optional<PixelRegion> DoubledRegion(int texW, int texH, const Rect& uv, int w, int h);
 
 /// The distance from the centre of a straight-alpha w x h picture to the far corner of its
 /// farthest pixel that is not fully transparent (0: none is visible). A round picture turned on

@@ -9,6 +9,8 @@
 #define PZ_ROWS_AVX2 1
 #endif
 
+#include <cstddef>
+
 namespace engine {
 namespace {
 
@@ -379,6 +381,154 @@ __attribute__((target("avx2"))) void SampleRowAvx2(std::uint32_t* dst, int n,
 }
 #endif
 
+// Where pixel i of 2 * size pixels across (or down) a picture doubled is sampled: the picture's
+// pixel `at`, mixed with the next one by weight / 256.
+struct DoubledTap {
+  int at = 0, weight = 0;
+};
+
+inline DoubledTap TapOf(int i, int size) {
+  if (i == 0) return {0, 0};
+  if (i == 2 * size - 1) return {size - 1, 0};
+  return i % 2 == 1 ? DoubledTap{(i - 1) / 2, 64} : DoubledTap{i / 2 - 1, 192};
+}
+
+// a moved toward b by weight / 256 of the difference, rounded down, as the copy is scaled.
+inline int Toward(int a, int b, int weight) { return a + (((b - a) * weight) >> 8); }
+
+// Rows `row0` and `row1` of the picture mixed by `down` / 256, pixels [x, x + n) of the row
+// doubled across, pixel by pixel.
+void DoubledRowPlain(std::uint32_t* dst, const std::uint32_t* row0, const std::uint32_t* row1,
+                     int w, int down, int x, int n) {
+  for (int i = x; i < x + n; ++i) {
+    const DoubledTap across = TapOf(i, w);
+    const int next = across.at + 1 < w ? across.at + 1 : across.at;
+    const std::uint32_t a0 = row0[across.at], b0 = row0[next];
+    const std::uint32_t a1 = row1[across.at], b1 = row1[next];
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const int top = Toward(static_cast<int>(Channel(a0, shift)),
+                             static_cast<int>(Channel(b0, shift)), across.weight);
+      const int bottom = Toward(static_cast<int>(Channel(a1, shift)),
+                                static_cast<int>(Channel(b1, shift)), across.weight);
+      out |= static_cast<std::uint32_t>(Toward(top, bottom, down)) << shift;
+    }
+    *dst++ = out;
+  }
+}
+
+#if defined(__SSE2__)
+// The last mixing step of eight 16-bit channels: `top` moved toward `bottom` by kDown / 256
+// (0, 64 or 192); a quarter of a difference rounded down is its arithmetic shift by 2.
+template <int kDown>
+inline __m128i TowardDown(__m128i top, __m128i bottom) {
+  if constexpr (kDown == 0) {
+    return top;
+  } else {
+    const __m128i d = _mm_sub_epi16(bottom, top);
+    if constexpr (kDown == 64) return _mm_add_epi16(top, _mm_srai_epi16(d, 2));
+    return _mm_add_epi16(top, _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(d, d), d), 2));
+  }
+}
+
+// Two pixels a and their right neighbours b (16 bits a channel) doubled across: [a0's quarter
+// toward b0, its three quarters] and the same for a1.
+inline void DoubleAcross(__m128i a, __m128i b, __m128i& first, __m128i& second) {
+  const __m128i d = _mm_sub_epi16(b, a);
+  const __m128i quarter = _mm_add_epi16(a, _mm_srai_epi16(d, 2));
+  const __m128i threeQuarters =
+      _mm_add_epi16(a, _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(d, d), d), 2));
+  first = _mm_unpacklo_epi64(quarter, threeQuarters);
+  second = _mm_unpackhi_epi64(quarter, threeQuarters);
+}
+
+// Eight doubled pixels from 2k + 1 on: the picture's pixels k..k + 4 of both rows.
+template <int kDown>
+inline void DoubledEightSse2(std::uint32_t* dst, const std::uint32_t* row0,
+                             const std::uint32_t* row1, int k) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i top[4], bottom[4];
+  auto across = [&](const std::uint32_t* row, __m128i out[4]) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + k + 1));
+    DoubleAcross(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), out[0], out[1]);
+    DoubleAcross(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), out[2], out[3]);
+  };
+  across(row0, top);
+  if constexpr (kDown != 0) across(row1, bottom);
+  __m128i mixed[4];
+  for (int i = 0; i < 4; ++i) mixed[i] = TowardDown<kDown>(top[i], bottom[i]);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(mixed[0], mixed[1]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4), _mm_packus_epi16(mixed[2], mixed[3]));
+}
+
+// Pixels [x, x + n) of a doubled row: eight at a time from its first odd pixel on, pixel by pixel
+// around them. Pixels i..i + 7 (i odd) read the picture's (i - 1) / 2 .. (i - 1) / 2 + 4: i + 8
+// is odd and at most 2w, so at most 2w - 1, which keeps those inside the row and leaves pixel
+// 2w - 1 (the last pixel taken whole) to the pixel-by-pixel tail.
+template <int kDown>
+void DoubledRowSse2(std::uint32_t* dst, const std::uint32_t* row0, const std::uint32_t* row1, int w,
+                    int x, int n) {
+  int i = x;
+  if (i % 2 == 0 && n > 0) DoubledRowPlain(dst, row0, row1, w, kDown, i++, 1);
+  for (; i + 8 <= x + n; i += 8) DoubledEightSse2<kDown>(dst + (i - x), row0, row1, (i - 1) / 2);
+  DoubledRowPlain(dst + (i - x), row0, row1, w, kDown, i, x + n - i);
+}
+#endif
+
+#if defined(PZ_ROWS_AVX2)
+template <int kDown>
+__attribute__((target("avx2"))) inline __m256i TowardDownAvx2(__m256i top, __m256i bottom) {
+  if constexpr (kDown == 0) {
+    return top;
+  } else {
+    const __m256i d = _mm256_sub_epi16(bottom, top);
+    if constexpr (kDown == 64) return _mm256_add_epi16(top, _mm256_srai_epi16(d, 2));
+    return _mm256_add_epi16(top, _mm256_srai_epi16(_mm256_add_epi16(_mm256_add_epi16(d, d), d), 2));
+  }
+}
+
+// Four pixels of a row (16 bits a channel, two in each 128-bit half) doubled across as
+// DoubleAcross doubles two: each half of `first` holds pixel 2k + 1's and 2k + 2's of its
+// first pixel, `second` those of its other.
+__attribute__((target("avx2"))) inline void DoubleAcrossAvx2(const std::uint32_t* row,
+                                                             __m256i& first, __m256i& second) {
+  const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)));
+  const __m256i b =
+      _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 1)));
+  const __m256i d = _mm256_sub_epi16(b, a);
+  const __m256i quarter = _mm256_add_epi16(a, _mm256_srai_epi16(d, 2));
+  const __m256i threeQuarters =
+      _mm256_add_epi16(a, _mm256_srai_epi16(_mm256_add_epi16(_mm256_add_epi16(d, d), d), 2));
+  first = _mm256_unpacklo_epi64(quarter, threeQuarters);
+  second = _mm256_unpackhi_epi64(quarter, threeQuarters);
+}
+
+// DoubledEightSse2 in one register: packing `first` and `second` puts the eight in order.
+template <int kDown>
+__attribute__((target("avx2"))) inline void DoubledEightAvx2(std::uint32_t* dst,
+                                                             const std::uint32_t* row0,
+                                                             const std::uint32_t* row1, int k) {
+  __m256i top0, top1, bottom0 = _mm256_setzero_si256(), bottom1 = bottom0;
+  DoubleAcrossAvx2(row0 + k, top0, top1);
+  if constexpr (kDown != 0) DoubleAcrossAvx2(row1 + k, bottom0, bottom1);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst),
+                      _mm256_packus_epi16(TowardDownAvx2<kDown>(top0, bottom0),
+                                          TowardDownAvx2<kDown>(top1, bottom1)));
+}
+
+// DoubledRowSse2 eight pixels at a time in one register.
+template <int kDown>
+__attribute__((target("avx2"))) void DoubledRowAvx2(std::uint32_t* dst, const std::uint32_t* row0,
+                                                    const std::uint32_t* row1, int w, int x,
+                                                    int n) {
+  int i = x;
+  if (i % 2 == 0 && n > 0) DoubledRowPlain(dst, row0, row1, w, kDown, i++, 1);
+  for (; i + 8 <= x + n; i += 8) DoubledEightAvx2<kDown>(dst + (i - x), row0, row1, (i - 1) / 2);
+  DoubledRowPlain(dst + (i - x), row0, row1, w, kDown, i, x + n - i);
+}
+#endif
+
 bool HasAvx2() {
 #if defined(PZ_ROWS_AVX2)
   // Asked while the program's static objects are made: the detection may not have run yet.
@@ -449,6 +599,30 @@ void BlendRowTinted(std::uint32_t* dst, const std::uint32_t* src, int n, RowTint
 #endif
     default:
       return BlendRowTintedPlain(dst, src, n, tint, srcAlpha, dstAlpha);
+  }
+}
+
+void DoubledRow(std::uint32_t* dst, const std::uint32_t* picture, int pitch, int w, int h, int x,
+                int y, int n) {
+  const DoubledTap down = TapOf(y, h);
+  const std::uint32_t* row0 = picture + static_cast<std::ptrdiff_t>(down.at) * pitch;
+  const std::uint32_t* row1 = down.at + 1 < h ? row0 + pitch : row0;
+  // One loop per weight down (0 for the first and last rows), so none is chosen per pixel.
+  switch (kernel) {
+#if defined(PZ_ROWS_AVX2)
+    case RowKernel::Avx2:
+      if (down.weight == 0) return DoubledRowAvx2<0>(dst, row0, row1, w, x, n);
+      if (down.weight == 64) return DoubledRowAvx2<64>(dst, row0, row1, w, x, n);
+      return DoubledRowAvx2<192>(dst, row0, row1, w, x, n);
+#endif
+#if defined(__SSE2__)
+    case RowKernel::Sse2:
+      if (down.weight == 0) return DoubledRowSse2<0>(dst, row0, row1, w, x, n);
+      if (down.weight == 64) return DoubledRowSse2<64>(dst, row0, row1, w, x, n);
+      return DoubledRowSse2<192>(dst, row0, row1, w, x, n);
+#endif
+    default:
+      return DoubledRowPlain(dst, row0, row1, w, down.weight, x, n);
   }
 }
 

@@ -51,6 +51,16 @@ void FadeRow(std::uint32_t* dst, const std::uint32_t* src, int n, std::uint8_t a
 void SampleRow(std::uint32_t* dst, int n, const std::uint32_t* src, int pitch, std::int32_t u0,
                std::int32_t v0, std::int32_t du, std::int32_t dv);
 
+/// Pixels [x, x + n) of row `y` of an opaque w x h picture (`pitch` pixels a row) shown at
+/// twice its size across and down: exactly the pixels its scaled copy at 2w x 2h holds
+/// (picture_pixels.h's ScaleRegion, DoubledRegion). Across, pixel 2k + 1 lies a quarter of the
+/// way from the picture's pixel k to k + 1 and pixel 2k + 2 three quarters, each channel
+/// k's value plus (d * 64) >> 8 or (d * 192) >> 8 of the difference d, so a quarter and three
+/// quarters rounded down; pixels 0 and 2w - 1 take the first and last whole. Down, rows so made
+/// are mixed the same way. 0 <= x, x + n <= 2w, 0 <= y < 2h.
+void DoubledRow(std::uint32_t* dst, const std::uint32_t* picture, int pitch, int w, int h, int x,
+                int y, int n);
+
 /// `n` pixels of `dst` with `color` blended over them, as SDL's blended fill does. `dstAlpha` as
 /// for BlendRowTinted.
 void FillRowBlended(std::uint32_t* dst, int n, RowTint color, bool dstAlpha);

@@ -105,42 +105,64 @@ bool SdlRenderer::CutToTarget(const SDL_Rect& dst, const SDL_Rect* clip, SDL_Rec
   return !clip || SDL_IntersectRect(&out, clip, &out);
 }
 
+SdlRenderer::PutWay SdlRenderer::WayFor(bool opaque, SDL_Color color) const {
+  const RowTint tint = ToTint(color);
+  // How SDL draws the same copy: an opaque one is copied (tinted in colour at full alpha); a
+  // faded opaque one held without an alpha channel (in the window's own format) moves toward
+  // it; the rest are blended, tinted or not.
+  if (opaque && tint.Plain()) return PutWay::Copy;
+  if (tint.Plain()) return PutWay::Blend;
+  const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
+  if (opaque && white && opaqueInWindowFormat_) return PutWay::Fade;
+  return PutWay::Tinted;
+}
+
+void SdlRenderer::PutRow(PutWay way, std::uint32_t* to, const std::uint32_t* from, int n,
+                         bool opaque, SDL_Color color) const {
+  switch (way) {
+    case PutWay::Copy:
+      std::memcpy(to, from, static_cast<std::size_t>(n) * 4);
+      break;
+    case PutWay::Blend:
+      BlendRow(to, from, n);
+      break;
+    case PutWay::Fade:
+      FadeRow(to, from, n, color.a);
+      break;
+    case PutWay::Tinted:
+      BlendRowTinted(to, from, n, ToTint(color), !opaque, pixels_.alpha);
+      break;
+  }
+}
+
 void SdlRenderer::PutPixels(const std::uint32_t* pixels, int pitch, bool opaque,
                             const SDL_Rect& dst, const SDL_Rect* clip, SDL_Color color) {
   SDL_Rect area;
   if (!CutToTarget(dst, clip, area)) return;
   SDL_RenderFlush(renderer_);  // what SDL has queued lies under this
-  const RowTint tint = ToTint(color);
-  const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255;
-  // How SDL draws the same copy: an opaque one is copied (tinted in colour at full alpha); a
-  // faded opaque one held without an alpha channel (in the window's own format) moves toward
-  // it; the rest are blended, tinted or not.
-  enum { kCopy, kBlend, kTinted, kFade } how = kTinted;
-  if (opaque && tint.Plain()) {
-    how = kCopy;
-  } else if (tint.Plain()) {
-    how = kBlend;
-  } else if (opaque && white && opaqueInWindowFormat_) {
-    how = kFade;
-  }
+  const PutWay way = WayFor(opaque, color);
   for (int y = area.y; y < area.y + area.h; ++y) {
     std::uint32_t* to = pixels_.rows + static_cast<std::ptrdiff_t>(y) * pixels_.pitch + area.x;
     const std::uint32_t* from =
         pixels + static_cast<std::ptrdiff_t>(y - dst.y) * pitch + (area.x - dst.x);
-    switch (how) {
-      case kCopy:
-        std::memcpy(to, from, static_cast<std::size_t>(area.w) * 4);
-        break;
-      case kBlend:
-        BlendRow(to, from, area.w);
-        break;
-      case kFade:
-        FadeRow(to, from, area.w, tint.a);
-        break;
-      case kTinted:
-        BlendRowTinted(to, from, area.w, tint, !opaque, pixels_.alpha);
-        break;
-    }
+    PutRow(way, to, from, area.w, opaque, color);
+  }
+}
+
+void SdlRenderer::PutDoubled(const SdlScaledCopies::Copy& copy, const SDL_Rect* clip,
+                             SDL_Color color) {
+  SDL_Rect area;
+  if (!CutToTarget(copy.dst, clip, area)) return;
+  SDL_RenderFlush(renderer_);  // what SDL has queued lies under this
+  const PutWay way = WayFor(copy.opaque, color);
+  if (way != PutWay::Copy) row_.resize(static_cast<std::size_t>(area.w));
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    std::uint32_t* to = pixels_.rows + static_cast<std::ptrdiff_t>(y) * pixels_.pitch + area.x;
+    // Copied: sampled straight into the target's row; else into a row of its own first.
+    std::uint32_t* row = way == PutWay::Copy ? to : row_.data();
+    DoubledRow(row, copy.pixels, copy.pitch, copy.doubled.w, copy.doubled.h, area.x - copy.dst.x,
+               y - copy.dst.y, area.w);
+    if (way != PutWay::Copy) PutRow(way, to, row, area.w, copy.opaque, color);
   }
 }
 
@@ -512,6 +534,10 @@ void SdlRenderer::DrawPrepared(float sx, float sy, float listH, const SDL_Rect* 
     }
     if (p.copy && !p.texture) {
       Flush(batchTexture);  // what was queued before goes first
+      if (p.copy->pixels && p.copy->doubled.w > 0) {
+        PutDoubled(*p.copy, clipped ? &clip : nullptr, color);
+        continue;
+      }
       if (p.copy->pixels) {
         PutPixels(p.copy->pixels, p.copy->pitch, p.copy->opaque, p.copy->dst,
                   clipped ? &clip : nullptr, color);

@@ -31,6 +31,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -70,6 +71,8 @@ class SdlRenderer {
   int CachedTextures() const { return textures_.Count() + scaled_.Count() + turned_.Count(); }
   /// Scaled copies held right now (software renderer only), those for turning included.
   int ScaledCopies() const { return scaled_.Count() + turned_.Count(); }
+  /// Bytes of pixels the upright scaled copies hold right now, when the renderer draws them.
+  std::size_t ScaledCopyBytes() const { return scaled_.PixelBytes(); }
   /// Frees every cached SDL texture (the renderer is about to go away).
   void FreeAll();
 
@@ -114,6 +117,13 @@ class SdlRenderer {
   void Flush(SDL_Texture* texture);
   /// The target's pixels when it is one this renderer draws into, else nothing.
   std::optional<Pixels> FindPixels() const;
+  // How a copy's rows go onto the target, as SDL would draw the copy tinted by a colour.
+  enum class PutWay { Copy, Blend, Fade, Tinted };
+  /// The way for a copy tinted by `color`, `opaque` when every alpha is 255.
+  PutWay WayFor(bool opaque, SDL_Color color) const;
+  /// One row of `n` pixels of such a copy onto the target's row `to`.
+  void PutRow(PutWay way, std::uint32_t* to, const std::uint32_t* from, int n, bool opaque,
+              SDL_Color color) const;
   /// Copies `w` x `h` pixels (`pitch` a row) 1:1 to `dst` (cut to `clip`, when given) as SDL
   /// would copy them tinted by `color`: blended, or copied when `opaque` (every alpha 255).
   void PutPixels(const std::uint32_t* pixels, int pitch, bool opaque, const SDL_Rect& dst,
@@ -121,6 +131,9 @@ class SdlRenderer {
   /// Turns the slot of the turned copies straight into the target (cut to `clip`, when given),
   /// tinted by `color` and blended as SDL would blend a texture of the turned pixels.
   void TurnPixels(int slot, const SDL_Rect* clip, SDL_Color color);
+  /// PutPixels for a copy held as its picture's region at half its size (Copy::doubled): each
+  /// row of it cut to `clip` is sampled from the region as it is drawn.
+  void PutDoubled(const SdlScaledCopies::Copy& copy, const SDL_Rect* clip, SDL_Color color);
   /// Draws an upright picture held as pixels into the target as SDL would draw it (1:1 or
   /// stretched); false, drawing nothing, for a quad only SDL draws (mirrored, partly
   /// off-screen while stretched, or not upright).
@@ -149,7 +162,7 @@ class SdlRenderer {
   bool ownPixels_;             // copies and blended fills are drawn into the target's pixels
   bool opaqueInWindowFormat_;  // SDL would hold opaque copies without alpha (OpaqueInWindowFormat)
   Pixels pixels_;              // this frame's, when ownPixels_
-  std::vector<std::uint32_t> row_;  // a stretched row's pixels before they are blended
+  std::vector<std::uint32_t> row_;  // a stretched or doubled row's pixels before they are blended
   SdlTextureCache textures_;
   SdlScaledCopies scaled_;
   SdlTurnedCopies turned_;

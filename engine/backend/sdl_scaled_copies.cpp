@@ -9,6 +9,28 @@
 #include <vector>
 
 namespace engine {
+namespace {
+
+// The region of a straight-alpha picture `texW` pixels wide as pixels blue first, into `out`;
+// false (and `out` empty) when one of them is not opaque.
+bool OpaqueRegion(const std::vector<std::uint8_t>& rgba, int texW, const PixelRegion& region,
+                  std::vector<std::uint32_t>& out) {
+  out.resize(static_cast<std::size_t>(region.w) * region.h);
+  std::uint32_t* to = out.data();
+  for (int y = region.y; y < region.y + region.h; ++y) {
+    const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * texW + region.x) * 4];
+    for (int x = 0; x < region.w; ++x, p += 4) {
+      if (p[3] != 255) {
+        out = {};
+        return false;
+      }
+      *to++ = 0xff000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 std::optional<SDL_Rect> UprightPixels(const DrawQuad& q, float sx, float sy, float listH) {
   const Vec2* c = q.corners;
@@ -43,9 +65,15 @@ std::optional<SdlScaledCopies::Copy> SdlScaledCopies::For(const DrawQuad& q, flo
   bool cropped = false;
   const Entry* entry = Lookup(q, flip, dst->w, dst->h, frame, cropped);
   if (!entry) return std::nullopt;
-  return Copy{entry->texture, entry->pixels.empty() ? nullptr : entry->pixels.data(),
-              entry->w,       *dst,
-              entry->opaque,  cropped};
+  Copy copy;
+  copy.texture = entry->texture;
+  copy.pixels = entry->pixels.empty() ? nullptr : entry->pixels.data();
+  copy.pitch = entry->w;
+  copy.dst = *dst;
+  copy.opaque = entry->opaque;
+  copy.cropped = cropped;
+  if (entry->doubledH > 0) copy.doubled = {entry->w, entry->doubledH};
+  return copy;
 }
 
 const SdlScaledCopies::Entry* SdlScaledCopies::Lookup(const DrawQuad& q, int flip, int w, int h,
@@ -85,21 +113,41 @@ const SdlScaledCopies::Entry* SdlScaledCopies::Lookup(const DrawQuad& q, int fli
     if (pixels.size() < static_cast<std::size_t>(texture.width) * texture.height * 4)
       return nullptr;
     Entry entry;
-    entry.w = key.w;
-    entry.pixels = ScaleRegion(pixels, texture.width, texture.height, q.uv, key.w, key.h,
-                               (key.flip & 1) != 0, (key.flip & 2) != 0, q.material, entry.opaque);
-    texture.DropPixels();
-    if (!keepPixels_) {
-      entry.texture =
-          UploadWindowPixels(renderer_, texture, entry.pixels.data(), key.w, key.h, entry.opaque);
-      entry.pixels = {};
-      if (!entry.texture) return nullptr;
+    if (keepPixels_ && key.flip == 0 && q.material == Material::Default) {
+      const std::optional<PixelRegion> region =
+          DoubledRegion(texture.width, texture.height, q.uv, key.w, key.h);
+      if (region && OpaqueRegion(pixels, texture.width, *region, entry.pixels)) {
+        entry.w = region->w;
+        entry.doubledH = region->h;
+        entry.opaque = true;
+      }
+    }
+    if (entry.doubledH > 0) {
+      texture.DropPixels();
+    } else {
+      entry.w = key.w;
+      entry.pixels =
+          ScaleRegion(pixels, texture.width, texture.height, q.uv, key.w, key.h,
+                      (key.flip & 1) != 0, (key.flip & 2) != 0, q.material, entry.opaque);
+      texture.DropPixels();
+      if (!keepPixels_) {
+        entry.texture =
+            UploadWindowPixels(renderer_, texture, entry.pixels.data(), key.w, key.h, entry.opaque);
+        entry.pixels = {};
+        if (!entry.texture) return nullptr;
+      }
     }
     it = copies_.emplace(key, std::move(entry)).first;
     ++changes_;
   }
   it->second.lastUsed = frame;
   return &it->second;
+}
+
+std::size_t SdlScaledCopies::PixelBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& item : copies_) bytes += item.second.pixels.size() * 4;
+  return bytes;
 }
 
 bool SdlScaledCopies::HoldsAnyOf(std::uint64_t textureId) const {

@@ -10,7 +10,10 @@
 // change of size it passes, each decoding the picture again); such copies are made one a frame.
 // Copies are cached by texture id, material, region, mirroring and size, and freed like the other
 // textures (sdl_texture_cache.h). When the renderer draws copies into the window's pixels itself
-// (sdl_blend_rows.h), a copy is held as its pixels and SDL gets no texture of it.
+// (sdl_blend_rows.h), a copy is held as its pixels and SDL gets no texture of it; an opaque
+// picture shown at exactly twice its pixels across and down (a 1920x1080 background in a
+// 3840x2160 window) holds no copy at all then: its region is held at 1:1 and the renderer
+// samples the copy's pixels from it as it draws (DoubledRow), a quarter of the memory.
 #pragma once
 
 #include "engine/backend/sdl_copy_sizes.h"
@@ -18,6 +21,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -42,6 +46,11 @@ class SdlScaledCopies {
     SDL_Rect dst{};        ///< where it goes, 1:1: the copy's pixels from its top-left corner
     bool opaque = false;   ///< every pixel has alpha 255
     bool cropped = false;  ///< a copy a pixel wider or taller than `dst`, drawn without the rest
+    /// Set for a copy held as its picture's region at 1:1 (`pixels`, `doubled.w` x `doubled.h`,
+    /// `pitch` a row): the copy's pixels are DoubledRow's of it (sdl_blend_rows.h).
+    struct Doubled {
+      int w = 0, h = 0;
+    } doubled;
   };
 
   /// `renderer` must outlive this object. `keepPixels`: copies are held as pixels for the
@@ -62,6 +71,8 @@ class SdlScaledCopies {
   int Count() const { return static_cast<int>(copies_.size()); }
   /// Copies made and freed so far.
   long Changes() const { return changes_; }
+  /// Bytes of pixels the copies held as pixels hold right now.
+  std::size_t PixelBytes() const;
   /// True when some copy of the picture is held.
   bool HoldsAnyOf(std::uint64_t textureId) const;
 
@@ -72,6 +83,7 @@ class SdlScaledCopies {
     SDL_Texture* texture = nullptr;
     std::vector<std::uint32_t> pixels;  // w x h when held as pixels
     int w = 0;
+    int doubledH = 0;  // rows of the picture's region held in place of a copy at twice its size
     long lastUsed = 0;
     bool opaque = false;
   };

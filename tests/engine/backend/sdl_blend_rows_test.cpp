@@ -4,13 +4,18 @@
 // match SDL's pixels byte for byte.
 #include "engine/backend/sdl_blend_rows.h"
 
+#include "engine/backend/picture_pixels.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -209,6 +214,62 @@ TEST(SdlBlendRows, SampledRowsTakeThePixelUnderEachStep) {
             << "line " << line << " step " << k;
       }
       EXPECT_EQ(row[n], 0xdeadbeefu) << "nothing written past the row";
+    }
+  });
+}
+
+// An opaque picture shown at twice its size: each way of sampling its rows gives exactly its
+// scaled copy's pixels, in every row (the first and last are mixed from one row only), for
+// pictures of odd and even sizes down to a pixel and a region inside a larger picture, for whole
+// rows and for pieces of them starting anywhere (a box's edge, a single pixel at the first and
+// last column), writing nothing past the piece.
+TEST(SdlBlendRows, DoubledRowsAreTheScaledCopysPixels) {
+  struct Case {
+    int texW, texH;
+    engine::Rect uv;
+  };
+  const Case cases[] = {{1, 1, {0, 0, 1, 1}},   {1, 5, {0, 0, 1, 5}},     {2, 2, {0, 0, 2, 2}},
+                        {3, 7, {0, 0, 3, 7}},   {8, 3, {0, 0, 8, 3}},     {17, 16, {0, 0, 17, 16}},
+                        {64, 9, {0, 0, 64, 9}}, {97, 33, {0, 0, 97, 33}}, {60, 40, {7, 5, 41, 23}}};
+  std::mt19937 random(5);
+  EachKernel([&] {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.texW) + "x" + std::to_string(c.texH) + " region at " +
+                   std::to_string(c.uv.x) + "," + std::to_string(c.uv.y));
+      std::vector<std::uint8_t> rgba(static_cast<std::size_t>(c.texW) * c.texH * 4);
+      for (std::size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(random());
+      const int w = 2 * static_cast<int>(c.uv.width), h = 2 * static_cast<int>(c.uv.height);
+      bool opaque = false;
+      const std::vector<std::uint32_t> copy = engine::ScaleRegion(
+          rgba, c.texW, c.texH, c.uv, w, h, false, false, engine::Material::Default, opaque);
+      ASSERT_TRUE(opaque);
+      const std::optional<engine::PixelRegion> region =
+          engine::DoubledRegion(c.texW, c.texH, c.uv, w, h);
+      ASSERT_TRUE(region);
+      const std::vector<std::uint32_t> picture = engine::RgbaToArgb(rgba);
+      const std::uint32_t* start = picture.data() + region->y * c.texW + region->x;
+      std::vector<std::uint32_t> row(static_cast<std::size_t>(w) + 1);
+      for (int y = 0; y < h; ++y) {
+        // The whole row, then pieces: from each edge, single pixels, random spans.
+        std::vector<std::pair<int, int>> spans = {
+            {0, w}, {0, 1}, {w - 1, 1}, {1, w - 1}, {0, w - 1}};
+        for (int k = 0; k < 6; ++k) {
+          const int x = static_cast<int>(random() % static_cast<unsigned>(w));
+          spans.emplace_back(x, 1 + static_cast<int>(random() % static_cast<unsigned>(w - x)));
+        }
+        for (const auto& [x, n] : spans) {
+          if (n <= 0) continue;
+          std::fill(row.begin(), row.end(), 0xdeadbeefu);
+          engine::DoubledRow(row.data(), start, c.texW, region->w, region->h, x, y, n);
+          for (int i = 0; i < n; ++i)
+            ASSERT_EQ(row[static_cast<std::size_t>(i)],
+                      copy[static_cast<std::size_t>(y) * w + x + i])
+                << "row " << y << " pixel " << x + i << " of a piece from " << x << ", " << n
+                << " long";
+          ASSERT_EQ(row[static_cast<std::size_t>(n)], 0xdeadbeefu) << "written past the piece";
+        }
+      }
     }
   });
 }

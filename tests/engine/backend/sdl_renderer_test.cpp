@@ -6,6 +6,7 @@
 
 #include "tests/engine/backend/disc_picture.h"
 
+#include "engine/backend/sdl_blend_rows.h"
 #include "engine/render/software_renderer.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -564,6 +566,91 @@ TEST(SdlRendererPixelsTest, PicturesDrawnFromTheirPixelsMatchSdl) {
       SDL_FreeSurface(surfaces[i]);
     }
   }
+}
+
+// An opaque picture of random pixels, so every rounding of a sampler shows.
+std::shared_ptr<Texture> Noise(int w, int h, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+  for (std::size_t i = 0; i < rgba.size(); ++i)
+    rgba[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(random());
+  return Texture::Create(w, h, std::move(rgba), "noise");
+}
+
+// Opaque pictures shown at exactly twice their pixels (a background filling the target, one
+// partly past its left edge, tinted, faded and clipped) hold no scaled copy when the renderer
+// draws into the target itself: each changed box is sampled from their own pixels, and frames
+// drawn so in part (a picture moving across them and out past the target's corners, boxes of
+// every size at every edge) come out exactly as SDL draws them whole from their copies, on
+// targets with and without alpha, whichever way the rows are drawn.
+TEST(SdlRendererPixelsTest, PicturesShownAtTwiceTheirPixelsAreSampledAsTheyAreDrawn) {
+  constexpr int kW = 320, kH = 240;
+  auto background = Noise(kW / 2, kH / 2, 1);
+  auto side = Noise(61, 41, 2);
+  auto disc = Disc(64);
+  auto frame = [&](float step) {
+    DrawList list;
+    list.width = kW;
+    list.height = kH;
+    list.quads.push_back(Upright(background.get(), {0, 0}, {kW, kH}));
+    DrawQuad tinted = Upright(side.get(), {-15, 100}, {122, 82});
+    tinted.tint = {1.f, 0.8f - step * 0.1f, 0.6f, 1.f - step * 0.15f};
+    list.quads.push_back(tinted);
+    DrawQuad cut = Upright(side.get(), {190, 20}, {122, 82});
+    cut.clipped = true;
+    cut.clip = {201 - step * 3, 31, 77, 53};
+    list.quads.push_back(cut);
+    list.quads.push_back(Upright(disc.get(), {-30 + step * 55, -25 + step * 38}, {60, 60}));
+    list.quads.push_back(Upright(disc.get(), {300 - step * 9, 230}, {1, 1}));
+    return list;
+  };
+  const std::vector<engine::RowKernel> kernels = engine::RowKernels();
+  for (const engine::RowKernel kernel : kernels)
+    for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+      SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + ", row kernel " +
+                   std::to_string(static_cast<int>(kernel)));
+      engine::UseRowKernel(kernel);
+      SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+      SDL_Renderer* targetRenderer = SDL_CreateSoftwareRenderer(target);
+      ASSERT_NE(targetRenderer, nullptr) << SDL_GetError();
+      auto drawer =
+          std::make_unique<SdlRenderer>(targetRenderer, true, [target] { return target; });
+      SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+      auto reference = std::make_unique<SdlRenderer>(renderer, true);
+      auto read = [](SDL_Renderer* from) {
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kW) * kH * 4);
+        SDL_RenderReadPixels(from, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), kW * 4);
+        return rgba;
+      };
+
+      DrawList only;
+      only.width = kW;
+      only.height = kH;
+      only.quads = {Upright(background.get(), {0, 0}, {kW, kH})};
+      ASSERT_TRUE(drawer->Draw(only));
+      EXPECT_EQ(drawer->ScaledCopyBytes(), std::size_t{kW / 2} * (kH / 2) * 4)
+          << "the background's own pixels are held, not a copy at twice their size";
+      ASSERT_TRUE(reference->Draw(only));
+      ExpectSamePixels(read(targetRenderer), read(renderer));
+
+      const long part0 = drawer->PartFrames();
+      for (const float step : {0.f, 0.5f, 1.f, 2.f, 3.f, 4.f, 5.f, 6.f, 7.f}) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const DrawList list = frame(step);
+        ASSERT_TRUE(drawer->Draw(list, true));
+        ASSERT_TRUE(reference->Draw(list));
+        ExpectSamePixels(read(targetRenderer), read(renderer));
+      }
+      EXPECT_GE(drawer->PartFrames() - part0, 6) << "most frames were drawn in part";
+      reference.reset();
+      SDL_DestroyRenderer(renderer);
+      SDL_FreeSurface(surface);
+      drawer.reset();
+      SDL_DestroyRenderer(targetRenderer);
+      SDL_FreeSurface(target);
+    }
+  engine::UseRowKernel(kernels.back());
 }
 
 TEST_F(SdlRendererTest, QuadsThatStayButSwapPlacesDrawTheWholeFrame) {
