@@ -1,11 +1,16 @@
 // The window's software path drawing a board-like 1280x720 frame (an opaque background, two
 // boards, eight cards, a turned figure) into a plain surface: the whole frame, and the next frame
-// when one card has moved, which is drawn only where it changed.
+// when one card has moved, which is drawn only where it changed. And a 1920x1080 background
+// filling a 3840x2160 window, whole: copied from a copy at twice its size, or sampled from its
+// own pixels as the window draws it now.
+#include "engine/backend/picture_pixels.h"
+#include "engine/backend/sdl_blend_rows.h"
 #include "engine/backend/sdl_renderer.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -115,6 +120,39 @@ void BM_WindowFrameOneCardMoves(benchmark::State& state) {
       part / static_cast<double>(part + static_cast<double>(target.Drawer().WholeFrames()));
 }
 BENCHMARK(BM_WindowFrameOneCardMoves)->Unit(benchmark::kMillisecond);
+
+// A 1920x1080 background's pixels (its own, or a copy at twice its size) and a 3840x2160 window.
+struct Background4k {
+  static constexpr int kW4 = 3840, kH4 = 2160;
+  std::vector<std::uint32_t> picture = engine::RgbaToArgb(Picture(1920, 1080, true)->Pixels());
+  std::vector<std::uint32_t> window = std::vector<std::uint32_t>(std::size_t{kW4} * kH4);
+};
+
+void BM_Window4kBackgroundFromACopy(benchmark::State& state) {
+  Background4k b;
+  bool opaque = false;
+  const std::vector<std::uint32_t> copy =
+      engine::ScaleRegion(Picture(1920, 1080, true)->Pixels(), 1920, 1080, {0, 0, 1920, 1080},
+                          b.kW4, b.kH4, false, false, engine::Material::Default, opaque);
+  for (auto _ : state) {
+    for (int y = 0; y < b.kH4; ++y)
+      std::memcpy(&b.window[std::size_t{b.kW4} * y], &copy[std::size_t{b.kW4} * y],
+                  std::size_t{b.kW4} * 4);
+    benchmark::DoNotOptimize(b.window.data());
+  }
+}
+BENCHMARK(BM_Window4kBackgroundFromACopy)->Unit(benchmark::kMillisecond);
+
+void BM_Window4kBackgroundDoubled(benchmark::State& state) {
+  Background4k b;
+  for (auto _ : state) {
+    for (int y = 0; y < b.kH4; ++y)
+      engine::DoubledRow(&b.window[std::size_t{b.kW4} * y], b.picture.data(), 1920, 1920, 1080, 0,
+                         y, b.kW4);
+    benchmark::DoNotOptimize(b.window.data());
+  }
+}
+BENCHMARK(BM_Window4kBackgroundDoubled)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
