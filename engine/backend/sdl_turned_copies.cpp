@@ -34,15 +34,15 @@ const SdlTurnedCopies::Source* SdlTurnedCopies::SourceFor(const DrawQuad& q, con
                                                           long frame) {
   auto it = sources_.find(key);
   if (it == sources_.end()) {
-    // The region at its own size is no copy whose size could go on changing.
-    const bool ownSize = key.w == key.srcW && key.h == key.srcH;
-    if (!ownSize && !seen_.Settled(key, frame, 1)) return nullptr;
+    // The region's own pixels are no copy whose size could go on changing.
+    const bool own = key.w == 0;
+    if (!own && !seen_.Settled(key, frame, 1)) return nullptr;
     const Texture& texture = *q.texture;
     const std::vector<std::uint8_t>& pixels = texture.Pixels();
     if (pixels.size() < static_cast<std::size_t>(texture.width) * texture.height * 4)
       return nullptr;
     Source source;
-    if (ownSize) {
+    if (own) {
       // The region's pixels as they are (the material's variant), the texels SDL would turn.
       std::vector<std::uint8_t> variant;
       const std::vector<std::uint8_t>* from = &pixels;
@@ -50,14 +50,14 @@ const SdlTurnedCopies::Source* SdlTurnedCopies::SourceFor(const DrawQuad& q, con
         variant = VariantPixels(pixels, q.material);
         from = &variant;
       }
-      source.pixels.resize(static_cast<std::size_t>(key.w) * key.h);
-      for (int y = 0; y < key.h; ++y) {
+      source.pixels.resize(static_cast<std::size_t>(key.srcW) * key.srcH);
+      for (int y = 0; y < key.srcH; ++y) {
         const std::uint8_t* p =
             from->data() + (static_cast<std::size_t>(key.srcY + y) * texture.width +
                             static_cast<std::size_t>(key.srcX)) *
                                4;
-        std::uint32_t* out = source.pixels.data() + static_cast<std::size_t>(y) * key.w;
-        for (int x = 0; x < key.w; ++x, p += 4)
+        std::uint32_t* out = source.pixels.data() + static_cast<std::size_t>(y) * key.srcW;
+        for (int x = 0; x < key.srcW; ++x, p += 4)
           out[x] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) |
                    (std::uint32_t{p[1]} << 8) | p[2];
       }
@@ -90,13 +90,14 @@ std::optional<int> SdlTurnedCopies::Prepare(const DrawQuad& q, int width, int he
           static_cast<int>(std::lround(q.uv.height)),
           width,
           height};
-  if (key.srcW <= 0 || key.srcH <= 0 || key.srcX < 0 || key.srcY < 0 ||
-      key.srcX + key.srcW > texture.width || key.srcY + key.srcH > texture.height)
-    return std::nullopt;
+  if (key.srcW <= 0 || key.srcH <= 0) return std::nullopt;
   if (static_cast<long long>(width) * height > static_cast<long long>(key.srcW) * key.srcH) {
-    // Shown larger than its pixels: turned from the region itself.
-    key.w = key.srcW;
-    key.h = key.srcH;
+    // Shown larger than its pixels: turned from the region itself, which must lie within the
+    // picture (keyed at no size; a copy shown at exactly the region's size stays a copy).
+    if (key.srcX < 0 || key.srcY < 0 || key.srcX + key.srcW > texture.width ||
+        key.srcY + key.srcH > texture.height)
+      return std::nullopt;
+    key.w = key.h = 0;
   } else {
     // A copy far larger than the screen (a picture zoomed far in) is not worth its memory.
     int outW = 0, outH = 0;
@@ -122,10 +123,11 @@ std::optional<int> SdlTurnedCopies::Prepare(const DrawQuad& q, int width, int he
   const double det = ax * cy - ay * cx;
   if (std::fabs(det) < 1e-9) return std::nullopt;
   Mapping map;
-  map.dudx = key.w * cy / det;
-  map.dudy = -key.w * cx / det;
-  map.dvdx = -key.h * ay / det;
-  map.dvdy = key.h * ax / det;
+  const int cw = key.w > 0 ? key.w : key.srcW, ch = key.h > 0 ? key.h : key.srcH;
+  map.dudx = cw * cy / det;
+  map.dudy = -cw * cx / det;
+  map.dvdx = -ch * ay / det;
+  map.dvdy = ch * ax / det;
   const double px = box.x0 + 0.5 - ox, py = box.y0 + 0.5 - oy;
   map.u0 = map.dudx * px + map.dudy * py;
   map.v0 = map.dvdx * px + map.dvdy * py;
@@ -137,8 +139,8 @@ std::optional<int> SdlTurnedCopies::Prepare(const DrawQuad& q, int width, int he
   if (used_ == slots_.size()) slots_.emplace_back();
   Slot& slot = slots_[used_];
   slot.source = source;
-  slot.w = key.w;
-  slot.h = key.h;
+  slot.w = cw;
+  slot.h = ch;
   slot.dst = {box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
   slot.map = map;
   slot.round = round;

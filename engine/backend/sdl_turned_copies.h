@@ -91,8 +91,10 @@ class SdlTurnedCopies {
  private:
   using Key = CopyKey;  // never mirrored: flip is 0
   struct Source {
-    std::vector<std::uint32_t> pixels;  // the key's w x h, SDL's ARGB8888, straight alpha
-    std::optional<float> reach;         // of the whole picture, when the region is all of it
+    // The key's w x h, or the region's own size for a key at no size; SDL's ARGB8888, straight
+    // alpha.
+    std::vector<std::uint32_t> pixels;
+    std::optional<float> reach;  // of the whole picture, when the region is all of it
     long lastUsed = 0;
   };
   // Where a screen pixel's centre falls in the copy: copy x and y at the box's first pixel
