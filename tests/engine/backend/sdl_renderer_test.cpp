@@ -688,12 +688,16 @@ std::shared_ptr<Texture> Places(int w, int h) {
 // target: every screen pixel whose centre falls on the picture's region shows the region's pixel
 // under that centre (the nearest, as SDL's turning samples), and no other pixel is touched; on
 // random pictures, regions, sizes, angles and places (many partly off the target). A frame drawn
-// in part over the one before shows exactly what the same frame drawn whole shows.
+// in part over the one before shows exactly what the same frame drawn whole shows, and what SDL
+// shows blending a texture of the whole turned square.
 TEST(SdlRendererPixelsTest, PicturesShownLargerAreTurnedFromTheirOwnPixels) {
   constexpr int kW = 320, kH = 240;
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
   ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  SDL_Surface* slotTarget = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* slotRenderer = SDL_CreateSoftwareRenderer(slotTarget);
+  ASSERT_NE(slotRenderer, nullptr) << SDL_GetError();
   auto read = [&] {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kW) * kH * 4);
     SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), kW * 4);
@@ -781,8 +785,16 @@ TEST(SdlRendererPixelsTest, PicturesShownLargerAreTurnedFromTheirOwnPixels) {
     drawer = std::make_unique<SdlRenderer>(renderer, true, [target] { return target; });
     ASSERT_TRUE(drawer->Draw(list));
     ExpectSamePixels(part, read());
+    // And as the turned pixels of the whole turned square, handed to SDL as a texture.
+    SdlRenderer throughSdl(slotRenderer, true);
+    ASSERT_TRUE(throughSdl.Draw(list));
+    std::vector<std::uint8_t> slot(part.size());
+    SDL_RenderReadPixels(slotRenderer, nullptr, SDL_PIXELFORMAT_RGBA32, slot.data(), kW * 4);
+    ExpectSamePixels(part, slot);
   }
   EXPECT_GE(inPart, 20) << "most second frames were drawn in part";
+  SDL_DestroyRenderer(slotRenderer);
+  SDL_FreeSurface(slotTarget);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(target);
 }
