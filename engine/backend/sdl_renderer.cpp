@@ -390,15 +390,15 @@ bool SdlRenderer::Draw(const DrawList& list, bool onlyChanges) {
   SetClip(false, {});
   textures_.FreeUnused(frame_);
   scaled_.FreeUnused(frame_);
+  turned_.FreeUnused(frame_);
   // Pictures that came or went this frame leave freed pixels in the allocator's pools (decoded
-  // pictures uploaded, copies scaled, textures freed); they go back to the system at once, so
-  // what the process holds follows what the screen shows.
-  const long pictureChanges = textures_.Changes() + scaled_.Changes();
+  // pictures uploaded, copies scaled or turned, textures freed); they go back to the system at
+  // once, so what the process holds follows what the screen shows.
+  const long pictureChanges = textures_.Changes() + scaled_.Changes() + turned_.Changes();
   if (pictureChanges != lastChanges_) {
     lastChanges_ = pictureChanges;
     ReturnFreedMemory();
   }
-  turned_.FreeUnused(frame_);
   lastValid_ = true;
   return true;
 }

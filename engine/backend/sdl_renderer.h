@@ -181,7 +181,7 @@ class SdlRenderer {
   bool changed_ = false;
   long wholeFrames_ = 0;
   long partFrames_ = 0;
-  long lastChanges_ = 0;  // pictures' textures made and freed as of the last frame drawn
+  long lastChanges_ = 0;  // pictures and copies made and freed as of the last frame drawn
 };
 
 }  // namespace engine

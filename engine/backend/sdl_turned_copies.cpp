@@ -71,6 +71,7 @@ const SdlTurnedCopies::Source* SdlTurnedCopies::SourceFor(const DrawQuad& q, con
       source.reach = ReachFromCentre(pixels, texture.width, texture.height);
     texture.DropPixels();
     it = sources_.emplace(key, std::move(source)).first;
+    ++changes_;
   }
   it->second.lastUsed = frame;
   return &it->second;
@@ -280,9 +281,9 @@ bool SdlTurnedCopies::HoldsAnyOf(std::uint64_t textureId) const {
 }
 
 void SdlTurnedCopies::FreeUnused(long frame) {
-  std::erase_if(sources_, [frame](const auto& item) {
+  changes_ += static_cast<long>(std::erase_if(sources_, [frame](const auto& item) {
     return UnusedLongEnough(frame, item.second.lastUsed, item.second.pixels.size() * 4);
-  });
+  }));
   seen_.ForgetOlderThan(frame, kUnusedFramesBeforeFree);
   // Slots are used in order, so the unused ones are at the end.
   while (!slots_.empty() && frame - slots_.back().lastUsed > kUnusedFramesBeforeFree) {

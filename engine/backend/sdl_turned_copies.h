@@ -87,6 +87,8 @@ class SdlTurnedCopies {
   int Count() const { return static_cast<int>(sources_.size()); }
   /// True when some copy of the picture is held.
   bool HoldsAnyOf(std::uint64_t textureId) const;
+  /// Copies made and freed so far.
+  long Changes() const { return changes_; }
 
  private:
   using Key = CopyKey;  // never mirrored: flip is 0
@@ -142,6 +144,7 @@ class SdlTurnedCopies {
   std::vector<Slot> slots_;  // reused frame to frame in order of use
   long frame_ = -1;
   std::size_t used_ = 0;  // slots used this frame
+  long changes_ = 0;
 };
 
 }  // namespace engine
