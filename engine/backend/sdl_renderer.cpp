@@ -22,8 +22,10 @@ namespace {
 
 // Mixed into the look of a quad drawn from a scaled copy.
 constexpr std::uint64_t kFromScaledCopy = 0x5bd1e9955bd1e995ull;
-// Mixed into the look of a quad drawn from a copy a pixel larger than its size, cropped.
+// Mixed into the look of a quad drawn from a copy a pixel larger than its size, cropped, or
+// from a copy near its size, stretched (with the copy's size).
 constexpr std::uint64_t kFromCroppedCopy = 0x2545f4914f6cdd1dull;
+constexpr std::uint64_t kFromStretchedCopy = 0x9e3779b97f4a7c15ull;
 
 // At most this many bytes of pictures are decoded side by side for one frame.
 constexpr std::size_t kSideBySideBytes = 24u << 20;
@@ -135,16 +137,32 @@ void SdlRenderer::PutRow(PutWay way, std::uint32_t* to, const std::uint32_t* fro
   }
 }
 
-void SdlRenderer::PutPixels(const std::uint32_t* pixels, int pitch, bool opaque,
+void SdlRenderer::PutPixels(const std::uint32_t* pixels, int pitch, int srcW, int srcH, bool opaque,
                             const SDL_Rect& dst, const SDL_Rect* clip, SDL_Color color) {
   SDL_Rect area;
   if (!CutToTarget(dst, clip, area)) return;
   SDL_RenderFlush(renderer_);  // what SDL has queued lies under this
-  const PutWay way = WayFor(opaque, color);
+  // Stretched, SDL blends with its tinted formula even untinted; each target pixel takes the
+  // source pixel under its centre, in 16.16 steps counted from `dst`'s corner whatever part of it
+  // is drawn, so parts drawn apart meet.
+  const bool across = srcW != dst.w, down = srcH != dst.h;
+  PutWay way = WayFor(opaque, color);
+  if ((across || down) && way != PutWay::Copy) way = PutWay::Tinted;
+  const std::int64_t stepX = (std::int64_t{srcW} << 16) / dst.w;
+  const std::int64_t stepY = (std::int64_t{srcH} << 16) / dst.h;
+  if (across) row_.resize(static_cast<std::size_t>(area.w));
   for (int y = area.y; y < area.y + area.h; ++y) {
     std::uint32_t* to = pixels_.rows + static_cast<std::ptrdiff_t>(y) * pixels_.pitch + area.x;
-    const std::uint32_t* from =
-        pixels + static_cast<std::ptrdiff_t>(y - dst.y) * pitch + (area.x - dst.x);
+    const int line = down ? static_cast<int>((stepY / 2 + (y - dst.y) * stepY) >> 16) : y - dst.y;
+    const std::uint32_t* from = pixels + static_cast<std::ptrdiff_t>(line) * pitch;
+    if (across) {
+      SampleRow(row_.data(), area.w, from, pitch,
+                static_cast<std::int32_t>(stepX / 2 + (area.x - dst.x) * stepX), 0,
+                static_cast<std::int32_t>(stepX), 0);
+      from = row_.data();
+    } else {
+      from += area.x - dst.x;
+    }
     PutRow(way, to, from, area.w, opaque, color);
   }
 }
@@ -197,8 +215,8 @@ bool SdlRenderer::DrawHeld(const Prepared& p, const SdlTextureCache::Held& held,
   if (src.w <= 0 || src.h <= 0) return true;
   if (src.x < 0 || src.y < 0 || src.x + src.w > held.w || src.y + src.h > held.h) return false;
   if (src.w == dst->w && src.h == dst->h) {
-    PutPixels(held.pixels + static_cast<std::ptrdiff_t>(src.y) * held.w + src.x, held.w, false,
-              *dst, clip, color);
+    PutPixels(held.pixels + static_cast<std::ptrdiff_t>(src.y) * held.w + src.x, held.w, dst->w,
+              dst->h, false, *dst, clip, color);
     return true;
   }
   // SDL stretches a picture reaching past the target's edge through a surface of its own.
@@ -439,7 +457,11 @@ void SdlRenderer::Prepare(const DrawList& list, std::vector<QuadMark>& marks, fl
     if (!q.texture) continue;
     p.copy = software_ ? scaled_.For(q, sx, sy, listH, frame_) : std::nullopt;
     if (p.copy) {
-      marks[i].look ^= p.copy->cropped ? kFromCroppedCopy : kFromScaledCopy;
+      const std::uint64_t from = (static_cast<std::uint64_t>(p.copy->srcW) << 32) ^
+                                 static_cast<std::uint64_t>(p.copy->srcH);
+      marks[i].look ^= p.copy->stretched ? kFromStretchedCopy * (from + 1)
+                       : p.copy->cropped ? kFromCroppedCopy
+                                         : kFromScaledCopy;
       continue;
     }
     // A turned rectangle is turned here (sdl_turned_copies.h): from a copy at its size on screen
@@ -539,8 +561,8 @@ void SdlRenderer::DrawPrepared(float sx, float sy, float listH, const SDL_Rect* 
         continue;
       }
       if (p.copy->pixels) {
-        PutPixels(p.copy->pixels, p.copy->pitch, p.copy->opaque, p.copy->dst,
-                  clipped ? &clip : nullptr, color);
+        PutPixels(p.copy->pixels, p.copy->pitch, p.copy->srcW, p.copy->srcH, p.copy->opaque,
+                  p.copy->dst, clipped ? &clip : nullptr, color);
         continue;
       }
       batchClipped = clipped;
@@ -551,7 +573,7 @@ void SdlRenderer::DrawPrepared(float sx, float sy, float listH, const SDL_Rect* 
                                                    : SDL_BLENDMODE_BLEND);
       SDL_SetTextureColorMod(p.copy->texture, color.r, color.g, color.b);
       SDL_SetTextureAlphaMod(p.copy->texture, color.a);
-      const SDL_Rect src{0, 0, p.copy->dst.w, p.copy->dst.h};
+      const SDL_Rect src{0, 0, p.copy->srcW, p.copy->srcH};
       SDL_RenderCopy(renderer_, p.copy->texture, &src, &p.copy->dst);
       continue;
     }

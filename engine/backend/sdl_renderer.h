@@ -124,10 +124,11 @@ class SdlRenderer {
   /// One row of `n` pixels of such a copy onto the target's row `to`.
   void PutRow(PutWay way, std::uint32_t* to, const std::uint32_t* from, int n, bool opaque,
               SDL_Color color) const;
-  /// Copies `w` x `h` pixels (`pitch` a row) 1:1 to `dst` (cut to `clip`, when given) as SDL
-  /// would copy them tinted by `color`: blended, or copied when `opaque` (every alpha 255).
-  void PutPixels(const std::uint32_t* pixels, int pitch, bool opaque, const SDL_Rect& dst,
-                 const SDL_Rect* clip, SDL_Color color);
+  /// Copies `srcW` x `srcH` pixels (`pitch` a row) to `dst` (cut to `clip`, when given) as SDL
+  /// would copy them tinted by `color`: blended, or copied when `opaque` (every alpha 255);
+  /// 1:1 when they are `dst`'s size, else stretched to it (the pixel under each centre).
+  void PutPixels(const std::uint32_t* pixels, int pitch, int srcW, int srcH, bool opaque,
+                 const SDL_Rect& dst, const SDL_Rect* clip, SDL_Color color);
   /// Turns the slot of the turned copies straight into the target (cut to `clip`, when given),
   /// tinted by `color` and blended as SDL would blend a texture of the turned pixels.
   void TurnPixels(int slot, const SDL_Rect* clip, SDL_Color color);

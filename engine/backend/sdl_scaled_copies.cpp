@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -46,14 +47,39 @@ std::optional<SDL_Rect> UprightPixels(const DrawQuad& q, float sx, float sy, flo
   return SDL_Rect{x0, y0, std::max(0, x1 - x0 + 1), std::max(0, y1 - y0 + 1)};
 }
 
-SdlScaledCopies::Copies::iterator SdlScaledCopies::Neighbour(const Key& key) {
+SdlScaledCopies::Copies::iterator SdlScaledCopies::Near(const Key& key, bool stretch) {
   for (const auto& [dw, dh] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
     Key near = key;
     near.w += dw;
     near.h += dh;
     if (auto it = copies_.find(near); it != copies_.end()) return it;
   }
-  return copies_.end();
+  if (!stretch) return copies_.end();
+  auto within = [](int have, int want) {
+    const int most = std::max(1, static_cast<int>(want * kNearSizeShare));
+    return std::abs(have - want) <= most;
+  };
+  auto best = copies_.end();
+  long bestOff = 0;
+  for (auto it = copies_.begin(); it != copies_.end(); ++it) {
+    Key region = it->first;
+    region.w = key.w;
+    region.h = key.h;
+    // A region held in place of a copy at twice its size (doubled) has no copy's pixels.
+    if (!(region == key) || it->second.doubledH > 0 || !within(it->first.w, key.w) ||
+        !within(it->first.h, key.h))
+      continue;
+    // The least stretched; of two as near, the larger (shrinking keeps more of the picture).
+    const long off = std::abs(it->first.w - key.w) + std::abs(it->first.h - key.h);
+    const bool larger =
+        best != copies_.end() && static_cast<long>(it->first.w) * it->first.h >
+                                     static_cast<long>(best->first.w) * best->first.h;
+    if (best == copies_.end() || off < bestOff || (off == bestOff && larger)) {
+      best = it;
+      bestOff = off;
+    }
+  }
+  return best;
 }
 
 std::optional<SdlScaledCopies::Copy> SdlScaledCopies::For(const DrawQuad& q, float sx, float sy,
@@ -62,8 +88,8 @@ std::optional<SdlScaledCopies::Copy> SdlScaledCopies::For(const DrawQuad& q, flo
   if (!dst || dst->w == 0 || dst->h == 0) return std::nullopt;
   const Vec2* c = q.corners;
   const int flip = (c[0].x > c[3].x ? 1 : 0) | (c[0].y > c[1].y ? 2 : 0);
-  bool cropped = false;
-  const Entry* entry = Lookup(q, flip, dst->w, dst->h, frame, cropped);
+  Key from;
+  const Entry* entry = Lookup(q, flip, *dst, frame, from);
   if (!entry) return std::nullopt;
   Copy copy;
   copy.texture = entry->texture;
@@ -71,13 +97,18 @@ std::optional<SdlScaledCopies::Copy> SdlScaledCopies::For(const DrawQuad& q, flo
   copy.pitch = entry->w;
   copy.dst = *dst;
   copy.opaque = entry->opaque;
-  copy.cropped = cropped;
+  const bool own = from.w == dst->w && from.h == dst->h;
+  copy.cropped =
+      !own && from.w >= dst->w && from.w <= dst->w + 1 && from.h >= dst->h && from.h <= dst->h + 1;
+  copy.stretched = !own && !copy.cropped;
+  copy.srcW = copy.stretched ? from.w : dst->w;
+  copy.srcH = copy.stretched ? from.h : dst->h;
   if (entry->doubledH > 0) copy.doubled = {entry->w, entry->doubledH};
   return copy;
 }
 
-const SdlScaledCopies::Entry* SdlScaledCopies::Lookup(const DrawQuad& q, int flip, int w, int h,
-                                                      long frame, bool& cropped) {
+const SdlScaledCopies::Entry* SdlScaledCopies::Lookup(const DrawQuad& q, int flip,
+                                                      const SDL_Rect& dst, long frame, Key& from) {
   const Texture& texture = *q.texture;
   if (texture.width <= 0 || texture.height <= 0) return nullptr;
   const Key key{texture.id,
@@ -87,8 +118,8 @@ const SdlScaledCopies::Entry* SdlScaledCopies::Lookup(const DrawQuad& q, int fli
                 static_cast<int>(std::lround(q.uv.y)),
                 static_cast<int>(std::lround(q.uv.width)),
                 static_cast<int>(std::lround(q.uv.height)),
-                w,
-                h};
+                dst.w,
+                dst.h};
   if (key.srcW <= 0 || key.srcH <= 0 || (key.w == key.srcW && key.h == key.srcH)) return nullptr;
   // A copy far larger than the screen (a picture zoomed far in) is not worth its memory.
   int outW = 0, outH = 0;
@@ -96,15 +127,19 @@ const SdlScaledCopies::Entry* SdlScaledCopies::Lookup(const DrawQuad& q, int fli
   if (static_cast<long long>(key.w) * key.h > 2LL * outW * outH) return nullptr;
   auto it = copies_.find(key);
   if (it == copies_.end()) {
-    const auto near = Neighbour(key);
-    // A picture the cropped copy stands in for gets its own copy when its size holds; one such
-    // copy a frame (each decodes its picture again), so pictures that come to rest together (the
-    // curtain's two drapes) do not make one long frame.
+    // Stretched only inside the target (past its edge SDL's own stretching samples otherwise),
+    // and only for a large size.
+    const bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= outW && dst.y + dst.h <= outH;
+    const bool large = static_cast<std::size_t>(key.w) * key.h * 4 >= kStretchedNearBytes;
+    const auto near = Near(key, inside && large);
+    // A size near a copy waits for its own; one such copy a frame (each decodes its picture
+    // again), so pictures that come to rest together (the curtain's two drapes) do not make one
+    // long frame.
     const bool wait = near != copies_.end() &&
                       (!seen_.Settled(key, frame, kNeighbourSizeFrames) || restCopyFrame_ == frame);
     if (wait) {
       near->second.lastUsed = frame;
-      cropped = true;
+      from = near->first;
       return &near->second;
     }
     if (near == copies_.end() && !seen_.Settled(key, frame, 1)) return nullptr;
@@ -141,6 +176,7 @@ const SdlScaledCopies::Entry* SdlScaledCopies::Lookup(const DrawQuad& q, int fli
     ++changes_;
   }
   it->second.lastUsed = frame;
+  from = key;
   return &it->second;
 }
 
@@ -155,29 +191,10 @@ bool SdlScaledCopies::HoldsAnyOf(std::uint64_t textureId) const {
                      [textureId](const auto& item) { return item.first.texture == textureId; });
 }
 
-bool SdlScaledCopies::NeighbourInUse(const Key& key, long frame) const {
-  for (int dw = -1; dw <= 1; ++dw) {
-    for (int dh = -1; dh <= 1; ++dh) {
-      if (dw == 0 && dh == 0) continue;
-      Key near = key;
-      near.w += dw;
-      near.h += dh;
-      if (auto it = copies_.find(near); it != copies_.end() && it->second.lastUsed == frame)
-        return true;
-    }
-  }
-  return false;
-}
-
 void SdlScaledCopies::FreeUnused(long frame) {
   for (auto it = copies_.begin(); it != copies_.end();) {
     const std::size_t bytes = static_cast<std::size_t>(it->first.w) * it->first.h * 4;
-    // A picture that slides by fractions of a pixel (the curtain's drapes) flips between two
-    // sizes a pixel apart; while one of them is drawn the other is kept as long as a small copy,
-    // so the slide that follows a rest does not make the other copy again in its first frames.
-    const bool keptBeside =
-        NeighbourInUse(it->first, frame) && !UnusedLongEnough(frame, it->second.lastUsed, 0);
-    if (!keptBeside && UnusedLongEnough(frame, it->second.lastUsed, bytes)) {
+    if (UnusedLongEnough(frame, it->second.lastUsed, bytes)) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       it = copies_.erase(it);
       ++changes_;

@@ -228,11 +228,21 @@ TEST_F(SdlRendererFreeing, LargeCopiesUnusedGoSoonerThanSmallOnes) {
   EXPECT_EQ(drawer.ScaledCopies(), 0) << "and then the small one";
 }
 
-// A large picture sliding by fractions of a pixel flips between two sizes a pixel apart: while
-// one is drawn the other copy stays as long as a small one would, so the next slide finds it.
-TEST_F(SdlRendererFreeing, ALargeCopyAPixelOffACopyInUseIsKeptAsLongAsASmallOne) {
+// A large picture sliding by fractions of a pixel flips between two sizes a pixel apart: the
+// wider size is drawn from the narrower one's copy, stretched, until it holds long enough for a
+// copy of its own, and the copy a size no longer drawn goes as soon as any large copy does, since
+// the size coming back is drawn from the copy in use without decoding the picture again.
+TEST_F(SdlRendererFreeing, ASizeAPixelOffACopyIsDrawnFromItUntilItHolds) {
   SdlRenderer drawer(renderer_, true);
-  auto big = Ramp(700, 500);
+  int decodes = 0;
+  auto big = Texture::CreateLazy(
+      700, 500,
+      [&decodes](std::vector<std::uint8_t>& rgba, std::string&) {
+        ++decodes;
+        rgba.assign(std::size_t{700} * 500 * 4, 200);
+        return true;
+      },
+      "big");
   DrawList list;
   list.width = 800;
   list.height = 600;
@@ -241,18 +251,76 @@ TEST_F(SdlRendererFreeing, ALargeCopyAPixelOffACopyInUseIsKeptAsLongAsASmallOne)
     ASSERT_TRUE(drawer.Draw(list));
   };
   frame(600.f);
+  for (long i = 0; i < engine::kNeighbourSizeFrames; ++i) frame(601.f);
+  EXPECT_EQ(drawer.ScaledCopies(), 1) << "the wider size waits, drawn from the copy it has";
+  EXPECT_EQ(decodes, 1);
   frame(601.f);
-  frame(601.f);
-  ASSERT_EQ(drawer.ScaledCopies(), 2) << "a copy at each width";
+  EXPECT_EQ(drawer.ScaledCopies(), 2) << "held long enough: a copy of its own";
+  EXPECT_EQ(decodes, 2);
   for (long i = 0; i <= engine::kUnusedFramesBeforeFreeLarge; ++i) frame(600.f);
-  EXPECT_EQ(drawer.ScaledCopies(), 2)
-      << "the copy a pixel wider stays while its neighbour is drawn";
-  for (long i = engine::kUnusedFramesBeforeFreeLarge; i < engine::kUnusedFramesBeforeFree; ++i)
-    frame(600.f);
-  EXPECT_EQ(drawer.ScaledCopies(), 1) << "until a small copy would go too";
-  list.quads.clear();
-  for (long i = 0; i <= engine::kUnusedFramesBeforeFreeLarge; ++i) ASSERT_TRUE(drawer.Draw(list));
-  EXPECT_EQ(drawer.ScaledCopies(), 0) << "with nothing drawn beside it the large copy goes soon";
+  EXPECT_EQ(drawer.ScaledCopies(), 1) << "the size no longer drawn went";
+  frame(601.f);
+  EXPECT_EQ(drawer.ScaledCopies(), 1) << "and coming back it is drawn from the one in use";
+  EXPECT_EQ(decodes, 2);
+}
+
+// A large picture breathing or bouncing around its rest (a character's body, a pixel or a few
+// taller and back) is drawn from the copy at its rest, stretched, instead of a copy per height,
+// each decoding the picture again; it still looks like the software renderer's. A size further
+// off (more than kNearSizeShare) gets its own copy once it holds, and so does a near size that
+// holds for kNeighbourSizeFrames; a small picture's near size gets its own at once, as before.
+TEST_F(SdlRendererTest, APictureBreathingAroundItsRestIsDrawnFromTheCopyAtItsRest) {
+  ASSERT_TRUE(drawer_) << SDL_GetError();
+  std::atomic<int> decodes = 0;
+  auto body = Texture::CreateLazy(
+      64, 64,
+      [&decodes](std::vector<std::uint8_t>& rgba, std::string&) {
+        ++decodes;
+        rgba = testing_support::DiscPixels(64);
+        return true;
+      },
+      "body");
+  auto twin = Disc(64);  // the software renderer's reference draws this one (it decodes too)
+  DrawList list;
+  list.width = kW;
+  list.height = kH;
+  list.clear = {0.2f, 0.3f, 0.4f, 1.f};
+  auto frame = [&](const Texture* t, float w, float h) {
+    list.quads = {Upright(t, {5, 5}, {w, h})};
+    ASSERT_TRUE(drawer_->Draw(list));
+  };
+  struct Case {
+    float w, h;
+    int frames;
+    int copies, decodes;
+  };
+  // Its copy at rest holds 310 x 228 pixels (276 KiB: a large one).
+  const Case breath[] = {
+      {310, 228, 1, 1, 1},  // at rest: its copy
+      {310, 229, 4, 1, 1},
+      {310, 231, 6, 1, 1},
+      {312, 233, 9, 1, 1},  // breathing in
+      {310, 230, 3, 1, 1},
+      {308, 227, 5, 1, 1},
+      {310, 223, 8, 1, 1},  // and out, under the rest
+      {310, 220, 2, 2, 3},  // too far: its own (stretched from the picture meanwhile)
+      {310, 224, static_cast<int>(engine::kNeighbourSizeFrames) + 1, 3, 4},  // held: its own
+  };
+  for (const Case& c : breath) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    for (int i = 0; i < c.frames; ++i) frame(body.get(), c.w, c.h);
+    EXPECT_EQ(drawer_->ScaledCopies(), c.copies);
+    EXPECT_EQ(decodes, c.decodes);
+    DrawList reference = list;
+    reference.quads[0].texture = twin.get();
+    ExpectLikeTheSoftwareRenderer(reference, 1.0, 40);
+  }
+  auto small = Disc(64);
+  frame(small.get(), 100, 100);
+  const int copies = drawer_->ScaledCopies();
+  frame(small.get(), 100, 102);
+  frame(small.get(), 100, 102);
+  EXPECT_EQ(drawer_->ScaledCopies(), copies + 1) << "a small copy per size";
 }
 
 // Pictures sliding by fractions of a pixel cover 101 and 100 pixels in turn: each is drawn from
@@ -501,6 +569,78 @@ TEST(SdlRendererPixelsTest, FramesDrawnInPartMatchThemDrawnWholeBySdl) {
       SDL_DestroyRenderer(targetRenderer);
       SDL_FreeSurface(target);
     }
+}
+
+// A large picture at a size near its copy's, drawn from that copy stretched, comes out exactly as
+// SDL stretches the copy, on targets with and without alpha: an opaque ramp (copied) and a disc
+// (blended), plain, tinted and faded, wider, narrower, taller and lower, drawn whole and in the
+// part a picture moving across them redraws.
+TEST(SdlRendererPixelsTest, SizesNearACopyAreStretchedFromItAsSdlStretchesTheCopy) {
+  auto disc = Disc(64);
+  auto ramp = Ramp(96, 72);
+  auto mover = Disc(64);
+  constexpr int kW = 640, kH = 480;  // room for four large pictures
+  for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+    SCOPED_TRACE(SDL_GetPixelFormatName(format));
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+    SDL_Renderer* targetRenderer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(targetRenderer, nullptr) << SDL_GetError();
+    auto drawer = std::make_unique<SdlRenderer>(targetRenderer, true, [target] { return target; });
+    ASSERT_TRUE(drawer->DrawsPixels());
+    // The same frames drawn whole by SDL alone, from the same copies held as SDL textures.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    auto reference = std::make_unique<SdlRenderer>(renderer, true);
+    auto read = [](SDL_Renderer* r) {
+      std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kW) * kH * 4);
+      SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), kW * 4);
+      return rgba;
+    };
+    auto frame = [&](float dw, float dh, float moverX) {
+      DrawList list;
+      list.width = kW;
+      list.height = kH;
+      list.clear = {0.1f, 0.2f, 0.3f, 1.f};
+      list.quads.push_back(Upright(ramp.get(), {5, 5}, {310 + dw, 230 + dh}));
+      list.quads.push_back(Upright(disc.get(), {325, 5}, {310 - dh, 230 + dw}));
+      DrawQuad tinted = Upright(disc.get(), {325, 245}, {310 + dh, 230 - dw});
+      tinted.tint = {1.f, 0.6f, 0.3f, 1.f};
+      list.quads.push_back(tinted);
+      DrawQuad faded = Upright(ramp.get(), {5, 245}, {310 - dw, 230 - dh});
+      faded.tint = {1.f, 1.f, 1.f, 0.6f};
+      list.quads.push_back(faded);
+      list.quads.push_back(Upright(mover.get(), {moverX, 215}, {50, 50}));
+      return list;
+    };
+    struct Step {
+      float dw, dh, moverX;
+    };
+    // First their own sizes (the copies), then near sizes with the mover still, then moving.
+    for (const Step step : std::initializer_list<Step>{{0, 0, 0},
+                                                       {0, 0, 0},
+                                                       {1, 2, 0},
+                                                       {2, 1, 0},
+                                                       {-2, -1, 0},
+                                                       {2, -2, 0},
+                                                       {2, -2, 40},
+                                                       {2, -2, 95},
+                                                       {-1, 2, 150},
+                                                       {-1, 2, 230}}) {
+      SCOPED_TRACE(std::to_string(step.dw) + " " + std::to_string(step.dh) + " " +
+                   std::to_string(step.moverX));
+      const DrawList list = frame(step.dw, step.dh, step.moverX);
+      ASSERT_TRUE(drawer->Draw(list, true));
+      ASSERT_TRUE(reference->Draw(list));
+      ExpectSamePixels(read(targetRenderer), read(renderer), kW);
+    }
+    EXPECT_EQ(drawer->ScaledCopies(), 3) << "the ramp's, the disc's and the mover's only";
+    reference.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    drawer.reset();
+    SDL_DestroyRenderer(targetRenderer);
+    SDL_FreeSurface(target);
+  }
 }
 
 // Pictures the renderer draws from their own pixels come out exactly as SDL draws them, on
