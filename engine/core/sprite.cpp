@@ -121,9 +121,17 @@ bool Texture::HasPixels() const {
 
 void Texture::DropPixels() const {
   std::lock_guard lock(mutex_);
-  if (!decode_ || !decoded_) return;
+  if (!decode_ || !decoded_ || kept_) return;
   decoded_ = false;
   std::vector<std::uint8_t>().swap(rgba_);
+}
+
+void Texture::KeepPixels(bool keep) const {
+  {
+    std::lock_guard lock(mutex_);
+    kept_ = keep;
+  }
+  if (!keep) DropPixels();
 }
 
 std::size_t Texture::PixelBytes() const {

@@ -53,8 +53,13 @@ struct Texture {
   std::vector<std::uint8_t> PixelsCopy() const;
   /// True when the pixels are decoded and held right now.
   bool HasPixels() const;
-  /// Frees the decoded pixels of a texture that can decode them again; no effect otherwise.
+  /// Frees the decoded pixels of a texture that can decode them again; no effect otherwise, and
+  /// none while its pixels are kept (KeepPixels).
   void DropPixels() const;
+  /// While kept, DropPixels() leaves the pixels in place: for a large picture drawn at a run of
+  /// new sizes in a few frames (the curtain's drapes as they slide in), whose every copy would
+  /// otherwise decode it again. Ending the keep drops them.
+  void KeepPixels(bool keep) const;
   /// Bytes of decoded pixels held right now.
   std::size_t PixelBytes() const;
 
@@ -90,6 +95,7 @@ struct Texture {
   mutable bool decoded_ = false;
   mutable bool failed_ = false;   // the decoder failed once: transparent from then on, logged once
   mutable bool counted_ = false;  // its size is counted in DecodedBytesAlive()
+  mutable bool kept_ = false;     // DropPixels() leaves the pixels (KeepPixels)
   mutable std::atomic<unsigned> aheadTurn_{0};  // LetGoAhead() calls so far
   Decoder decode_;
 };

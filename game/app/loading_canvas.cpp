@@ -36,10 +36,15 @@ bool LoadingCanvas::OpenAnimWaitDone() const {
 
 void LoadingCanvas::Open() {
   if (_view) _view->SetActiveFlag(true);
+  // The drapes are drawn at a new size in each of their first frames on screen; each scaled copy
+  // is made from pixels at hand instead of decoding the picture again (a 1360x1080 drape takes
+  // longer to decode than a frame has).
+  for (const auto& picture : Pictures()) picture->KeepPixels(true);
 }
 
 void LoadingCanvas::Close() {
   if (_view) _view->SetActiveFlag(false);
+  for (const auto& picture : Pictures()) picture->KeepPixels(false);
 }
 
 std::vector<std::shared_ptr<const engine::Texture>> LoadingCanvas::Pictures() const {

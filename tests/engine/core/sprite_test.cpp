@@ -66,6 +66,26 @@ TEST(Texture, DecodedPixelsGivenAtCreationAreNeverDropped) {
   EXPECT_NE(Texture::Create(1, 1, {0, 0, 0, 0})->id, t->id);
 }
 
+// Kept pixels survive a renderer's drop, so a picture drawn at several new sizes is decoded once;
+// ending the keep drops them, and the next use decodes again.
+TEST(Texture, KeptPixelsSurviveDropsUntilTheKeepEnds) {
+  int calls = 0;
+  auto t = Texture::CreateLazy(2, 1, Counting(calls, 8), "kept.png");
+  t->KeepPixels(true);
+  EXPECT_EQ(t->Pixels().size(), 8u);
+  t->DropPixels();
+  t->DropPixels();
+  EXPECT_TRUE(t->HasPixels());
+  EXPECT_EQ(t->Pixels().size(), 8u);
+  EXPECT_EQ(calls, 1);
+  t->KeepPixels(false);
+  EXPECT_FALSE(t->HasPixels());
+  EXPECT_EQ(t->Pixels().size(), 8u);
+  EXPECT_EQ(calls, 2);
+  t->DropPixels();
+  EXPECT_FALSE(t->HasPixels()) << "dropped as before once no longer kept";
+}
+
 TEST(Texture, AFailedDecodeHoldsNoPixelsAndLogsOnce) {
   LogCapture log;
   int calls = 0;

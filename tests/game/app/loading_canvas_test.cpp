@@ -165,6 +165,25 @@ TEST_F(LoadingCanvasTest, ItsPicturesAreDecodedAheadWhileASwitchIsLikelyAndLetGo
   EXPECT_TRUE(decoded());
 }
 
+// While the curtain is on screen its pictures keep their pixels through a renderer's drops (each
+// new size of a sliding drape is copied from them, not decoded again); closed, they are let go.
+TEST_F(LoadingCanvasTest, ItsPicturesKeepTheirPixelsWhileItIsOnScreen) {
+  LoadingCanvas& curtain = MakeCurtain(CurrentScene());
+  std::vector<std::shared_ptr<const engine::Texture>> pictures;
+  for (const auto& layer : figure_->Data()->layers)
+    for (const auto& shown : layer.pictures)
+      if (shown.sprite) pictures.push_back(shown.sprite->texture);
+  ASSERT_FALSE(pictures.empty());
+  curtain.Open();
+  for (const auto& t : pictures) {
+    ASSERT_FALSE(t->Pixels().empty()) << t->name;
+    t->DropPixels();
+    EXPECT_TRUE(t->HasPixels()) << t->name;
+  }
+  curtain.Close();
+  for (const auto& t : pictures) EXPECT_FALSE(t->HasPixels()) << t->name;
+}
+
 TEST_F(LoadingCanvasTest, ASwitchBehindTheCurtainPreparesTheNextSceneAsTheCurtainOpens) {
   LoadingCanvas& curtain = MakeCurtain(CurrentScene());
   int prepared = 0;
