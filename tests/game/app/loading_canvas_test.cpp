@@ -43,6 +43,14 @@ class LoadingCanvasTest : public testing_support::EngineTest {
     return root.Add<LoadingCanvas>(LoadingCanvas::Def{&view, {&figure}, open});
   }
   float TrackTime() { return figure_->Tracks()->Current(0).TimeOnTrack(); }
+  // Every picture the curtain's figure shows, gathered from the figure itself.
+  std::vector<std::shared_ptr<const engine::Texture>> FigurePictures() const {
+    std::vector<std::shared_ptr<const engine::Texture>> pictures;
+    for (const auto& layer : figure_->Data()->layers)
+      for (const auto& shown : layer.pictures)
+        if (shown.sprite) pictures.push_back(shown.sprite->texture);
+    return pictures;
+  }
 
   engine::SkeletonView* figure_ = nullptr;
 };
@@ -134,10 +142,7 @@ TEST_F(LoadingCanvasTest, ItsPicturesAreDecodedAheadWhileASwitchIsLikelyAndLetGo
   GTEST_SKIP() << "the browser build has no background worker";
 #endif
   LoadingCanvas& curtain = MakeCurtain(CurrentScene());
-  std::vector<std::shared_ptr<const engine::Texture>> pictures;
-  for (const auto& layer : figure_->Data()->layers)
-    for (const auto& shown : layer.pictures)
-      if (shown.sprite) pictures.push_back(shown.sprite->texture);
+  const std::vector<std::shared_ptr<const engine::Texture>> pictures = FigurePictures();
   ASSERT_FALSE(pictures.empty());
   auto decoded = [&pictures] {
     return std::all_of(pictures.begin(), pictures.end(),
@@ -169,10 +174,7 @@ TEST_F(LoadingCanvasTest, ItsPicturesAreDecodedAheadWhileASwitchIsLikelyAndLetGo
 // new size of a sliding drape is copied from them, not decoded again); closed, they are let go.
 TEST_F(LoadingCanvasTest, ItsPicturesKeepTheirPixelsWhileItIsOnScreen) {
   LoadingCanvas& curtain = MakeCurtain(CurrentScene());
-  std::vector<std::shared_ptr<const engine::Texture>> pictures;
-  for (const auto& layer : figure_->Data()->layers)
-    for (const auto& shown : layer.pictures)
-      if (shown.sprite) pictures.push_back(shown.sprite->texture);
+  const std::vector<std::shared_ptr<const engine::Texture>> pictures = FigurePictures();
   ASSERT_FALSE(pictures.empty());
   curtain.Open();
   for (const auto& t : pictures) {
